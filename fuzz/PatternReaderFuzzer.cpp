@@ -1,0 +1,76 @@
+// Feeds arbitrary bytes to the pattern reader and checks what it promises about its result.
+#include "pattern/NumberParse.h"
+#include "pattern/PatternReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The quick road of parseDecimal must give what from_chars gives.
+void checkQuickRoad(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    double quick = 0.0;
+    if (velquin::detail::scanPlainDecimal(text.data(), end, quick) != end) return;
+    const char* begin = text.data();
+    const bool negative = *begin == '-';
+    if (*begin == '-' || *begin == '+') ++begin;
+    double expected = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, expected);
+    check(ec == std::errc{} && ptr == end);
+    if (negative) expected = -expected;
+    check(std::memcmp(&quick, &expected, sizeof quick) == 0);
+}
+
+void checkNumbers(std::string_view text) {
+    const auto decimal = velquin::parseDecimal(text);
+    const auto integer = velquin::parseInteger(text);
+    const auto finite = velquin::parseFiniteField(text);
+    // An integer is a decimal of the same value.
+    if (integer) check(decimal && *decimal == static_cast<double>(*integer));
+    if (finite) check(std::isfinite(*finite));
+    if (decimal && std::isfinite(*decimal)) check(finite && *finite == *decimal);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (size <= 64) {
+        checkNumbers(bytes);
+        if (size > 0) checkQuickRoad(bytes);
+    }
+
+    const velquin::PatternReadResult result = velquin::readPattern(bytes);
+    if (result.ok()) {
+        const velquin::PatternData& d = *result.pattern;
+        const std::size_t n = d.pointCount();
+        check(n > 0 && d.isLoaded());
+        check(d.angle.size() == n && d.intensity.size() == n && d.intensity_ref.size() == n);
+        check(d.reflections.size() == d.phase.size() && d.reflections.size() <= n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double r = d.intensity[i] - d.intensity_ref[i];
+            check(r == d.residual[i] || (std::isnan(r) && std::isnan(d.residual[i])));
+        }
+    } else {
+        const velquin::PatternError& e = result.error;
+        check(!e.reason.empty() && e.text.size() <= 256);
+        check(e.field >= 0 && e.field <= 5);
+        check((e.line == 0) == (e.field == 0 && e.reason == "holds no data lines"));
+        // The message must stay one short, clean line whatever the bytes were.
+        const std::string message = e.message();
+        check(message.size() < 160);
+        for (const char c : message) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    }
+    return 0;
+}

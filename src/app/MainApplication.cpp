@@ -1,0 +1,385 @@
+#include "app/MainApplication.h"
+
+#include "app/DialogProvider.h"
+#include "app/GridPlacement.h"
+#include "app/WindowLook.h"
+#include "pattern/PatternReader.h"
+#include "plot/FigureBuilder.h"
+#include "plot/FigureCanvas.h"
+#include "plot/FigureExport.h"
+#include "plot/NavigationToolbar.h"
+#include "tools/EditColorsWindow.h"
+#include "tools/EditGraphWindow.h"
+#include "tools/Help.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace velquin {
+
+namespace {
+
+const QString kButtonDark = QString::fromStdString(_from_rgb(118, 61, 76));
+const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
+
+constexpr GridCell kFigureCell{2, 2, 5, 13};
+constexpr GridCell kToolbarCell{18, 2, 4, 1};
+
+}  // namespace
+
+MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogProvider>())
+{
+    applyWindowLook(this);
+    font_window = fontWindow();
+
+    // The grid keeps its natural size at the top left; the window may be made smaller than it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    auto* gridHost = new QWidget(this);
+    grid_ = new QGridLayout(gridHost);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(0);
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
+    outer->addWidget(gridHost, 0, Qt::AlignLeft | Qt::AlignTop);
+    outer->addStretch(1);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    status_->setAutoFillBackground(true);
+    status_->setPalette(QApplication::palette());
+    outer->addWidget(status_);
+
+    app = std::make_unique<FullScreenApp>(this);
+    std::tie(screenheight, screenwidth) = app->screen_dim();
+    settings = GraphSettings::forScreen(screenwidth, screenheight);
+
+    buildMenus();
+    outer->setMenuBar(menuBar_);
+    buildFields();
+    buildButtons();
+    setAcceptDrops(true);
+
+    create_empty_plot();
+}
+
+MainApplication::~MainApplication() = default;
+
+void MainApplication::buildMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    QMenu* file = menuBar_->addMenu(tr("File"));
+    file->addAction(tr("New"), this, &MainApplication::clear);
+    file->addAction(tr("Open File"), this, &MainApplication::upload);
+    file->addSeparator();
+    file->addAction(tr("Exit"), this, &MainApplication::close_program);
+    QMenu* edit = menuBar_->addMenu(tr("Edit"));
+    edit->addAction(tr("Edit Graph"), this, &MainApplication::Edit_graph);
+    edit->addAction(tr("Edit Colors"), this, &MainApplication::edit_color);
+    QMenu* plot = menuBar_->addMenu(tr("Plot"));
+    plot->addAction(tr("Replot Graph"), this, &MainApplication::replot_graph);
+    QMenu* help = menuBar_->addMenu(tr("Help"));
+    help->addAction(tr("Welcome"), this, &MainApplication::welcome);
+    help->addAction(tr("Documentations"), this, &MainApplication::documentary);
+    help->addSeparator();
+    help->addAction(tr("About"), this, &MainApplication::about);
+}
+
+void MainApplication::buildFields()
+{
+    filename = std::make_unique<EntryItem>(grid_, tr("File name"),
+                                           EntryItem::Options{.row = 1, .column = 3, .padx = 100, .columnspan = 3, .ipadx = 80});
+    filename->create_EntryItem(10, 6, 30);
+
+    struct Field {
+        std::unique_ptr<EntryItem>& item;
+        QString caption;
+        int row;
+        int ipadxLabel;
+    };
+    const Field fields[] = {
+        {compound, tr("Compound name"), 3, 20},    {minAngle, tr("Minimum Angle / deg"), 4, 8},
+        {maxAngle, tr("Maximum Angle / deg"), 5, 8}, {minIntensity, tr("Minimum Intensity"), 6, 16},
+        {maxIntensity, tr("Maximum Intensity"), 7, 16},
+    };
+    for (const Field& f : fields) {
+        f.item = std::make_unique<EntryItem>(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1});
+        f.item->create_EntryItem(10, 6, f.ipadxLabel);
+    }
+}
+
+void MainApplication::buildButtons()
+{
+    QWidget* host = grid_->parentWidget();
+    color_entry = makeEntry(host, 20);
+    color_entry->setEnabled(false);
+    setSwatchColor(color_entry, QString::fromStdString(colors.color_code));
+
+    btn_upload = makeButton(host, tr("Upload"), kButtonDark, QStringLiteral("white"), true);
+    btn_color = makeButton(host, tr("Select color"), {}, {}, true);
+    btn_replot = makeButton(host, tr("Replot"), kButtonDark, QStringLiteral("white"), true);
+    btn_save = makeButton(host, tr("Save Plot"), kButtonBlue, {}, true);
+
+    placeOnGrid(grid_, btn_upload, {.row = 2, .column = 0, .columnspan = 2, .padx = 10, .pady = 10, .ipadx = 140});
+    placeOnGrid(grid_, btn_color, {.row = 8, .column = 0, .padx = 10, .pady = 10, .ipadx = 33});
+    placeOnGrid(grid_, color_entry, {.row = 8, .column = 1, .padx = 10});
+    placeOnGrid(grid_, btn_replot, {.row = 9, .column = 0, .padx = 10, .ipadx = 43});
+    placeOnGrid(grid_, btn_save, {.row = 9, .column = 1, .padx = 10, .pady = 5, .ipadx = 45});
+
+    connect(btn_upload, &QPushButton::clicked, this, &MainApplication::upload);
+    connect(btn_color, &QPushButton::clicked, this, &MainApplication::choose_color);
+    connect(btn_replot, &QPushButton::clicked, this, &MainApplication::replot_graph);
+    connect(btn_save, &QPushButton::clicked, this, &MainApplication::save);
+}
+
+void MainApplication::report(const QString& message)
+{
+    status_->showMessage(message);
+    std::fprintf(stderr, "velquin: %s\n", message.toLocal8Bit().constData());
+}
+
+RangeFields MainApplication::rangeFields() const
+{
+    return {compound->get_name().toStdString(), minAngle->get_name().toStdString(), maxAngle->get_name().toStdString(),
+            minIntensity->get_name().toStdString(), maxIntensity->get_name().toStdString()};
+}
+
+bool MainApplication::showFigure(const Checked<FigureModel>& checked)
+{
+    if (const auto* error = std::get_if<InputError>(&checked)) {
+        report(tr("Nothing drawn: %1").arg(QString::fromStdString(error->message())));
+        return false;
+    }
+    const FigureModel& model = std::get<FigureModel>(checked);
+    QWidget* host = grid_->parentWidget();
+
+    auto* canvas = new FigureCanvas(host);
+    buildFigure(model, *canvas);
+    canvas->replot();
+
+    auto* frame = new QFrame(host);
+    frame->setAutoFillBackground(true);
+    frame->setPalette(QApplication::palette());
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    auto* toolbar = new NavigationToolbar(canvas, frame);
+    frameLayout->addWidget(toolbar);
+    connect(toolbar, &NavigationToolbar::saveRequested, this, &MainApplication::saveShownView);
+
+    // The new canvas and toolbar take the place of the old ones, which are released.
+    if (canvas_) {
+        removeFromGrid(grid_, canvas_);
+        delete canvas_->parentWidget();
+    }
+    if (toolbar_frame) {
+        removeFromGrid(grid_, toolbar_frame);
+        delete toolbar_frame->parentWidget();
+    }
+    canvas_ = canvas;
+    toolbar_frame = frame;
+    toolbar_ = toolbar;
+    placeOnGrid(grid_, canvas_, kFigureCell);
+    placeOnGrid(grid_, toolbar_frame, kToolbarCell);
+    status_->clearMessage();
+    return true;
+}
+
+void MainApplication::create_empty_plot()
+{
+    showFigure(buildEmptyFigure(settings));
+}
+
+bool MainApplication::plot_fendrel()
+{
+    return showFigure(buildPatternFigure(pattern, settings, colors, rangeFields()));
+}
+
+void MainApplication::clear()
+{
+    for (auto* item : {filename.get(), compound.get(), minAngle.get(), maxAngle.get(), minIntensity.get()})
+        item->set_name(QString());
+    create_empty_plot();
+}
+
+void MainApplication::close_program()
+{
+    qApp->closeAllWindows();
+    qApp->quit();
+}
+
+void _quit()
+{
+    qApp->closeAllWindows();
+    qApp->quit();
+}
+
+void MainApplication::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    _quit();
+}
+
+void MainApplication::choose_color()
+{
+    const auto chosen = dialogs_->chooseColor(this, tr("Choose color"));
+    // A cancelled chooser keeps the colour the swatch shows.
+    if (!chosen)
+        return;
+    colors.color_code = chosen->toStdString();
+    setSwatchColor(color_entry, *chosen);
+}
+
+void MainApplication::upload()
+{
+    file_name = dialogs_->openFileName(this, tr("Open File"), tr("Text file (*.txt);;All files (*)"));
+    if (file_name.isEmpty())
+        return;
+    get_data();
+}
+
+void MainApplication::get_data()
+{
+    loadFile(file_name);
+}
+
+bool MainApplication::loadFile(const QString& path)
+{
+    const QString shown = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(tr("%1: cannot be read: %2").arg(shown, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report(tr("%1: cannot be read: %2").arg(shown, file.errorString()));
+        return false;
+    }
+    file.close();
+
+    // The whole file is parsed before anything changes, so a bad file leaves the loaded
+    // pattern, the File name field and the figure as they were.
+    PatternReadResult result = readPattern(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!result.ok()) {
+        report(tr("%1, %2").arg(shown, QString::fromStdString(result.error.message())));
+        return false;
+    }
+    pattern = std::move(*result.pattern);
+    file_name = path;
+    filename->set_name(path);
+    if (plot_fendrel())
+        status_->showMessage(tr("%1: %2 points, %3 reflections")
+                                 .arg(shown)
+                                 .arg(pattern.pointCount())
+                                 .arg(pattern.reflections.size()));
+    return true;
+}
+
+void MainApplication::replot_graph()
+{
+    if (pattern.residual.size() > 1)
+        plot_fendrel();
+}
+
+void MainApplication::save()
+{
+    const QString chosen = dialogs_->saveFileName(
+        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+    if (chosen.isEmpty())
+        return;
+    // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
+    if (!plot_fendrel())
+        return;
+    const QString path = imagePathWithExtension(chosen);
+    QString error;
+    if (!exportFigure(*canvas_, canvas_->figureSize().width(), canvas_->figureSize().height(), path, &error)) {
+        report(tr("Not saved: %1").arg(error));
+        return;
+    }
+    status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void MainApplication::saveShownView(FigureCanvas* canvas)
+{
+    const QString chosen = dialogs_->saveFileName(
+        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = imagePathWithExtension(chosen);
+    QString error;
+    if (!exportFigure(*canvas, canvas->figureSize().width(), canvas->figureSize().height(), path, &error))
+        report(tr("Not saved: %1").arg(error));
+    else
+        status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void MainApplication::Edit_graph()
+{
+    if (Top) {
+        Top->raise();
+        Top->activateWindow();
+        return;
+    }
+    Top = new EditGraphWindow(this);
+    Top->show();
+}
+
+void MainApplication::edit_color()
+{
+    if (TopColor) {
+        TopColor->raise();
+        TopColor->activateWindow();
+        return;
+    }
+    TopColor = new EditColorsWindow(this);
+    TopColor->show();
+}
+
+void MainApplication::welcome()
+{
+    Help(this).welcome();
+}
+
+void MainApplication::documentary()
+{
+    Help(this).documentary();
+}
+
+void MainApplication::about()
+{
+    Help help(this);
+    help.screen_help->resize(700, 450);
+    help.about();
+}
+
+void MainApplication::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1 &&
+        event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainApplication::dropEvent(QDropEvent* event)
+{
+    const QString path = event->mimeData()->urls().front().toLocalFile();
+    event->acceptProposedAction();
+    file_name = path;
+    get_data();
+}
+
+}  // namespace velquin

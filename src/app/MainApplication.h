@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/EntryItem.h"
+#include "app/FullScreenApp.h"
+#include "pattern/PatternData.h"
+#include "plot/FigureModel.h"
+#include "plot/GraphSettings.h"
+#include "plot/PlotColors.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QGridLayout;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+
+namespace velquin {
+
+class DialogProvider;
+class EditColorsWindow;
+class EditGraphWindow;
+class FigureCanvas;
+class NavigationToolbar;
+
+// The main window. It owns all state of a run: the fields, the graph settings and colours,
+// the loaded pattern and the figure shown, and it runs every command.
+class MainApplication : public QWidget {
+    Q_OBJECT
+public:
+    // `dialogs` defaults to the toolkit's dialogs; tests pass their own.
+    explicit MainApplication(std::shared_ptr<DialogProvider> dialogs = nullptr, QWidget* parent = nullptr);
+    ~MainApplication() override;
+
+    // Commands.
+    void clear();
+    void close_program();
+    void choose_color();
+    void upload();
+    void get_data();
+    void replot_graph();
+    void save();
+    void Edit_graph();
+    void edit_color();
+    void welcome();
+    void documentary();
+    void about();
+    void create_empty_plot();
+    bool plot_fendrel();
+
+    // Loads a pattern file as Upload does after its dialog; false (and a message) when it fails.
+    bool loadFile(const QString& path);
+
+    // Shows a message in the status bar and on stderr.
+    void report(const QString& message);
+
+    // What a pattern drawing reads from the main-window fields.
+    RangeFields rangeFields() const;
+
+    DialogProvider& dialogs() { return *dialogs_; }
+    QStatusBar* statusBar() const { return status_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QGridLayout* grid() const { return grid_; }
+    FigureCanvas* canvas() const { return canvas_; }
+    NavigationToolbar* toolbar() const { return toolbar_; }
+    QFrame* toolbarFrame() const { return toolbar_frame; }
+
+    QFont font_window;
+    std::unique_ptr<FullScreenApp> app;
+    int screenheight = 0;
+    int screenwidth = 0;
+    GraphSettings settings;
+    std::unique_ptr<EntryItem> filename;
+    std::unique_ptr<EntryItem> compound;
+    std::unique_ptr<EntryItem> minAngle;
+    std::unique_ptr<EntryItem> maxAngle;
+    std::unique_ptr<EntryItem> minIntensity;
+    std::unique_ptr<EntryItem> maxIntensity;
+    PlotColors colors;
+    QLineEdit* color_entry = nullptr;
+    QPushButton* btn_upload = nullptr;
+    QPushButton* btn_color = nullptr;
+    QPushButton* btn_save = nullptr;
+    QPushButton* btn_replot = nullptr;
+    PatternData pattern;
+    QString file_name;
+    QPointer<EditGraphWindow> Top;
+    QPointer<EditColorsWindow> TopColor;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFields();
+    void buildButtons();
+    // Puts a checked figure in the plot area in place of the shown one; on a refused input the
+    // shown figure stays and the status bar says why.
+    bool showFigure(const Checked<FigureModel>& model);
+    void saveShownView(FigureCanvas* canvas);
+
+    std::shared_ptr<DialogProvider> dialogs_;
+    QMenuBar* menuBar_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    FigureCanvas* canvas_ = nullptr;
+    QFrame* toolbar_frame = nullptr;
+    NavigationToolbar* toolbar_ = nullptr;
+};
+
+// The window manager's close request: ends the program.
+void _quit();
+
+}  // namespace velquin

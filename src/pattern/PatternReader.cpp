@@ -1,0 +1,240 @@
+#include "pattern/PatternReader.h"
+
+#include "pattern/NumberParse.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace velquin {
+namespace {
+
+enum CharClass : unsigned char { kFieldChar = 0, kBlank = 1, kLineEnd = 2 };
+
+constexpr std::array<unsigned char, 256> makeClassTable() {
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {' ', '\t', '\v', '\f'}) table[c] = kBlank;
+    table[static_cast<unsigned char>('\n')] = kLineEnd;
+    table[static_cast<unsigned char>('\r')] = kLineEnd;
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kClass = makeClassTable();
+
+unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
+// Past the line end at p (LF, CR LF or a lone CR); p points at '\n' or '\r'.
+const char* skipLineEnd(const char* p, const char* end) {
+    if (*p == '\r' && p + 1 != end && p[1] == '\n') return p + 2;
+    return p + 1;
+}
+
+constexpr std::size_t kMaxKeptText = 256;
+constexpr std::size_t kMaxShownText = 40;
+
+PatternReadResult failure(std::size_t line, int field, std::string_view text, std::string reason) {
+    PatternReadResult result;
+    result.error.line = line;
+    result.error.field = field;
+    result.error.text.assign(text.substr(0, kMaxKeptText));
+    result.error.reason = std::move(reason);
+    return result;
+}
+
+PatternReadResult fieldCountFailure(std::size_t line, std::size_t fields) {
+    if (fields == 0) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
+    if (fields == 1) return failure(line, 0, {}, "has 1 field, at least 3 are needed");
+    return failure(line, 0, {}, "has " + std::to_string(fields) + " fields, at least 3 are needed");
+}
+
+// A phase that is a whole number but does not fit deserves a different word than "2.0".
+std::string integerReason(std::string_view field) {
+    if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
+    const bool digitsOnly = !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    return digitsOnly ? "is out of range" : "is not a whole number";
+}
+
+std::size_t countByte(const char* begin, const char* end, char byte) {
+    std::size_t count = 0;
+    while (const void* hit = std::memchr(begin, byte, static_cast<std::size_t>(end - begin))) {
+        ++count;
+        begin = static_cast<const char*>(hit) + 1;
+    }
+    return count;
+}
+
+// Enough room for every line, found by a quick scan instead of growing the vectors.
+std::size_t estimateLines(const char* begin, const char* end) {
+    std::size_t count = countByte(begin, end, '\n');
+    if (count == 0) count = countByte(begin, end, '\r');
+    return count + 1;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one well-formed UTF-8 sequence at s[i]; returns its length, 0 if malformed.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;  // overlong
+        if (b0 == 0xED) hi = 0x9F;  // surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;  // overlong
+        if (b0 == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() - i < length) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char b = byte(i + k);
+        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return length;
+}
+
+// Characters that would break or reorder a one-line status text.
+bool isUnsafe(std::uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x200E && cp <= 0x200F) ||
+           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+std::string displayText(std::string_view raw) {
+    constexpr std::uint32_t kReplacement = 0xFFFD;
+    std::string out;
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        std::uint32_t cp = 0;
+        std::size_t length = decodeUtf8(raw, i, cp);
+        if (length == 0) {
+            length = 1;
+            cp = kReplacement;
+        } else if (isUnsafe(cp)) {
+            cp = kReplacement;
+        }
+        std::string piece;
+        appendUtf8(piece, cp);
+        if (out.size() + piece.size() > kMaxShownText) {
+            out += "\u2026";
+            break;
+        }
+        out += piece;
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PatternError::message() const {
+    std::string out;
+    if (line != 0) out += "line " + std::to_string(line) + ": ";
+    if (field != 0) out += "field " + std::to_string(field) + " '" + displayText(text) + "' ";
+    out += reason;
+    return out;
+}
+
+PatternReadResult readPattern(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+
+    // The header is never looked at, only its end.
+    while (p != end && classOf(*p) != kLineEnd) ++p;
+    if (p != end) p = skipLineEnd(p, end);
+    if (p == end) return failure(0, 0, {}, "holds no data lines");
+
+    PatternData data;
+    const std::size_t estimate = estimateLines(p, end);
+    data.angle.reserve(estimate);
+    data.intensity.reserve(estimate);
+    data.intensity_ref.reserve(estimate);
+    data.residual.reserve(estimate);
+
+    std::size_t line = 1;
+    while (p != end) {
+        ++line;
+        // One pass over the line: the first three fields are converted while they are split,
+        // later ones are only delimited (and converted below on five-field lines).
+        std::array<std::string_view, 5> fields;
+        std::size_t count = 0;
+        double values[3] = {};
+        int badField = 0;
+        for (;;) {
+            while (p != end && classOf(*p) == kBlank) ++p;
+            if (p == end || classOf(*p) == kLineEnd) break;
+            const char* start = p;
+            const char* stop = count < 3 ? detail::scanPlainDecimal(p, end, values[count]) : nullptr;
+            if (stop != nullptr && (stop == end || classOf(*stop) != kFieldChar)) {
+                p = stop;
+            } else {
+                while (p != end && classOf(*p) == kFieldChar) ++p;
+                if (count < 3) {
+                    const auto value = parseDecimal(std::string_view(start, static_cast<std::size_t>(p - start)));
+                    if (value) {
+                        values[count] = *value;
+                    } else if (badField == 0) {
+                        badField = static_cast<int>(count) + 1;
+                    }
+                }
+            }
+            if (count < fields.size()) fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
+            ++count;
+        }
+        if (p != end) p = skipLineEnd(p, end);
+
+        if (count < 3) return fieldCountFailure(line, count);
+        if (badField != 0) return failure(line, badField, fields[badField - 1], "is not a number");
+        if (count == 5) {
+            const auto position = parseDecimal(fields[3]);
+            if (!position) return failure(line, 4, fields[3], "is not a number");
+            const auto phase = parseInteger(fields[4]);
+            if (!phase) return failure(line, 5, fields[4], integerReason(fields[4]));
+            data.reflections.push_back(*position);
+            data.phase.push_back(*phase);
+        }
+        data.angle.push_back(values[0]);
+        data.intensity.push_back(values[1]);
+        data.intensity_ref.push_back(values[2]);
+        data.residual.push_back(values[1] - values[2]);
+    }
+
+    PatternReadResult result;
+    result.pattern = std::move(data);
+    return result;
+}
+
+}  // namespace velquin

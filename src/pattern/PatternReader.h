@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pattern/PatternData.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velquin {
+
+struct PatternError {
+    std::size_t line = 0;   // as a user counts: the header is line 1; 0 when not tied to a line
+    int field = 0;          // 1-based field number, 0 when not tied to a field
+    std::string text;       // the field text that could not be read, raw bytes (readPattern keeps
+                            // at most the first 256); may be empty. Show it through message().
+    std::string reason;     // e.g. "is not a number", "is not a whole number",
+                            // "has 2 fields, at least 3 are needed", "holds no data lines"
+    // One line for the status bar, e.g. "line 12: field 2 'abc' is not a number",
+    // "line 5: has 2 fields, at least 3 are needed", "holds no data lines". The caller prefixes
+    // the file name. The field text is cut to 40 bytes ("…") and control characters and bytes
+    // that are not UTF-8 become U+FFFD, so a binary file cannot disturb the line.
+    std::string message() const;
+};
+
+struct PatternReadResult {
+    std::optional<PatternData> pattern;   // set on success
+    PatternError error;                   // meaningful when !pattern
+    bool ok() const { return pattern.has_value(); }
+};
+
+// Parses a whole file's bytes. Never throws on bad input; never reads fields after the third on
+// non-five-field lines.
+PatternReadResult readPattern(std::string_view bytes);
+
+}  // namespace velquin

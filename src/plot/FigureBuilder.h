@@ -1,0 +1,13 @@
+#pragma once
+
+#include "plot/FigureModel.h"
+
+namespace velquin {
+
+class FigureCanvas;
+
+// The one drawing path: turns a checked figure model into a plot on a fresh canvas.
+// The screen, Save Plot and the command-line renderer all go through it.
+void buildFigure(const FigureModel& model, FigureCanvas& canvas);
+
+}  // namespace velquin

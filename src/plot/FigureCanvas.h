@@ -1,0 +1,34 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+namespace velquin {
+
+// The widget a figure is drawn on: a plot of a fixed pixel size whose axes sit at a fractional
+// rectangle of the figure (no automatic layout), as on paper.
+class FigureCanvas : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit FigureCanvas(QWidget* parent = nullptr);
+
+    // Axes rectangle as fractions of the figure: left, bottom, width, height (bottom counted upwards).
+    struct Fraction {
+        double left = 0.18, bottom = 0.23, width = 0.78, height = 0.68;
+    };
+    void setFigureSize(int widthPx, int heightPx);
+    QSize figureSize() const { return figureSize_; }
+    void setAxesFraction(const Fraction& fraction);
+    Fraction axesFraction() const { return fraction_; }
+    // The axes rectangle in pixels for the current figure size.
+    QRect axesPixels() const;
+
+    // Sets an axis range as the user gave it; a lower end above the upper end reverses the axis.
+    static void setOrientedRange(QCPAxis* axis, double from, double to);
+    static std::pair<double, double> orientedRange(const QCPAxis* axis);
+
+private:
+    QSize figureSize_;
+    Fraction fraction_;
+};
+
+}  // namespace velquin

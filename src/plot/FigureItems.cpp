@@ -1,0 +1,131 @@
+#include "plot/FigureItems.h"
+
+#include "plot/MathTextQt.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QTextDocument>
+
+namespace velquin {
+
+ReflectionMarks::ReflectionMarks(QCPAxisRect* axisRect, std::vector<MarkGroup> groups, double penWidth)
+    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
+      axisRect_(axisRect),
+      groups_(std::move(groups)),
+      penWidth_(penWidth)
+{
+}
+
+QRect ReflectionMarks::clipRect() const
+{
+    return axisRect_->rect();
+}
+
+void ReflectionMarks::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
+}
+
+void ReflectionMarks::draw(QCPPainter* painter)
+{
+    QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
+    QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
+    QVector<QLineF> lines;
+    for (const MarkGroup& g : groups_) {
+        lines.clear();
+        lines.reserve(static_cast<qsizetype>(g.positions.size()));
+        const double y0 = y->coordToPixel(g.bottom), y1 = y->coordToPixel(g.top);
+        for (double position : g.positions) {
+            const double px = x->coordToPixel(position);
+            lines.append(QLineF(px, y0, px, y1));
+        }
+        QPen pen(QColor(QString::fromStdString(g.color)), penWidth_);
+        pen.setCapStyle(Qt::FlatCap);
+        painter->setPen(pen);
+        painter->drawLines(lines);
+    }
+}
+
+RichAxisTitle::RichAxisTitle(QCPAxis* axis, const QString& text, const QFont& font)
+    : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis), document_(mathTextDocument(text, font))
+{
+}
+
+RichAxisTitle::~RichAxisTitle() = default;
+
+void RichAxisTitle::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, true, QCP::aeAxes);
+}
+
+void RichAxisTitle::draw(QCPPainter* painter)
+{
+    const QRect rect = axis_->axisRect()->rect();
+    const QSizeF size = document_->size();
+    const QFontMetrics ticks(axis_->tickLabelFont());
+    // Distance from the axis line to the title: ticks, their labels and the usual paddings.
+    const int reach = axis_->offset() + axis_->tickLengthOut() + axis_->tickLabelPadding() + axis_->labelPadding();
+
+    painter->save();
+    if (axis_->orientation() == Qt::Horizontal) {
+        const double top = rect.bottom() + 1 + reach + ticks.height();
+        painter->translate(rect.center().x() + 0.5 - size.width() / 2, top);
+    } else {
+        int widest = 0;
+        for (const QString& label : axis_->tickVectorLabels())
+            widest = std::max(widest, ticks.horizontalAdvance(label));
+        const double right = rect.left() - reach - widest;
+        painter->translate(right - size.height(), rect.center().y() + 0.5 + size.width() / 2);
+        painter->rotate(-90);
+    }
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document_->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+RichLegendItem::RichLegendItem(QCPLegend* legend, const QString& text, const QFont& font, Sample sample)
+    : QCPAbstractLegendItem(legend), document_(mathTextDocument(text, font)), sample_(std::move(sample))
+{
+    setFont(font);
+}
+
+RichLegendItem::~RichLegendItem() = default;
+
+QSize RichLegendItem::minimumOuterSizeHint() const
+{
+    const QSize icon = mParentLegend->iconSize();
+    const QSizeF text = document_->size();
+    QSize result(icon.width() + mParentLegend->iconTextPadding() + qCeil(text.width()),
+                 std::max(icon.height(), qCeil(text.height())));
+    result.rwidth() += mMargins.left() + mMargins.right();
+    result.rheight() += mMargins.top() + mMargins.bottom();
+    return result;
+}
+
+void RichLegendItem::draw(QCPPainter* painter)
+{
+    const QSize iconSize = mParentLegend->iconSize();
+    const QSizeF text = document_->size();
+    const double rowHeight = std::max<double>(iconSize.height(), text.height());
+    const QRectF icon(mRect.left(), mRect.top() + (rowHeight - iconSize.height()) / 2, iconSize.width(),
+                      iconSize.height());
+
+    painter->save();
+    painter->setAntialiasing(true);
+    if (sample_.marker.shape() != QCPScatterStyle::ssNone) {
+        sample_.marker.applyTo(painter, sample_.pen);
+        sample_.marker.drawShape(painter, icon.center());
+    } else {
+        painter->setPen(sample_.pen);
+        painter->drawLine(QLineF(icon.left(), icon.center().y(), icon.right(), icon.center().y()));
+    }
+    painter->translate(mRect.left() + iconSize.width() + mParentLegend->iconTextPadding(),
+                       mRect.top() + (rowHeight - text.height()) / 2);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document_->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+}  // namespace velquin

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "plot/FigureModel.h"
+
+#include <qcustomplot.h>
+
+#include <memory>
+
+class QTextDocument;
+
+namespace velquin {
+
+// All reflection marks of a figure, drawn in one batched call per colour.
+class ReflectionMarks : public QCPLayerable {
+public:
+    ReflectionMarks(QCPAxisRect* axisRect, std::vector<MarkGroup> groups, double penWidth);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxisRect* axisRect_;
+    std::vector<MarkGroup> groups_;
+    double penWidth_;
+};
+
+// An axis title in TeX-like notation, placed outside the tick labels as a fixed layout would.
+class RichAxisTitle : public QCPLayerable {
+public:
+    RichAxisTitle(QCPAxis* axis, const QString& text, const QFont& font);
+    ~RichAxisTitle() override;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxis* axis_;
+    std::unique_ptr<QTextDocument> document_;
+};
+
+// A legend entry with a sample (marker or line) and a label in TeX-like notation.
+class RichLegendItem : public QCPAbstractLegendItem {
+public:
+    struct Sample {
+        QPen pen;
+        QCPScatterStyle marker;  // ssNone for a line sample
+    };
+    RichLegendItem(QCPLegend* legend, const QString& text, const QFont& font, Sample sample);
+    ~RichLegendItem() override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+    QSize minimumOuterSizeHint() const override;
+
+private:
+    std::unique_ptr<QTextDocument> document_;
+    Sample sample_;
+};
+
+}  // namespace velquin

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "pattern/PatternData.h"
+#include "plot/GraphSettings.h"
+#include "plot/InputError.h"
+#include "plot/PlotColors.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velquin {
+
+// The main-window fields a pattern drawing reads, exactly as typed.
+struct RangeFields {
+    std::string compound;
+    std::string minAngle;
+    std::string maxAngle;
+    std::string minIntensity;
+    std::string maxIntensity;
+};
+
+struct AxisRange {
+    double lower = 0;
+    double upper = 1;
+    bool operator==(const AxisRange&) const = default;
+};
+
+// One drawn series: x in degrees, y in percent of the highest observed intensity.
+// Values that are not finite are NaN in y, which leaves a gap.
+struct DataSeries {
+    std::span<const double> x;
+    std::vector<double> y;
+    std::string color;
+};
+
+// The reflection marks of one phase: vertical segments from bottom to top at each position.
+struct MarkGroup {
+    int phase = 0;
+    std::string color;
+    double bottom = 0;
+    double top = 0;
+    std::vector<double> positions;
+};
+
+inline constexpr const char* kXAxisTitle = "2$\\theta$ / deg.";
+inline constexpr const char* kDefaultCompound = "Experiment";
+inline constexpr const char* kRefinementLabel = "Refinement";
+inline constexpr double kDifferenceOffset = -35.0;
+
+// Everything a figure shows, checked and in plot units; the Qt side only turns it into pixels.
+// The series refer to the pattern's angles, so the pattern must outlive the model.
+struct FigureModel {
+    FigureSettings settings;
+    std::string x_title{kXAxisTitle};
+    std::string y_title;  // empty for the empty plot
+    AxisRange x_range{10, 80};
+    AxisRange y_range{0, 1};
+
+    bool has_pattern = false;
+    double i_max = 0;
+    bool angles_sorted = true;  // curves may then take the fast sorted path
+    DataSeries observed;
+    DataSeries calculated;
+    DataSeries difference;
+    std::vector<MarkGroup> marks;  // ascending phase
+    std::string cmpd;              // legend label of the observed points
+    std::string refinement_color;  // legend sample of "Refinement" (same as calculated.color)
+};
+
+// The empty plot: axes 10 to 80 by 0 to 1 and the x-axis title.
+Checked<FigureModel> buildEmptyFigure(const GraphSettings& settings);
+
+// The pattern plot. Fails, naming the field, when a range field or a setting cannot be used,
+// or when the pattern has no finite positive intensity to scale to.
+Checked<FigureModel> buildPatternFigure(const PatternData& pattern, const GraphSettings& settings,
+                                        const PlotColors& colors, const RangeFields& fields);
+
+// "Residual / a.u." + n blanks + "Intensity / a.u." + n blanks.
+std::string yAxisTitle(int blanks);
+
+// Widens a range whose ends are equal by 5 % of their magnitude (0 becomes -0.05..0.05).
+AxisRange widenIfEmpty(AxisRange range);
+
+}  // namespace velquin

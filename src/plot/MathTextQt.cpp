@@ -1,0 +1,43 @@
+#include "plot/MathTextQt.h"
+
+#include "plot/MathText.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace velquin {
+
+std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& font)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(font);
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    // Blanks at the end of a title are part of it: they move a centred caption.
+    option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+    doc->setDefaultTextOption(option);
+
+    QTextCursor cursor(doc.get());
+    for (const TextRun& run : parseMathText(text.toStdString())) {
+        QTextCharFormat format;
+        format.setFont(font);
+        format.setFontItalic(run.italic);
+        if (run.script != ScriptLevel::Normal) {
+            format.setVerticalAlignment(run.script == ScriptLevel::Subscript ? QTextCharFormat::AlignSubScript
+                                                                             : QTextCharFormat::AlignSuperScript);
+            // Qt shrinks one level of scripts by itself; deeper ones shrink further.
+            if (run.depth > 1 && font.pixelSize() > 0) {
+                QFont smaller = font;
+                smaller.setPixelSize(std::max(1, font.pixelSize() * 4 / (4 + run.depth)));
+                format.setFont(smaller);
+                format.setFontItalic(run.italic);
+            }
+        }
+        cursor.insertText(QString::fromStdString(run.text), format);
+    }
+    return doc;
+}
+
+}  // namespace velquin

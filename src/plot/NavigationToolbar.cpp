@@ -1,0 +1,127 @@
+#include "plot/NavigationToolbar.h"
+
+#include "plot/FigureCanvas.h"
+#include "plot/MarginsDialog.h"
+#include "plot/ToolbarIcons.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace velquin {
+
+NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QToolBar(parent), canvas_(canvas)
+{
+    setIconSize(QSize(24, 24));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    home_ = addAction(toolbarIcon(ToolbarIcon::Home), tr("Reset original view"));
+    back_ = addAction(toolbarIcon(ToolbarIcon::Back), tr("Back to previous view"));
+    forward_ = addAction(toolbarIcon(ToolbarIcon::Forward), tr("Forward to next view"));
+    addSeparator();
+    pan_ = addAction(toolbarIcon(ToolbarIcon::Pan), tr("Pan axes with the left mouse button"));
+    zoom_ = addAction(toolbarIcon(ToolbarIcon::Zoom), tr("Zoom to rectangle"));
+    pan_->setCheckable(true);
+    zoom_->setCheckable(true);
+    addSeparator();
+    margins_ = addAction(toolbarIcon(ToolbarIcon::Margins), tr("Configure figure margins"));
+    save_ = addAction(toolbarIcon(ToolbarIcon::Save), tr("Save the figure as shown"));
+    for (QAction* a : actions())
+        a->setToolTip(a->text());
+
+    position_ = new QLabel(this);
+    position_->setMinimumWidth(220);
+    position_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QWidget* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(spacer);
+    addWidget(position_);
+
+    history_.append(currentView());
+    updateHistoryActions();
+
+    connect(home_, &QAction::triggered, this, [this] {
+        applyView(history_.front());
+        pushView();
+    });
+    connect(back_, &QAction::triggered, this, [this] {
+        if (current_ > 0)
+            applyView(history_[--current_]);
+        updateHistoryActions();
+    });
+    connect(forward_, &QAction::triggered, this, [this] {
+        if (current_ + 1 < history_.size())
+            applyView(history_[++current_]);
+        updateHistoryActions();
+    });
+    connect(pan_, &QAction::triggered, this, [this] { setMode(pan_->isChecked() ? pan_ : nullptr); });
+    connect(zoom_, &QAction::triggered, this, [this] { setMode(zoom_->isChecked() ? zoom_ : nullptr); });
+    connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
+    connect(save_, &QAction::triggered, this, [this] { emit saveRequested(canvas_); });
+
+    // A finished drag or zoom is one step of the history.
+    connect(canvas_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) { pushView(); });
+    connect(canvas_, &QCustomPlot::mouseMove, this, &NavigationToolbar::showPosition);
+}
+
+NavigationToolbar::View NavigationToolbar::currentView() const
+{
+    const auto [x0, x1] = FigureCanvas::orientedRange(canvas_->xAxis);
+    const auto [y0, y1] = FigureCanvas::orientedRange(canvas_->yAxis);
+    return {x0, x1, y0, y1};
+}
+
+void NavigationToolbar::applyView(const View& view)
+{
+    FigureCanvas::setOrientedRange(canvas_->xAxis, view.x0, view.x1);
+    FigureCanvas::setOrientedRange(canvas_->yAxis, view.y0, view.y1);
+    canvas_->replot();
+}
+
+void NavigationToolbar::pushView()
+{
+    const View view = currentView();
+    if (view == history_[current_])
+        return;
+    history_.resize(current_ + 1);
+    history_.append(view);
+    current_ = history_.size() - 1;
+    updateHistoryActions();
+}
+
+void NavigationToolbar::updateHistoryActions()
+{
+    back_->setEnabled(current_ > 0);
+    forward_->setEnabled(current_ + 1 < history_.size());
+}
+
+void NavigationToolbar::setMode(QAction* active)
+{
+    pan_->setChecked(active == pan_);
+    zoom_->setChecked(active == zoom_);
+    canvas_->setInteraction(QCP::iRangeDrag, active == pan_);
+    canvas_->setSelectionRectMode(active == zoom_ ? QCP::srmZoom : QCP::srmNone);
+}
+
+QString NavigationToolbar::positionText() const
+{
+    return position_->text();
+}
+
+void NavigationToolbar::showPosition(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    if (!canvas_->axisRect()->rect().contains(p.toPoint())) {
+        position_->clear();
+        return;
+    }
+    const double x = canvas_->xAxis->pixelToCoord(p.x());
+    const double y = canvas_->yAxis->pixelToCoord(p.y());
+    position_->setText(QStringLiteral("x=%1  y=%2").arg(x, 0, 'f', 3).arg(y, 0, 'f', 2));
+}
+
+void NavigationToolbar::editMargins()
+{
+    MarginsDialog dialog(canvas_, this);
+    dialog.exec();
+}
+
+}  // namespace velquin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QToolBar>
+#include <QVector>
+
+class QLabel;
+class QMouseEvent;
+
+namespace velquin {
+
+class FigureCanvas;
+
+// The standard navigation tools for one canvas: reset view, back and forward through the
+// view history, pan, zoom to a rectangle, figure margins, save the shown view, and the cursor
+// position in data coordinates.
+class NavigationToolbar : public QToolBar {
+    Q_OBJECT
+public:
+    NavigationToolbar(FigureCanvas* canvas, QWidget* parent = nullptr);
+
+    QAction* homeAction() const { return home_; }
+    QAction* backAction() const { return back_; }
+    QAction* forwardAction() const { return forward_; }
+    QAction* panAction() const { return pan_; }
+    QAction* zoomAction() const { return zoom_; }
+    QAction* marginsAction() const { return margins_; }
+    QAction* saveAction() const { return save_; }
+    QString positionText() const;
+
+signals:
+    // The user asked to save the view as shown; the owner asks for a file name.
+    void saveRequested(FigureCanvas* canvas);
+
+private:
+    struct View {
+        double x0, x1, y0, y1;
+        bool operator==(const View&) const = default;
+    };
+    View currentView() const;
+    void applyView(const View& view);
+    void pushView();
+    void updateHistoryActions();
+    void setMode(QAction* active);
+    void showPosition(QMouseEvent* event);
+    void editMargins();
+
+    FigureCanvas* canvas_;
+    QVector<View> history_;
+    int current_ = 0;
+    QAction* home_;
+    QAction* back_;
+    QAction* forward_;
+    QAction* pan_;
+    QAction* zoom_;
+    QAction* margins_;
+    QAction* save_;
+    QLabel* position_;
+};
+
+}  // namespace velquin

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace velquin {
+
+enum class ToolbarIcon { Home, Back, Forward, Pan, Zoom, Margins, Save };
+
+// The desktop theme's icon where it has one, otherwise one drawn here.
+QIcon toolbarIcon(ToolbarIcon which);
+
+}  // namespace velquin

@@ -1,0 +1,178 @@
+#include "plot/FigureModel.h"
+#include "plot/LegendPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace velquin;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+PatternData makePattern(std::vector<double> angle, std::vector<double> obs, std::vector<double> calc)
+{
+    PatternData p;
+    p.angle = std::move(angle);
+    p.intensity = std::move(obs);
+    p.intensity_ref = std::move(calc);
+    for (std::size_t i = 0; i < p.angle.size(); ++i)
+        p.residual.push_back(p.intensity[i] - p.intensity_ref[i]);
+    return p;
+}
+
+FigureModel build(const PatternData& p, const RangeFields& fields = {}, GraphSettings settings = {})
+{
+    auto result = buildPatternFigure(p, settings, PlotColors{}, fields);
+    if (auto* e = std::get_if<InputError>(&result))
+        ADD_FAILURE() << e->message();
+    return std::get<FigureModel>(result);
+}
+
+}  // namespace
+
+TEST(FigureModel, EmptyFieldsUseTheDataRanges)
+{
+    const PatternData p = makePattern({20, 30, 40}, {50, 200, 100}, {60, 190, 100});
+    const FigureModel m = build(p);
+    EXPECT_EQ(m.x_range, (AxisRange{20, 40}));
+    // Lowest difference -10 of 200 is -5 %, drawn at -40; the range starts 15 below it.
+    EXPECT_DOUBLE_EQ(m.y_range.lower, -55);
+    EXPECT_DOUBLE_EQ(m.y_range.upper, 120);
+    EXPECT_EQ(m.cmpd, "Experiment");
+    EXPECT_EQ(m.observed.y, (std::vector<double>{25, 100, 50}));
+    EXPECT_EQ(m.difference.y, (std::vector<double>{-40, -30, -35}));
+    EXPECT_EQ(m.y_title, "Residual / a.u.          Intensity / a.u.          ");
+}
+
+TEST(FigureModel, FilledFieldsAndReversedOrEqualRanges)
+{
+    const PatternData p = makePattern({20, 30, 40}, {50, 200, 100}, {60, 190, 100});
+    struct Case {
+        RangeFields fields;
+        AxisRange x, y;
+    };
+    const Case cases[] = {
+        {{"", "25", " 35 ", "-10", "110"}, {25, 35}, {-10, 110}},
+        {{"", "35", "25", "110", "-10"}, {35, 25}, {110, -10}},
+        {{"", "30", "30", "0", "0"}, {28.5, 31.5}, {-0.05, 0.05}},
+        {{"", "-20", "-20", "", ""}, {-21, -19}, {-55, 120}},
+    };
+    for (const Case& c : cases) {
+        const FigureModel m = build(p, c.fields);
+        EXPECT_DOUBLE_EQ(m.x_range.lower, c.x.lower);
+        EXPECT_DOUBLE_EQ(m.x_range.upper, c.x.upper);
+        EXPECT_DOUBLE_EQ(m.y_range.lower, c.y.lower);
+        EXPECT_DOUBLE_EQ(m.y_range.upper, c.y.upper);
+    }
+}
+
+TEST(FigureModel, OnePointPatternWidensItsAngleRange)
+{
+    const FigureModel m = build(makePattern({30}, {100}, {90}));
+    EXPECT_DOUBLE_EQ(m.x_range.lower, 28.5);
+    EXPECT_DOUBLE_EQ(m.x_range.upper, 31.5);
+}
+
+TEST(FigureModel, RefusedRangeFieldsNameTheField)
+{
+    const PatternData p = makePattern({20, 30}, {50, 200}, {60, 190});
+    struct Case {
+        RangeFields fields;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{"", "abc", "", "", ""}, "Minimum Angle / deg"},
+        {{"", "", "inf", "", ""}, "Maximum Angle / deg"},
+        {{"", "", "", "nan", ""}, "Minimum Intensity"},
+        {{"", "", "", "", " "}, "Maximum Intensity"},
+    };
+    for (const Case& c : cases) {
+        auto result = buildPatternFigure(p, GraphSettings{}, PlotColors{}, c.fields);
+        ASSERT_TRUE(isError(result));
+        EXPECT_EQ(std::get<InputError>(result).field, c.caption);
+    }
+}
+
+TEST(FigureModel, NonFiniteDataLeavesGapsAndKeepsTheScale)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const PatternData p = makePattern({kNaN, 20, 30, 40}, {500, 100, inf, 50}, {1, 90, 10, kNaN});
+    const FigureModel m = build(p);
+    EXPECT_DOUBLE_EQ(m.i_max, 500);  // the point at a NaN angle still sets no range...
+    EXPECT_EQ(m.x_range, (AxisRange{20, 40}));
+    EXPECT_TRUE(std::isnan(m.observed.y[0]));  // ...and is not drawn
+    EXPECT_TRUE(std::isnan(m.observed.y[2]));
+    EXPECT_TRUE(std::isnan(m.calculated.y[3]));
+    EXPECT_DOUBLE_EQ(m.observed.y[1], 20);
+}
+
+TEST(FigureModel, NoPositiveIntensityIsRefused)
+{
+    for (const auto& obs : {std::vector<double>{0, 0}, {-5, -1}, {kNaN, kNaN}}) {
+        auto result = buildPatternFigure(makePattern({20, 30}, obs, {0, 0}), GraphSettings{}, PlotColors{}, {});
+        ASSERT_TRUE(isError(result));
+        EXPECT_NE(std::get<InputError>(result).message().find("positive"), std::string::npos);
+    }
+}
+
+TEST(FigureModel, MarksGroupByPhaseWithRowsAndColours)
+{
+    PatternData p = makePattern({20, 30, 40}, {50, 200, 100}, {60, 190, 100});
+    p.reflections = {25, 35, 26, 45};
+    p.phase = {1, 4, 1, 7};
+    const FigureModel m = build(p);
+    ASSERT_EQ(m.marks.size(), 3u);
+    EXPECT_EQ(m.marks[0].phase, 1);
+    EXPECT_EQ(m.marks[0].positions, (std::vector<double>{25, 26}));
+    EXPECT_DOUBLE_EQ(m.marks[0].bottom, -12);
+    EXPECT_DOUBLE_EQ(m.marks[0].top, -2);
+    EXPECT_DOUBLE_EQ(m.marks[1].bottom, -42);
+    EXPECT_EQ(m.marks[1].color, "#0000ff");
+    EXPECT_EQ(m.marks[2].color, "#0000ff");
+    EXPECT_DOUBLE_EQ(m.marks[2].top, -62);
+}
+
+TEST(FigureModel, EmptyPlotHasFixedRanges)
+{
+    const FigureModel m = std::get<FigureModel>(buildEmptyFigure(GraphSettings{}));
+    EXPECT_EQ(m.x_range, (AxisRange{10, 80}));
+    EXPECT_EQ(m.y_range, (AxisRange{0, 1}));
+    EXPECT_EQ(m.x_title, "2$\\theta$ / deg.");
+    EXPECT_TRUE(m.y_title.empty());
+    EXPECT_FALSE(m.has_pattern);
+}
+
+TEST(LegendPlacement, AvoidsTheData)
+{
+    const PixelBox axes{0, 0, 1000, 600};
+    // A tall peak in the right half and a flat line low down: upper left is free.
+    std::vector<double> angle, obs;
+    for (int i = 0; i <= 100; ++i) {
+        angle.push_back(i);
+        obs.push_back(i > 60 && i < 90 ? 100 : 10);
+    }
+    const PatternData p = makePattern(angle, obs, obs);
+    FigureModel m = build(p, {"", "", "", "0", "110"});
+    EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::UpperLeft);
+
+    // Data everywhere high: the lower spots win over the upper ones.
+    for (double& v : obs)
+        v = 100;
+    const PatternData high = makePattern(angle, obs, obs);
+    m = build(high, {"", "", "", "-150", "110"});
+    EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::LowerLeft);
+}
+
+TEST(LegendPlacement, CountsPointsInsideAndSegmentsCrossing)
+{
+    const PatternData p = makePattern({0, 100}, {100, 100}, {0, 100});
+    const FigureModel m = build(p, {"", "", "", "0", "100"});
+    const PixelBox axes{0, 0, 100, 100};
+    // The calculated curve crosses the middle box diagonally; no vertex is inside.
+    EXPECT_EQ(legendBadness(m, axes, PixelBox{40, 40, 20, 20}), 1);
+    // The upper right corner holds an observed point and a curve vertex, and the curve's segment ends there.
+    EXPECT_GE(legendBadness(m, axes, PixelBox{95, -5, 10, 10}), 3);
+}

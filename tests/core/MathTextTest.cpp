@@ -1,0 +1,172 @@
+#include "plot/MathText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velquin {
+
+// Readable failure messages; static so that no other test file can clash with it.
+static void PrintTo(const TextRun& run, std::ostream* os)
+{
+    static const char* const levels[] = {"normal", "sub", "sup"};
+    *os << '{' << '"' << run.text << '"' << (run.math ? " math" : " plain") << (run.italic ? " italic" : "")
+        << ' ' << levels[static_cast<int>(run.script)] << run.depth << '}';
+}
+
+namespace {
+
+using Runs = std::vector<TextRun>;
+constexpr auto Sub = ScriptLevel::Subscript;
+constexpr auto Sup = ScriptLevel::Superscript;
+
+TextRun text(std::string s) { return {.text = std::move(s)}; }
+TextRun up(std::string s, ScriptLevel script = ScriptLevel::Normal, int depth = 0)
+{
+    return {.text = std::move(s), .script = script, .depth = depth, .math = true};
+}
+TextRun it(std::string s, ScriptLevel script = ScriptLevel::Normal, int depth = 0)
+{
+    return {.text = std::move(s), .italic = true, .script = script, .depth = depth, .math = true};
+}
+
+struct Case {
+    const char* input;
+    Runs expected;
+};
+
+void expectRuns(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(parseMathText(c.input), c.expected);
+    }
+}
+
+TEST(MathText, LabelsFromFigures)
+{
+    expectRuns({
+        {"2$\\theta$ / deg.", {text("2"), it("θ"), text(" / deg.")}},
+        {"La$_2$O$_3$", {text("La"), up("2", Sub, 1), text("O"), up("3", Sub, 1)}},
+        {"Intensity (a.u.)", {text("Intensity (a.u.)")}},
+        {"", {}},
+        // Plain text keeps everything, blanks and backslashes included.
+        {"  a \\alpha  ", {text("  a \\alpha  ")}},
+        {"d / $\\AA$", {text("d / "), up("Å")}},
+        {"$T$ = 300$\\,$K", {it("T"), text(" = 300"), up("\u2009"), text("K")}},
+    });
+}
+
+TEST(MathText, OddDollarCountIsShownAsTyped)
+{
+    expectRuns({
+        {"a$b", {text("a$b")}},
+        {"$x$ costs $5", {text("$x$ costs $5")}},
+        {"$", {text("$")}},
+    });
+}
+
+TEST(MathText, MathStyles)
+{
+    expectRuns({
+        // Latin letters and lower-case Greek italic; digits, punctuation, capital Greek upright.
+        {"$ab1.5$", {it("ab"), up("1.5")}},
+        {"$\\Delta\\theta$", {up("Δ"), it("θ")}},
+        {"$\\alpha\\Omega Z$", {it("α"), up("Ω"), it("Z")}},
+        {"$θ2$", {it("θ"), up("2")}},                       // Greek typed directly
+        {"$é$", {up("é")}},
+        // Blanks are dropped; control space and thin space are kept.
+        {"$a b\t c$", {it("abc")}},
+        {"$a\\ b$", {it("a"), up(" "), it("b")}},
+        {"$a - b$", {it("a"), up("−"), it("b")}},
+        {"$2\\times3\\pm1\\cdot x$", {up("2×3±1·"), it("x")}},
+        {"$90^\\circ$ and $90\\degree$", {up("90"), up("∘", Sup, 1), text(" and "), up("90°")}},
+        {"$\\{a\\}\\_\\%$", {up("{"), it("a"), up("}_%")}},
+        {"$a$$b$", {it("ab")}},
+        {"x$\\phi\\varphi\\epsilon\\varepsilon$", {text("x"), it("ϕφϵε")}},
+    });
+}
+
+TEST(MathText, Mathrm)
+{
+    expectRuns({
+        {"$\\mathrm{d}x$", {up("d"), it("x")}},
+        {"$\\mathrm{\\mu m}$", {up("μm")}},
+        {"$\\mathrm x y$", {up("x"), it("y")}},
+        {"$T_\\mathrm{max}$", {it("T"), up("max", Sub, 1)}},
+        {"$\\mathrm{CO_2}$", {up("CO"), up("2", Sub, 1)}},
+    });
+}
+
+TEST(MathText, Scripts)
+{
+    expectRuns({
+        {"$x_2^3$", {it("x"), up("2", Sub, 1), up("3", Sup, 1)}},
+        {"$x_{2\\alpha}$", {it("x"), up("2", Sub, 1), it("α", Sub, 1)}},
+        {"$x_ab$", {it("x"), it("a", Sub, 1), it("b")}},          // one character only
+        {"$x_ {12}$", {it("x"), up("12", Sub, 1)}},
+        {"$x_\\alpha$", {it("x"), it("α", Sub, 1)}},
+        {"$x_θ$", {it("x"), it("θ", Sub, 1)}},                    // a whole UTF-8 character
+        {"$x^{a_b}c$", {it("x"), it("a", Sup, 1), it("b", Sub, 2), it("c")}},
+        {"$x^{a^{b_c}}$", {it("x"), it("a", Sup, 1), it("b", Sup, 2), it("c", Sub, 3)}},
+        {"$10^{-3}$", {up("10"), up("−3", Sup, 1)}},
+        {"$x_{}y$", {it("xy")}},
+        {"${a}_{b}$", {it("a"), it("b", Sub, 1)}},
+    });
+}
+
+TEST(MathText, UnknownAndMalformedShownAsTyped)
+{
+    expectRuns({
+        {"$\\foo x$", {up("\\foo"), it("x")}},
+        {"$x_\\foo$", {it("x"), up("\\foo", Sub, 1)}},
+        {"$\\!x$", {up("\\!"), it("x")}},
+        {"$$", {}},
+        {"$x_$", {it("x"), up("_")}},
+        {"$x^ $", {it("x"), up("^")}},
+        {"$x_^2$", {it("x"), up("_"), up("2", Sup, 1)}},
+        {"${x^}$", {it("x"), up("^")}},
+        {"$x_{2$", {it("x"), up("_{2")}},
+        {"$a{b c\\alpha$", {it("a"), up("{b c\\alpha")}},
+        {"${a}{b$", {it("a"), up("{b")}},
+        {"$\\mathrm{ab$", {up("\\mathrm{ab")}},
+        {"$\\mathrm$", {up("\\mathrm")}},
+        {"$\\mathrm_2$", {up("\\mathrm"), up("2", Sub, 1)}},
+        {"$a}b$", {it("a"), up("}"), it("b")}},
+        {"$a\\$", {it("a"), up("\\")}},
+        {"$x_{\\}}$", {it("x"), up("}", Sub, 1)}},               // escaped brace does not close
+    });
+}
+
+TEST(MathText, DeepNestingIsBoundedAndLosesNothing)
+{
+    const int levels = 2000;
+    std::string input = "$";
+    for (int i = 0; i < levels; ++i)
+        input += "x^{\\mathrm{";
+    for (int i = 0; i < 2 * levels; ++i)
+        input += '}';
+    input += '$';
+
+    const Runs runs = parseMathText(input);
+    const std::string shown = plainText(runs);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), levels);
+    const auto deepest = std::max_element(runs.begin(), runs.end(),
+                                          [](const TextRun& a, const TextRun& b) { return a.depth < b.depth; });
+    ASSERT_NE(deepest, runs.end());
+    EXPECT_GT(deepest->depth, 2);
+    EXPECT_LT(deepest->depth, 100);
+}
+
+TEST(MathText, PlainTextJoinsRuns)
+{
+    EXPECT_EQ(plainText(parseMathText("2$\\theta$ / deg.")), "2θ / deg.");
+    EXPECT_EQ(plainText(parseMathText("La$_2$O$_3$")), "La2O3");
+    EXPECT_EQ(plainText({}), "");
+}
+
+} // namespace
+} // namespace velquin

@@ -1,0 +1,179 @@
+#include "pattern/PatternReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velquin {
+namespace {
+
+using namespace std::string_literals;
+
+struct ReadCase {
+    std::string name;
+    std::string bytes;
+    bool ok;
+    std::size_t points = 0;       // when ok
+    std::size_t reflections = 0;  // when ok
+    std::size_t line = 0;         // when failing; 0: not tied to a line
+    int field = 0;                // when failing; 0: not tied to a field
+};
+
+ReadCase loads(std::string name, std::string bytes, std::size_t points, std::size_t reflections = 0) {
+    return {std::move(name), std::move(bytes), true, points, reflections, 0, 0};
+}
+
+ReadCase fails(std::string name, std::string bytes, std::size_t line, int field = 0) {
+    return {std::move(name), std::move(bytes), false, 0, 0, line, field};
+}
+
+std::vector<ReadCase> grammarCases() {
+    std::vector<ReadCase> cases = {
+        // Line ends.
+        loads("lf", "h\n1 2 3\n4 5 6\n", 2),
+        loads("crlf", "h\r\n1 2 3\r\n4 5 6\r\n", 2),
+        loads("cr", "h\r1 2 3\r4 5 6\r", 2),
+        loads("mixed", "h\r\n1 2 3\r4 5 6\n7 8 9\r\n10 11 12", 4),
+        loads("no final line end", "h\n1 2 3", 1),
+        loads("cr only, no final line end", "h\r1 2 3\r4 5 6", 2),
+        fails("blank line after the last (lf)", "h\n1 2 3\n4 5 6\n\n", 4),
+        fails("blank line after the last (crlf)", "h\r\n1 2 3\r\n\r\n", 3),
+        fails("blank line after the last (cr)", "h\r1 2 3\r\r", 3),
+        fails("lf cr is two line ends", "h\n1 2 3\n\r4 5 6\n", 3),
+        fails("blank line inside", "h\n1 2 3\n\n4 5 6\n", 3),
+        fails("blank line first", "h\n\n1 2 3\n", 2),
+        fails("white space only line", "h\n1 2 3\n \t\v\f\n", 3),
+        // Header: never looked at.
+        loads("numbers in header are lost", "10 20 30\n1 2 3\n", 1),
+        loads("utf-8 bom header", "\xEF\xBB\xBF" "2\xCE\xB8 Yobs Ycalc\r\n1 2 3\r\n", 1),
+        loads("latin-1 header", "2\xE8 obs\n1 2 3\n", 1),
+        loads("binary header", "\0\x01\xFF\x7F ,;\t\v\f garbage\0"s + "\n1 2 3", 1),
+        loads("empty header", "\n1 2 3\n", 1),
+        fails("empty file", "", 0),
+        fails("header only", "10 20 30 40 5", 0),
+        fails("header and lf", "h\n", 0),
+        fails("header and crlf", "h\r\n", 0),
+        fails("lone lf", "\n", 0),
+        // Field counts.
+        fails("one field", "h\n1 2 3\n1\n", 3),
+        fails("two fields", "h\n1 2 3\n1 2\n", 3),
+        fails("two fields on the last line", "h\n1 2 3\n1 2", 3),
+        loads("four fields: point only", "h\n1 2 3 x\n", 1, 0),
+        loads("five fields: point and reflection", "h\n1 2 3 4 1\n", 1, 1),
+        loads("six fields: no reflection, rest unread", "h\n1 2 3 4 1 6\n", 1, 0),
+        loads("fields after the third unread", "h\n1 2 3 x\n1 2 3 x 2.0 y\n1 2 3 4 abc 7 8 9\n", 3, 0),
+        loads("reflections independent of points", "h\n1 2 3\n1 2 3 4 1\n1 2 3\n1 2 3 9 2\n", 4, 2),
+        fails("five fields, field 4 not a number", "h\n1 2 3 x 1\n", 2, 4),
+        fails("error on a later line", "h\n1 2 3\n1 2 3\n1 2 y\n", 4, 3),
+        // Phase forms.
+        loads("phase 2", "h\n1 2 3 4 2\n", 1, 1),
+        loads("phase +2", "h\n1 2 3 4 +2\n", 1, 1),
+        loads("phase 02", "h\n1 2 3 4 02\n", 1, 1),
+        fails("phase 2.0", "h\n1 2 3 4 2.0\n", 2, 5),
+        fails("phase 2e0", "h\n1 2 3 4 2e0\n", 2, 5),
+        fails("phase abc", "h\n1 2 3 4 abc\n", 2, 5),
+        fails("phase out of range", "h\n1 2 3 4 99999999999\n", 2, 5),
+        // Number forms.
+        loads("number forms",
+              "h\n5. .5 -1.5E+03\n+3 nan INF\n-Infinity 0 0\n1e400 -1e400 1e-400\n"
+              "12345678901234567890123 0.10000000000000000000001 1e0001\n",
+              5),
+        // White space kinds.
+        loads("tabs, vertical tabs, form feeds", "h\n1\t2\v3\f\n\t 4 \v5\f\f6 \t\n", 2),
+        fails("no-break space is no separator", "h\n1\xC2\xA0" "2 3 4\n", 2, 1),
+        fails("nul is no separator", "h\n1\0 2 3\n"s, 2, 1),
+    };
+    // Words that are not numbers, in each of the three point fields.
+    for (const std::string word : {"1000.0x", "0x1A", "980e", ".", "11,00", "1.0d3", "+-5", "nan(1)"}) {
+        cases.push_back(fails("field 1 '" + word + "'", "h\n" + word + " 2 3\n", 2, 1));
+        cases.push_back(fails("field 2 '" + word + "'", "h\n1 " + word + " 3\n", 2, 2));
+        cases.push_back(fails("field 3 '" + word + "'", "h\n1 2 " + word + "\n", 2, 3));
+    }
+    return cases;
+}
+
+TEST(PatternReader, Grammar) {
+    for (const auto& c : grammarCases()) {
+        SCOPED_TRACE(c.name);
+        const PatternReadResult result = readPattern(c.bytes);
+        ASSERT_EQ(c.ok, result.ok()) << result.error.message();
+        if (c.ok) {
+            const PatternData& d = *result.pattern;
+            EXPECT_EQ(c.points, d.pointCount());
+            EXPECT_EQ(c.points, d.angle.size());
+            EXPECT_EQ(c.points, d.intensity.size());
+            EXPECT_EQ(c.points, d.intensity_ref.size());
+            EXPECT_EQ(c.reflections, d.reflections.size());
+            EXPECT_EQ(c.reflections, d.phase.size());
+        } else {
+            EXPECT_EQ(c.line, result.error.line);
+            EXPECT_EQ(c.field, result.error.field);
+            EXPECT_FALSE(result.error.reason.empty());
+        }
+    }
+}
+
+TEST(PatternReader, KeepsValuesInFileOrder) {
+    const auto result = readPattern(
+        "2theta Yobs Ycalc\r\n"
+        "10.50 100 90 10.4 1\r\n"
+        "  10.55\t50  60.25\r\n"
+        "10.60 20 20.5 10.71 +02 \n"
+        "10.65 -1.5e2 -2E2 7 x y\n");
+    ASSERT_TRUE(result.ok()) << result.error.message();
+    const PatternData& d = *result.pattern;
+    EXPECT_TRUE(d.isLoaded());
+    EXPECT_EQ((std::vector<double>{10.50, 10.55, 10.60, 10.65}), d.angle);
+    EXPECT_EQ((std::vector<double>{100, 50, 20, -150}), d.intensity);
+    EXPECT_EQ((std::vector<double>{90, 60.25, 20.5, -200}), d.intensity_ref);
+    EXPECT_EQ((std::vector<double>{10, -10.25, -0.5, 50}), d.residual);
+    EXPECT_EQ((std::vector<double>{10.4, 10.71}), d.reflections);
+    EXPECT_EQ((std::vector<int>{1, 2}), d.phase);
+}
+
+TEST(PatternReader, ErrorMessages) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"h\n1 abc 3\n", "line 2: field 2 'abc' is not a number"},
+        {"h\n1 2 3\n1 2\n", "line 3: has 2 fields, at least 3 are needed"},
+        {"h\n1 2 3\n7\n", "line 3: has 1 field, at least 3 are needed"},
+        {"h\n1 2 3\n\n", "line 3: is blank, at least 3 fields are needed"},
+        {"h\n1 2 3 4 2.5\n", "line 2: field 5 '2.5' is not a whole number"},
+        {"h\n1 2 3 4 -99999999999\n", "line 2: field 5 '-99999999999' is out of range"},
+        {"", "holds no data lines"},
+        {"only a header\r\n", "holds no data lines"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        const auto result = readPattern(bytes);
+        ASSERT_FALSE(result.ok()) << message;
+        EXPECT_EQ(message, result.error.message());
+    }
+}
+
+TEST(PatternReader, MessageIsSafeForOneLine) {
+    const auto messageFor = [](const std::string& field) {
+        const auto result = readPattern("h\n" + field + " 2 3\n");
+        EXPECT_FALSE(result.ok());
+        return result.error.message();
+    };
+    const std::string tail = "' is not a number";
+    // Control bytes, stray and overlong UTF-8, C1 controls and reordering marks all go.
+    EXPECT_EQ("line 2: field 1 '\uFFFD\uFFFD\uFFFD\uFFFDa\uFFFD\uFFFD" + tail,
+              messageFor("\x01\x7F\xFF\xC0\x61\xC2\x85\xE2\x80\xAE"));
+    // Well-formed text stays.
+    EXPECT_EQ("line 2: field 1 '2\xCE\xB8=1,5\xC2\xB0" + tail, messageFor("2\xCE\xB8=1,5\xC2\xB0"));
+    // A truncated sequence at the end of the field.
+    EXPECT_EQ("line 2: field 1 '1\uFFFD\uFFFD" + tail, messageFor("1\xE2\x82"));
+    // Long fields are cut at 40 bytes, never inside a character.
+    EXPECT_EQ("line 2: field 1 '" + std::string(40, 'x') + "\u2026" + tail, messageFor(std::string(5000, 'x')));
+    EXPECT_EQ("line 2: field 1 '" + std::string(39, 'x') + "\u2026" + tail,
+              messageFor(std::string(39, 'x') + "\xC3\xA9"));
+    EXPECT_EQ("line 2: field 1 '" + std::string(38, 'x') + "\xC3\xA9" + tail,
+              messageFor(std::string(38, 'x') + "\xC3\xA9"));
+
+    const auto result = readPattern("h\n" + std::string(5000, 'y') + " 2 3\n");
+    EXPECT_EQ(std::string(256, 'y'), result.error.text);
+}
+
+}  // namespace
+}  // namespace velquin

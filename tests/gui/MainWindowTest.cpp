@@ -1,0 +1,236 @@
+#include "TestSupport.h"
+
+#include "app/GridPlacement.h"
+#include "plot/FigureCanvas.h"
+#include "plot/NavigationToolbar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velquin;
+using namespace velquin::test;
+
+TEST(MainWindow, MenusInTheirOrder)
+{
+    MainWindowFixture f;
+    QStringList seen;
+    for (QAction* menu : f.window->menuBar()->actions()) {
+        seen << menu->text() + ":";
+        for (QAction* entry : menu->menu()->actions())
+            seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    }
+    EXPECT_EQ(seen.join('|'), "File:|New|Open File|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
+                              "Help:|Welcome|Documentations|-|About");
+}
+
+TEST(MainWindow, WidgetsSitInTheirCells)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    struct Case {
+        QWidget* widget;
+        int row, column, columnspan;
+    };
+    const Case cases[] = {
+        {w.filename->label, 1, 2, 3}, {w.filename->entry, 1, 3, 3}, {w.btn_upload, 2, 0, 2},
+        {w.compound->label, 3, 0, 1}, {w.maxIntensity->entry, 7, 1, 1}, {w.btn_color, 8, 0, 1},
+        {w.color_entry, 8, 1, 1},     {w.btn_replot, 9, 0, 1},          {w.btn_save, 9, 1, 1},
+        {w.canvas(), 2, 2, 5},        {w.toolbarFrame(), 18, 2, 4},
+    };
+    for (const Case& c : cases) {
+        const auto cell = gridCellOf(w.grid(), c.widget);
+        ASSERT_TRUE(cell.has_value());
+        EXPECT_EQ(cell->row, c.row);
+        EXPECT_EQ(cell->column, c.column);
+        EXPECT_EQ(cell->columnspan, c.columnspan);
+    }
+    EXPECT_EQ(gridCellOf(w.grid(), w.canvas())->rowspan, 13);
+    EXPECT_EQ(gridCellOf(w.grid(), w.filename->entry)->padx.before, 100);
+    EXPECT_EQ(w.btn_upload->font().bold(), true);
+    EXPECT_FALSE(w.color_entry->isEnabled());
+    EXPECT_EQ(w.statusBar()->currentMessage(), QString());
+}
+
+TEST(MainWindow, FillsTheScreenAndEscapeTogglesFromAField)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize screen = w.screen()->geometry().size();
+    EXPECT_EQ(w.size(), QSize(screen.width() - 3, screen.height() - 3));
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+
+    w.minAngle->entry->setFocus();
+    QTest::keyClick(w.minAngle->entry, Qt::Key_Escape);
+    EXPECT_EQ(w.size(), QSize(400, 200));
+    EXPECT_EQ(w.pos(), QPoint(0, 0));
+    QTest::keyClick(w.minAngle->entry, Qt::Key_Escape);
+    EXPECT_EQ(w.size(), QSize(screen.width() - 3, screen.height() - 3));
+}
+
+TEST(MainWindow, EmptyPlotAxesAtTheFixedRectangle)
+{
+    MainWindowFixture f;
+    FigureCanvas* canvas = f.window->canvas();
+    EXPECT_EQ(canvas->figureSize(), QSize(1000, 600));
+    EXPECT_EQ(canvas->xAxis->range(), QCPRange(10, 80));
+    EXPECT_EQ(canvas->yAxis->range(), QCPRange(0, 1));
+    // Axes from 18 % to 96 % of the width and 23 % to 91 % of the height (counted from the bottom).
+    EXPECT_EQ(canvas->axesPixels(), QRect(QPoint(180, 54), QPoint(959, 461)));
+
+    const QImage image = renderCanvas(*f.window);
+    EXPECT_EQ(image.size(), QSize(1000, 600));
+    EXPECT_GT(countColor(image, Qt::black, QRect(178, 100, 5, 300), 60), 250);  // left frame line
+    EXPECT_GT(countColor(image, Qt::black, QRect(300, 459, 600, 5), 60), 550);  // bottom frame line
+    EXPECT_EQ(countColor(image, Qt::black, QRect(200, 70, 740, 370), 60), 0);   // nothing inside
+    // The x-axis title sits centred below the tick labels.
+    EXPECT_GT(countColor(image, Qt::black, QRect(520, 500, 100, 40), 200), 30);
+}
+
+TEST(MainWindow, CanvasFollowsTheSettingsAndNothingOfTheOldOneRemains)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QPointer<FigureCanvas> old = w.canvas();
+    w.settings.size_x.setText("5");
+    w.settings.size_y.setText(" 3.5 ");
+    EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));  // settings show only at the next drawing
+    w.create_empty_plot();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(w.canvas()->figureSize(), QSize(500, 350));
+    EXPECT_EQ(w.canvas()->size(), QSize(500, 350));
+    EXPECT_EQ(w.findChildren<FigureCanvas*>().size(), 1);
+    EXPECT_EQ(w.findChildren<NavigationToolbar*>().size(), 1);
+}
+
+TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    FigureCanvas* shown = w.canvas();
+    struct Case {
+        LiveSetting GraphSettings::*field;
+        const char* text;
+    };
+    for (const Case& c : {Case{&GraphSettings::font_size_ticks, "abc"}, Case{&GraphSettings::size_x, "1000"},
+                          Case{&GraphSettings::size_y, "0"}, Case{&GraphSettings::size_y_length, "nan"}}) {
+        GraphSettings saved = w.settings;
+        (w.settings.*c.field).setText(c.text);
+        w.create_empty_plot();
+        EXPECT_EQ(w.canvas(), shown);
+        const QString message = w.statusBar()->currentMessage();
+        EXPECT_TRUE(message.contains(QString::fromStdString((w.settings.*c.field).caption()))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.text))) << message.toStdString();
+        w.settings = saved;
+    }
+}
+
+TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
+    for (auto* item : {w.compound.get(), w.minAngle.get(), w.maxAngle.get(), w.minIntensity.get(), w.maxIntensity.get()})
+        item->set_name("12");
+    w.clear();
+    EXPECT_EQ(w.filename->get_name(), "");
+    EXPECT_EQ(w.compound->get_name(), "");
+    EXPECT_EQ(w.minIntensity->get_name(), "");
+    EXPECT_EQ(w.maxIntensity->get_name(), "12");
+    EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
+    EXPECT_EQ(w.canvas()->graphCount(), 0);
+    w.replot_graph();
+    EXPECT_GT(w.canvas()->graphCount(), 0);  // the pattern is back, with the cleared ranges
+    EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
+    EXPECT_EQ(w.canvas()->yAxis->range().upper, 12);
+}
+
+TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(400))));
+    f.dialogs->colorAnswers = {QString("#123456"), std::nullopt};
+    w.choose_color();
+    EXPECT_EQ(f.dialogs->titles.last(), "Choose color");
+    EXPECT_EQ(w.colors.color_code, "#123456");
+    EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
+    EXPECT_EQ(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 0);
+    w.replot_graph();
+    EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 100);
+
+    w.choose_color();  // cancelled: the colour stays
+    EXPECT_EQ(w.colors.color_code, "#123456");
+    EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
+}
+
+TEST(EntryItem, Operations)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    EntryItem item(grid, "Caption", {.row = 2, .column = 3, .columnspan = 2});
+    item.create_EntryItem();
+    EXPECT_EQ(gridCellOf(grid, item.label)->column, 2);
+    EXPECT_EQ(gridCellOf(grid, item.label)->columnspan, 2);
+    EXPECT_EQ(gridCellOf(grid, item.entry)->column, 3);
+
+    item.set_name();
+    EXPECT_EQ(item.get_name(), "NaN");
+    item.set_name("  ");
+    EXPECT_EQ(item.get_name(), "  ");
+    item.delete_text();
+    EXPECT_EQ(item.get_name(), "");
+
+    item.entry_forget();
+    EXPECT_FALSE(isOnGrid(grid, item.entry));
+    item.set_name("kept");
+    item.set_entry();
+    EXPECT_TRUE(isOnGrid(grid, item.entry));
+    EXPECT_EQ(item.get_name(), "kept");
+
+    item.create_MenuOption();
+    EXPECT_TRUE(isOnGrid(grid, item.menu));
+    EXPECT_EQ(item.initial_val, "0");
+
+    EntryItem disabled(grid, "Swatch", {.row = 3, .state = EntryItem::State::Disabled});
+    disabled.set_name("x");
+    disabled.delete_text();
+    EXPECT_EQ(disabled.get_name(), "x");
+    disabled.set_name("");
+    EXPECT_EQ(disabled.get_name(), "");
+
+    EXPECT_THROW(EntryItem(grid, "Bad", {.column = 0}), std::invalid_argument);
+}
+
+TEST(MainWindow, ToolbarHistoryAndReset)
+{
+    MainWindowFixture f;
+    NavigationToolbar* bar = f.window->toolbar();
+    FigureCanvas* canvas = f.window->canvas();
+    EXPECT_FALSE(bar->backAction()->isEnabled());
+    canvas->xAxis->setRange(20, 30);
+    emit canvas->mouseRelease(nullptr);
+    EXPECT_TRUE(bar->backAction()->isEnabled());
+    bar->backAction()->trigger();
+    EXPECT_EQ(canvas->xAxis->range(), QCPRange(10, 80));
+    bar->forwardAction()->trigger();
+    EXPECT_EQ(canvas->xAxis->range(), QCPRange(20, 30));
+    bar->homeAction()->trigger();
+    EXPECT_EQ(canvas->xAxis->range(), QCPRange(10, 80));
+    bar->zoomAction()->trigger();
+    EXPECT_EQ(canvas->selectionRectMode(), QCP::srmZoom);
+    bar->panAction()->trigger();
+    EXPECT_EQ(canvas->selectionRectMode(), QCP::srmNone);
+    EXPECT_TRUE(canvas->interactions().testFlag(QCP::iRangeDrag));
+}

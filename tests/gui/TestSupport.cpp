@@ -1,0 +1,95 @@
+#include "TestSupport.h"
+
+#include "plot/FigureCanvas.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace velquin::test {
+
+namespace {
+template <typename T>
+T takeFront(std::deque<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+}
+}  // namespace
+
+QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString& filter)
+{
+    titles << title;
+    filters << filter;
+    return takeFront(openAnswers, QString());
+}
+
+QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& filter)
+{
+    titles << title;
+    filters << filter;
+    return takeFront(saveAnswers, QString());
+}
+
+std::optional<QString> FakeDialogs::chooseColor(QWidget*, const QString& title)
+{
+    titles << title;
+    return takeFront(colorAnswers, std::optional<QString>());
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+QByteArray samplePattern(int points, const std::vector<int>& phases)
+{
+    QByteArray text = "2Theta Yobs Ycalc\n";
+    for (int i = 0; i < points; ++i) {
+        const double angle = points > 1 ? 10.0 + 70.0 * i / (points - 1) : 30.0;
+        const double peak = 1000.0 * std::exp(-std::pow((angle - 30.0) / 0.5, 2)) +
+                            600.0 * std::exp(-std::pow((angle - 55.0) / 0.5, 2));
+        const double obs = 100.0 + peak;
+        const double calc = 100.0 + 0.95 * peak;
+        text += QByteArray::number(angle, 'f', 4) + ' ' + QByteArray::number(obs, 'f', 3) + ' ' +
+                QByteArray::number(calc, 'f', 3);
+        if (std::size_t(i) < phases.size())
+            text += ' ' + QByteArray::number(20.0 + 10.0 * i, 'f', 3) + ' ' + QByteArray::number(phases[std::size_t(i)]);
+        text += '\n';
+    }
+    return text;
+}
+
+QImage renderCanvas(MainApplication& window)
+{
+    FigureCanvas* canvas = window.canvas();
+    return canvas->toPixmap(canvas->figureSize().width(), canvas->figureSize().height(), 1.0)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int countColor(const QImage& image, const QColor& color, const QRect& rect, int tolerance)
+{
+    const QRect area = rect.isNull() ? image.rect() : rect.intersected(image.rect());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) +
+                    std::abs(c.blue() - color.blue()) <=
+                tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace velquin::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/DialogProvider.h"
+#include "app/MainApplication.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+namespace velquin::test {
+
+// Dialogs that answer from queues instead of waiting for a user; an empty queue answers "cancel".
+class FakeDialogs : public DialogProvider {
+public:
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<std::optional<QString>> colorAnswers;
+    QStringList titles;   // every dialog title asked, in order
+    QStringList filters;  // the file filters offered, in order
+
+    QString openFileName(QWidget*, const QString& title, const QString& filter) override;
+    QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
+    std::optional<QString> chooseColor(QWidget*, const QString& title) override;
+};
+
+// A main window on a 1536 x 864 offscreen screen with fake dialogs.
+struct MainWindowFixture {
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(dialogs);
+};
+
+// Writes text to a file in dir and returns its path.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
+
+// A small pattern: `points` points from 10 to 80 degrees with a few peaks, and reflections of the given phases.
+QByteArray samplePattern(int points, const std::vector<int>& phases = {1, 2, 3});
+
+// The canvas of the main window rendered as an image of its own size.
+QImage renderCanvas(MainApplication& window);
+
+// Pixels in the image whose colour equals `color` (within a small tolerance), inside rect.
+int countColor(const QImage& image, const QColor& color, const QRect& rect = {}, int tolerance = 40);
+
+}  // namespace velquin::test

@@ -1,0 +1,67 @@
+# Shared by the real-window tests: a private Xvfb at 1536x864 and helpers to drive the program.
+# Source it; it defines start_xvfb, start_program, wait_window, geometry and cleanup.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_xvfb() {
+  local d
+  for d in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
+      DISPLAY_NUM=$d
+      break
+    fi
+  done
+  [ -n "${DISPLAY_NUM:-}" ] || fail "no free X display number"
+  Xvfb ":$DISPLAY_NUM" -screen 0 1536x864x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$DISPLAY_NUM"
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb did not start"
+}
+
+start_program() {
+  WORKDIR=$(mktemp -d)
+  (cd "$WORKDIR" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 exec "$@" >"$WORKDIR/program.log" 2>&1) &
+  PROGRAM_PID=$!
+}
+
+# wait_window TITLE: prints the id of the first visible window with exactly that title.
+wait_window() {
+  local id
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window titled '$1'"
+}
+
+# geometry ID: prints WIDTHxHEIGHT+X+Y
+geometry() {
+  local WIDTH HEIGHT X Y WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
+# expect_geometry ID WANTED: waits briefly for the window to reach the geometry.
+expect_geometry() {
+  local got
+  for _ in $(seq 1 50); do
+    got=$(geometry "$1")
+    [ "$got" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "window geometry is $got, expected $2"
+}
+
+cleanup() {
+  [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  [ -n "${WORKDIR:-}" ] && rm -rf "$WORKDIR"
+}
