@@ -199,9 +199,14 @@ bool MainApplication::showFigure(const Checked<FigureModel>& checked)
     return true;
 }
 
-void MainApplication::create_empty_plot()
+bool MainApplication::create_empty_plot()
 {
-    showFigure(buildEmptyFigure(settings));
+    return showFigure(buildEmptyFigure(settings));
+}
+
+bool MainApplication::redraw()
+{
+    return pattern.residual.empty() ? create_empty_plot() : plot_fendrel();
 }
 
 bool MainApplication::plot_fendrel()

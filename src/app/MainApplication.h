@@ -50,8 +50,11 @@ public:
     void welcome();
     void documentary();
     void about();
-    void create_empty_plot();
+    bool create_empty_plot();
     bool plot_fendrel();
+    // What the tool windows' Close buttons draw: the loaded pattern (even of one point),
+    // otherwise the empty plot. False when an input was refused; the shown figure then stays.
+    bool redraw();
 
     // Loads a pattern file as Upload does after its dialog; false (and a message) when it fails.
     bool loadFile(const QString& path);

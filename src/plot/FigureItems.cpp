@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace velquin {
 
 ReflectionMarks::ReflectionMarks(QCPAxisRect* axisRect, std::vector<MarkGroup> groups, double penWidth)
@@ -36,7 +38,9 @@ void ReflectionMarks::draw(QCPPainter* painter)
         lines.reserve(static_cast<qsizetype>(g.positions.size()));
         const double y0 = y->coordToPixel(g.bottom), y1 = y->coordToPixel(g.top);
         for (double position : g.positions) {
-            const double px = x->coordToPixel(position);
+            // Whole pixels (the antialiasing painter adds the half-pixel shift to the pixel
+            // centre), so that thin marks stay crisp and keep their colour.
+            const double px = std::floor(x->coordToPixel(position));
             lines.append(QLineF(px, y0, px, y1));
         }
         QPen pen(QColor(QString::fromStdString(g.color)), penWidth_);
