@@ -2,8 +2,8 @@
 
 #include "app/DialogProvider.h"
 #include "app/GridPlacement.h"
+#include "app/PatternFile.h"
 #include "app/WindowLook.h"
-#include "pattern/PatternReader.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -264,32 +263,19 @@ void MainApplication::get_data()
 
 bool MainApplication::loadFile(const QString& path)
 {
-    const QString shown = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report(tr("%1: cannot be read: %2").arg(shown, file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        report(tr("%1: cannot be read: %2").arg(shown, file.errorString()));
-        return false;
-    }
-    file.close();
-
     // The whole file is parsed before anything changes, so a bad file leaves the loaded
     // pattern, the File name field and the figure as they were.
-    PatternReadResult result = readPattern(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!result.ok()) {
-        report(tr("%1, %2").arg(shown, QString::fromStdString(result.error.message())));
+    auto loaded = readPatternFile(path);
+    if (auto* message = std::get_if<QString>(&loaded)) {
+        report(*message);
         return false;
     }
-    pattern = std::move(*result.pattern);
+    pattern = std::move(std::get<PatternData>(loaded));
     file_name = path;
     filename->set_name(path);
     if (plot_fendrel())
         status_->showMessage(tr("%1: %2 points, %3 reflections")
-                                 .arg(shown)
+                                 .arg(QFileInfo(path).fileName())
                                  .arg(pattern.pointCount())
                                  .arg(pattern.reflections.size()));
     return true;
@@ -301,36 +287,39 @@ void MainApplication::replot_graph()
         plot_fendrel();
 }
 
+QString MainApplication::askImagePath()
+{
+    return dialogs_->saveFileName(
+        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+}
+
+bool MainApplication::writeImage(FigureCanvas& canvas, const QString& chosen)
+{
+    const QString path = imagePathWithExtension(chosen);
+    QString error;
+    if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {
+        report(tr("Not saved: %1").arg(error));
+        return false;
+    }
+    status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
 void MainApplication::save()
 {
-    const QString chosen = dialogs_->saveFileName(
-        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+    const QString chosen = askImagePath();
     if (chosen.isEmpty())
         return;
     // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
-    if (!plot_fendrel())
-        return;
-    const QString path = imagePathWithExtension(chosen);
-    QString error;
-    if (!exportFigure(*canvas_, canvas_->figureSize().width(), canvas_->figureSize().height(), path, &error)) {
-        report(tr("Not saved: %1").arg(error));
-        return;
-    }
-    status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    if (plot_fendrel())
+        writeImage(*canvas_, chosen);
 }
 
 void MainApplication::saveShownView(FigureCanvas* canvas)
 {
-    const QString chosen = dialogs_->saveFileName(
-        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = imagePathWithExtension(chosen);
-    QString error;
-    if (!exportFigure(*canvas, canvas->figureSize().width(), canvas->figureSize().height(), path, &error))
-        report(tr("Not saved: %1").arg(error));
-    else
-        status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    const QString chosen = askImagePath();
+    if (!chosen.isEmpty())
+        writeImage(*canvas, chosen);
 }
 
 void MainApplication::Edit_graph()

@@ -108,6 +108,8 @@ private:
     // shown figure stays and the status bar says why.
     bool showFigure(const Checked<FigureModel>& model);
     void saveShownView(FigureCanvas* canvas);
+    QString askImagePath();
+    bool writeImage(FigureCanvas& canvas, const QString& chosen);
 
     std::shared_ptr<DialogProvider> dialogs_;
     QMenuBar* menuBar_ = nullptr;

@@ -1,0 +1,98 @@
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+struct RenderRun {
+    int status = -1;
+    QString err;
+};
+
+RenderRun render(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELQUIN_RENDER_PATH), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(RenderCommand, WritesThePixelsSavePlotWrites)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(800, {1, 2, 3, 1, 2}));
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    ASSERT_TRUE(w.loadFile(pattern));
+    w.compound->set_name("La$_2$O$_3$");
+    w.minAngle->set_name("15");
+    w.maxIntensity->set_name("110");
+    w.settings.size_x.setText("8");
+    w.settings.font_size_ticks.setText("12");
+    w.settings.size_x_space.setText("0.15");
+    w.settings.initial_font = "Arial";
+    w.colors.color_code = "#0a0b0c";
+    w.colors.color_code_reflection2 = "#a0b0c0";
+    f.dialogs->saveAnswers = {dir.filePath("gui.png")};
+    w.save();
+
+    const RenderRun run = render({pattern, "-o", dir.filePath("cli.png"), "--compound", "La$_2$O$_3$", "--min-angle", "15",
+                            "--max-intensity", "110", "--width", "8", "--font-size-ticks", "12", "--axes",
+                            "0.15,0.23,0.78,0.68", "--font", "Arial", "--color-calc", "#0a0b0c", "--color-refl2",
+                            "#a0b0c0"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage gui(dir.filePath("gui.png"));
+    const QImage cli(dir.filePath("cli.png"));
+    ASSERT_EQ(cli.size(), QSize(800, 600));
+    EXPECT_EQ(cli, gui);
+}
+
+TEST(RenderCommand, ExitStatusAndMessages)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(100));
+    const QString bad = writeFile(dir, "bad.txt", "h\n1 2 x\n");
+    const QString existing = writeFile(dir, "keep.png", "old");
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        {{pattern, "-o", dir.filePath("a.svg")}, 0, ""},
+        {{pattern, "-o", dir.filePath("b")}, 0, ""},
+        {{bad, "-o", existing}, 1, "bad.txt, line 2: field 3 'x' is not a number"},
+        {{pattern, "-o", existing, "--font-size-axes", "abc"}, 1, "Font Size Axes: 'abc' is not a number"},
+        {{pattern, "-o", existing, "--max-angle", "inf"}, 1, "Maximum Angle / deg"},
+        {{pattern, "-o", existing, "--color-obs", "red"}, 1, "#rrggbb"},
+        {{pattern, "-o", existing, "--width", "300"}, 1, "Figure Width"},
+        {{pattern, "-o", existing, "--font", "Comic"}, 1, "Font"},
+        {{pattern}, 2, "usage"},
+        {{pattern, "-o", existing, "--axes", "1,2"}, 2, "--axes"},
+        {{pattern, "-o", existing, "--bogus"}, 2, "bogus"},
+    };
+    for (const Case& c : cases) {
+        const RenderRun run = render(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_EQ(QImageReader(dir.filePath("a.svg")).format(), "svg");
+    EXPECT_EQ(QImageReader(dir.filePath("b.png")).size(), QSize(1000, 600));
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(render({"--help"}).status, 0);
+}
