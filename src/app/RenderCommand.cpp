@@ -167,14 +167,14 @@ int runRenderCommand(const QStringList& arguments)
         return kBadInput;
     }
     const PatternData& pattern = std::get<PatternData>(loaded);
-    const auto model = buildPatternFigure(pattern, settings, colors, fields);
+    auto model = buildPatternFigure(pattern, settings, colors, fields);
     if (const auto* error = std::get_if<InputError>(&model)) {
         printError(QString::fromStdString(error->message()));
         return kBadInput;
     }
 
     FigureCanvas canvas;
-    buildFigure(std::get<FigureModel>(model), canvas);
+    buildFigure(std::move(std::get<FigureModel>(model)), canvas);
     QString error;
     const QString path = imagePathWithExtension(parser.value(output));
     if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {

@@ -4,6 +4,7 @@
 #include "plot/FigureItems.h"
 #include "plot/FontResolver.h"
 #include "plot/LegendPlacement.h"
+#include "plot/SeriesLayers.h"
 
 #include <cmath>
 
@@ -37,40 +38,6 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
     axis->setTickLength(0, labelled ? tick : 0);
     axis->setOffset(0);
     axis->setPadding(0);
-}
-
-void setSeries(QCPGraph* graph, const DataSeries& s)
-{
-    QVector<QCPGraphData> data(static_cast<qsizetype>(s.y.size()));
-    for (std::size_t i = 0; i < s.y.size(); ++i)
-        data[static_cast<qsizetype>(i)] = QCPGraphData(s.x[i], s.y[i]);
-    graph->data()->set(data, false);
-}
-
-void setSeries(QCPCurve* curve, const DataSeries& s)
-{
-    QVector<QCPCurveData> data(static_cast<qsizetype>(s.y.size()));
-    for (std::size_t i = 0; i < s.y.size(); ++i)
-        data[static_cast<qsizetype>(i)] = QCPCurveData(double(i), s.x[i], s.y[i]);
-    curve->data()->set(data, true);
-}
-
-// A curve joins its points in file order; a graph is the fast path when the angles already ascend.
-void addCurve(FigureCanvas& canvas, const DataSeries& s, bool sorted, const QPen& pen)
-{
-    if (sorted) {
-        QCPGraph* graph = canvas.addGraph();
-        graph->setAdaptiveSampling(false);
-        graph->setPen(pen);
-        graph->setLineStyle(QCPGraph::lsLine);
-        setSeries(graph, s);
-        graph->removeFromLegend();
-    } else {
-        auto* curve = new QCPCurve(canvas.xAxis, canvas.yAxis);
-        curve->setPen(pen);
-        setSeries(curve, s);
-        curve->removeFromLegend();
-    }
 }
 
 void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen,
@@ -109,7 +76,7 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
 
 }  // namespace
 
-void buildFigure(const FigureModel& model, FigureCanvas& canvas)
+void buildFigure(FigureModel model, FigureCanvas& canvas)
 {
     const FigureSettings& s = model.settings;
     canvas.setFigureSize(s.width_px, s.height_px);
@@ -133,23 +100,22 @@ void buildFigure(const FigureModel& model, FigureCanvas& canvas)
 
     if (model.has_pattern) {
         const double lineWidth = pointsToFigurePixels(kLineWidthPt);
-        const QPen observedPen(color(model.observed.color), lineWidth);
+        // Markers are drawn crisp, on whole pixels, with a whole-pixel stroke.
+        const QPen observedPen(color(model.observed.color), std::max(1.0, std::round(lineWidth)));
+        const QPen calculatedPen(color(model.calculated.color), lineWidth);
+        const QPen differencePen(color(model.difference.color), lineWidth);
         const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(kMarkerAreaPt2)));
 
-        QCPGraph* observed = canvas.addGraph();
-        observed->setAdaptiveSampling(false);
-        observed->setLineStyle(QCPGraph::lsNone);
-        observed->setPen(observedPen);
-        observed->setScatterStyle(marker);
-        setSeries(observed, model.observed);
-        observed->removeFromLegend();
-
-        const QPen calculatedPen(color(model.calculated.color), lineWidth);
-        addCurve(canvas, model.calculated, model.angles_sorted, calculatedPen);
-        addCurve(canvas, model.difference, model.angles_sorted, QPen(color(model.difference.color), lineWidth));
-
-        new ReflectionMarks(canvas.axisRect(), model.marks, lineWidth);
+        // Placed first: the placement looks at the data that moves into the layers below.
         addLegend(canvas, model, observedPen, marker, calculatedPen);
+
+        // The layers own their data: the shown figure outlives the pattern it was drawn from.
+        auto angles = std::make_shared<const std::vector<double>>(model.observed.x.begin(), model.observed.x.end());
+        QCPAxisRect* rect = canvas.axisRect();
+        new MarkerLayer(rect, {angles, std::move(model.observed.y)}, observedPen, marker.size());
+        new CurveLayer(rect, {angles, std::move(model.calculated.y)}, calculatedPen);
+        new CurveLayer(rect, {angles, std::move(model.difference.y)}, differencePen);
+        new ReflectionMarks(rect, std::move(model.marks), lineWidth);
     }
 }
 

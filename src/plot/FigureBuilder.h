@@ -7,7 +7,8 @@ namespace velquin {
 class FigureCanvas;
 
 // The one drawing path: turns a checked figure model into a plot on a fresh canvas.
-// The screen, Save Plot and the command-line renderer all go through it.
-void buildFigure(const FigureModel& model, FigureCanvas& canvas);
+// The screen, Save Plot and the command-line renderer all go through it. The model's series
+// move into the figure.
+void buildFigure(FigureModel model, FigureCanvas& canvas);
 
 }  // namespace velquin

@@ -1,0 +1,190 @@
+#include "plot/SeriesLayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velquin {
+
+namespace {
+
+bool reductionEnabled = true;
+// Runs are kept per eighth of a pixel column: antialiased strokes through the kept points then
+// stay within a few grey levels of the strokes through all points.
+constexpr double kBinsPerPixel = 8.0;
+
+// Linear map from plot units to pixels of one axis (reversed axes have a negative scale).
+struct AxisMap {
+    double scale = 1, offset = 0;
+    explicit AxisMap(const QCPAxis* axis)
+    {
+        const QCPRange r = axis->range();
+        const double p0 = axis->coordToPixel(r.lower), p1 = axis->coordToPixel(r.upper);
+        scale = (p1 - p0) / (r.upper - r.lower);
+        offset = p0 - scale * r.lower;
+    }
+    double operator()(double v) const { return scale * v + offset; }
+};
+
+bool reduces(const QCPPainter* painter)
+{
+    return reductionEnabled && !painter->modes().testFlag(QCPPainter::pmVectorized);
+}
+
+}  // namespace
+
+void setDataReduction(bool enabled)
+{
+    reductionEnabled = enabled;
+}
+
+CurveLayer::CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen)
+    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
+      axisRect_(axisRect),
+      data_(std::move(data)),
+      pen_(std::move(pen))
+{
+}
+
+void CurveLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
+}
+
+QRect CurveLayer::clipRect() const
+{
+    return axisRect_->rect();
+}
+
+void CurveLayer::draw(QCPPainter* painter)
+{
+    const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
+    const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
+    const std::vector<double>& xs = *data_.x;
+    const std::vector<double>& ys = data_.y;
+    const bool reduce = reduces(painter);
+    // Columns far outside the axes collapse into one, so off-screen stretches cost nothing.
+    const double lowColumn = (axisRect_->left() - 2.0) * kBinsPerPixel;
+    const double highColumn = (axisRect_->right() + 2.0) * kBinsPerPixel;
+
+    painter->setPen(pen_);
+    painter->setBrush(Qt::NoBrush);
+    QPolygonF line;
+    line.reserve(reduce ? 4 * (axisRect_->width() + 8) : qsizetype(ys.size()));
+
+    // The run of points in the current column bin: first, lowest, highest, last, in file order.
+    struct Run {
+        double column = 0;
+        std::size_t first = 0, low = 0, high = 0, last = 0;
+        bool open = false;
+    } run;
+    auto point = [&](std::size_t i) { return QPointF(mapX(xs[i]), mapY(ys[i])); };
+    auto closeRun = [&] {
+        if (!run.open)
+            return;
+        std::size_t picks[4] = {run.first, run.low, run.high, run.last};
+        std::sort(picks, picks + 4);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || picks[k] != picks[k - 1])
+                line.append(point(picks[k]));
+        run.open = false;
+    };
+    auto flushLine = [&] {
+        closeRun();
+        if (line.size() > 1)
+            painter->drawPolyline(line);
+        line.clear();
+    };
+
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        if (std::isnan(ys[i]) || !std::isfinite(xs[i])) {
+            flushLine();
+            continue;
+        }
+        if (!reduce) {
+            line.append(point(i));
+            continue;
+        }
+        const double column = std::clamp(std::floor(mapX(xs[i]) * kBinsPerPixel), lowColumn, highColumn);
+        if (!run.open || column != run.column) {
+            closeRun();
+            run = {column, i, i, i, i, true};
+            continue;
+        }
+        // Pixel y grows downwards: the lowest value has the largest pixel row.
+        if (ys[i] < ys[run.low])
+            run.low = i;
+        if (ys[i] > ys[run.high])
+            run.high = i;
+        run.last = i;
+    }
+    flushLine();
+}
+
+MarkerLayer::MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size)
+    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
+      axisRect_(axisRect),
+      data_(std::move(data)),
+      pen_(std::move(pen)),
+      size_(size)
+{
+}
+
+void MarkerLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aeScatters);
+}
+
+QRect MarkerLayer::clipRect() const
+{
+    return axisRect_->rect();
+}
+
+void MarkerLayer::draw(QCPPainter* painter)
+{
+    const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
+    const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
+    const std::vector<double>& xs = *data_.x;
+    const std::vector<double>& ys = data_.y;
+    const bool reduce = reduces(painter);
+    const QRect area = axisRect_->rect();
+    const double half = size_ / 2;
+    // Markers reaching into the axes from just outside still show; beyond that nothing does.
+    const int margin = int(std::ceil(half)) + 2;
+
+    // Raster markers sit on whole pixels and are drawn without antialiasing, so a marker at a
+    // pixel already holding one adds nothing and is skipped: the image stays exactly the same.
+    const bool snap = !painter->modes().testFlag(QCPPainter::pmVectorized);
+    const int gridW = area.width() + 2 * margin, gridH = area.height() + 2 * margin;
+    if (reduce)
+        drawn_.assign((std::size_t(gridW) * std::size_t(gridH) + 63) / 64, 0);
+
+    QVector<QLineF> lines;
+    lines.reserve(2 * qsizetype(reduce ? std::min<std::size_t>(ys.size(), 1u << 16) : ys.size()));
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        if (std::isnan(ys[i]) || !std::isfinite(xs[i]))
+            continue;
+        double px = mapX(xs[i]), py = mapY(ys[i]);
+        const double gx = std::floor(px) - area.left() + margin, gy = std::floor(py) - area.top() + margin;
+        if (!(gx >= 0 && gy >= 0 && gx < gridW && gy < gridH))
+            continue;  // wholly outside the axes
+        if (reduce) {
+            const std::size_t cell = std::size_t(gy) * std::size_t(gridW) + std::size_t(gx);
+            std::uint64_t& word = drawn_[cell / 64];
+            const std::uint64_t bit = std::uint64_t(1) << (cell % 64);
+            if (word & bit)
+                continue;
+            word |= bit;
+        }
+        if (snap) {
+            px = std::floor(px) + 0.5;
+            py = std::floor(py) + 0.5;
+        }
+        lines.append(QLineF(px - half, py, px + half, py));
+        lines.append(QLineF(px, py + half, px, py - half));
+    }
+    painter->setAntialiasing(!snap);
+    painter->setPen(pen_);
+    painter->drawLines(lines);
+}
+
+}  // namespace velquin

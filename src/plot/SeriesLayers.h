@@ -1,0 +1,59 @@
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <memory>
+#include <vector>
+
+namespace velquin {
+
+// Data of one drawn series: shared angles, own values (NaN leaves a gap).
+struct SeriesData {
+    std::shared_ptr<const std::vector<double>> x;
+    std::vector<double> y;
+};
+
+// Raster drawing reduces the data it draws (below); tests switch that off to compare with the
+// full drawing.
+void setDataReduction(bool enabled);
+
+// A curve joining its points in file order. On raster output each run of consecutive points
+// that falls into one eighth of a pixel column is drawn through its first, lowest, highest and
+// last point only (M4 aggregation, refined below the pixel for antialiased strokes): the picture
+// stays the same while millions of points draw in a few milliseconds. Vector output keeps every
+// point, as it may be enlarged.
+class CurveLayer : public QCPLayerable {
+public:
+    CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxisRect* axisRect_;
+    SeriesData data_;
+    QPen pen_;
+};
+
+// "+" markers at the observed points. On raster output a marker is skipped when one was
+// already drawn at the same pixel.
+class MarkerLayer : public QCPLayerable {
+public:
+    MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxisRect* axisRect_;
+    SeriesData data_;
+    QPen pen_;
+    double size_;
+    std::vector<std::uint64_t> drawn_;  // pixels holding a marker, reused between drawings
+};
+
+}  // namespace velquin
