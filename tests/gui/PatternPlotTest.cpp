@@ -2,7 +2,10 @@
 
 #include "plot/FigureCanvas.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -257,4 +260,22 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     f.dialogs->saveAnswers = {dir.filePath("no/such/dir/x.png")};
     w.save();
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("no/such/dir/x.png")) << w.statusBar()->currentMessage().toStdString();
+}
+
+TEST(PatternPlot, DroppedFileLoadsLikeUpload)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "dropped.dat", samplePattern(60));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(w.pattern.pointCount(), 60u);
+    EXPECT_EQ(w.filename->get_name(), path);
+    EXPECT_TRUE(w.canvas()->legend->visible());
 }
