@@ -11,21 +11,8 @@
 namespace velquin {
 
 ReflectionMarks::ReflectionMarks(QCPAxisRect* axisRect, std::vector<MarkGroup> groups, double penWidth)
-    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
-      axisRect_(axisRect),
-      groups_(std::move(groups)),
-      penWidth_(penWidth)
+    : AxesLayer(axisRect, QCP::aePlottables), groups_(std::move(groups)), penWidth_(penWidth)
 {
-}
-
-QRect ReflectionMarks::clipRect() const
-{
-    return axisRect_->rect();
-}
-
-void ReflectionMarks::applyDefaultAntialiasingHint(QCPPainter* painter) const
-{
-    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
 }
 
 void ReflectionMarks::draw(QCPPainter* painter)

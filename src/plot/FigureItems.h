@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/AxesLayer.h"
 #include "plot/FigureModel.h"
 
 #include <qcustomplot.h>
@@ -11,17 +12,14 @@ class QTextDocument;
 namespace velquin {
 
 // All reflection marks of a figure, drawn in one batched call per colour.
-class ReflectionMarks : public QCPLayerable {
+class ReflectionMarks : public AxesLayer {
 public:
     ReflectionMarks(QCPAxisRect* axisRect, std::vector<MarkGroup> groups, double penWidth);
 
 protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    QRect clipRect() const override;
     void draw(QCPPainter* painter) override;
 
 private:
-    QCPAxisRect* axisRect_;
     std::vector<MarkGroup> groups_;
     double penWidth_;
 };

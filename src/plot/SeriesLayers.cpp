@@ -38,21 +38,8 @@ void setDataReduction(bool enabled)
 }
 
 CurveLayer::CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen)
-    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
-      axisRect_(axisRect),
-      data_(std::move(data)),
-      pen_(std::move(pen))
+    : AxesLayer(axisRect, QCP::aePlottables), data_(std::move(data)), pen_(std::move(pen))
 {
-}
-
-void CurveLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const
-{
-    applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
-}
-
-QRect CurveLayer::clipRect() const
-{
-    return axisRect_->rect();
 }
 
 void CurveLayer::draw(QCPPainter* painter)
@@ -121,22 +108,8 @@ void CurveLayer::draw(QCPPainter* painter)
 }
 
 MarkerLayer::MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size)
-    : QCPLayerable(axisRect->parentPlot(), QString(), axisRect),
-      axisRect_(axisRect),
-      data_(std::move(data)),
-      pen_(std::move(pen)),
-      size_(size)
+    : AxesLayer(axisRect, QCP::aeScatters), data_(std::move(data)), pen_(std::move(pen)), size_(size)
 {
-}
-
-void MarkerLayer::applyDefaultAntialiasingHint(QCPPainter* painter) const
-{
-    applyAntialiasingHint(painter, mAntialiased, QCP::aeScatters);
-}
-
-QRect MarkerLayer::clipRect() const
-{
-    return axisRect_->rect();
 }
 
 void MarkerLayer::draw(QCPPainter* painter)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qcustomplot.h>
+#include "plot/AxesLayer.h"
 
 #include <memory>
 #include <vector>
@@ -22,34 +22,28 @@ void setDataReduction(bool enabled);
 // last point only (M4 aggregation, refined below the pixel for antialiased strokes): the picture
 // stays the same while millions of points draw in a few milliseconds. Vector output keeps every
 // point, as it may be enlarged.
-class CurveLayer : public QCPLayerable {
+class CurveLayer : public AxesLayer {
 public:
     CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen);
 
 protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    QRect clipRect() const override;
     void draw(QCPPainter* painter) override;
 
 private:
-    QCPAxisRect* axisRect_;
     SeriesData data_;
     QPen pen_;
 };
 
 // "+" markers at the observed points. On raster output a marker is skipped when one was
 // already drawn at the same pixel.
-class MarkerLayer : public QCPLayerable {
+class MarkerLayer : public AxesLayer {
 public:
     MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size);
 
 protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    QRect clipRect() const override;
     void draw(QCPPainter* painter) override;
 
 private:
-    QCPAxisRect* axisRect_;
     SeriesData data_;
     QPen pen_;
     double size_;
