@@ -2,9 +2,11 @@
 
 #include "app/GridPlacement.h"
 #include "plot/FigureCanvas.h"
+#include "plot/FontResolver.h"
 #include "plot/NavigationToolbar.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -27,7 +29,7 @@ TEST(MainWindow, MenusInTheirOrder)
         for (QAction* entry : menu->menu()->actions())
             seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
-    EXPECT_EQ(seen.join('|'), "File:|New|Open File|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
+    EXPECT_EQ(seen.join('|'), "File:|New|Open File|Reload When File Changes|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
                               "Help:|Welcome|Documentations|-|About");
 }
 
@@ -148,9 +150,9 @@ TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
     EXPECT_EQ(w.minIntensity->get_name(), "");
     EXPECT_EQ(w.maxIntensity->get_name(), "12");
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
-    EXPECT_EQ(w.canvas()->graphCount(), 0);
+    EXPECT_FALSE(w.canvas()->legend->visible());  // the empty plot
     w.replot_graph();
-    EXPECT_GT(w.canvas()->graphCount(), 0);  // the pattern is back, with the cleared ranges
+    EXPECT_TRUE(w.canvas()->legend->visible());  // the pattern is back, with the cleared ranges
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_EQ(w.canvas()->yAxis->range().upper, 12);
 }
@@ -233,4 +235,23 @@ TEST(MainWindow, ToolbarHistoryAndReset)
     bar->panAction()->trigger();
     EXPECT_EQ(canvas->selectionRectMode(), QCP::srmNone);
     EXPECT_TRUE(canvas->interactions().testFlag(QCP::iRangeDrag));
+}
+
+TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
+{
+    const std::pair<const char*, const char*> twins[] = {{"Times New Roman", "Liberation Serif"},
+                                                         {"Arial", "Liberation Sans"},
+                                                         {"Courier New", "Liberation Mono"},
+                                                         {"Cambria", "Caladea"},
+                                                         {"Calibri", "Carlito"}};
+    for (auto [asked, installed] : twins)
+        EXPECT_EQ(QFontInfo(figureFont(asked, 16)).family(), installed) << asked;
+
+    // Every choice draws, including one without an installed twin.
+    MainWindowFixture f;
+    for (std::string_view family : GraphSettings::font_options) {
+        f.window->settings.initial_font = std::string(family);
+        EXPECT_TRUE(f.window->create_empty_plot()) << family;
+        EXPECT_FALSE(QFontInfo(figureFont(std::string(family), 16)).family().isEmpty());
+    }
 }
