@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   python3
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "app/DialogProvider.h"
 #include "app/GridPlacement.h"
 #include "app/PatternFile.h"
+#include "app/PatternWatcher.h"
 #include "app/WindowLook.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
@@ -19,10 +20,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -37,6 +40,14 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
+
+// The desktop's keys for a standard command; `fallback` where the desktop has none (there is no
+// Quit key in the Windows scheme, which the offscreen platform also uses).
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback)
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    return keys.isEmpty() ? QList<QKeySequence>{fallback} : keys;
+}
 
 }  // namespace
 
@@ -83,15 +94,24 @@ void MainApplication::buildMenus()
 {
     menuBar_ = new QMenuBar(this);
     QMenu* file = menuBar_->addMenu(tr("File"));
-    file->addAction(tr("New"), this, &MainApplication::clear);
-    file->addAction(tr("Open File"), this, &MainApplication::upload);
+    file->addAction(tr("New"), this, &MainApplication::clear)
+        ->setShortcuts(standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
+    file->addAction(tr("Open File"), this, &MainApplication::upload)
+        ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    reloadAction_ = file->addAction(tr("Reload When File Changes"));
+    reloadAction_->setCheckable(true);
+    reloadAction_->setChecked(true);
+    watcher_ = new PatternWatcher(this);
+    connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadChangedPattern);
     file->addSeparator();
-    file->addAction(tr("Exit"), this, &MainApplication::close_program);
+    file->addAction(tr("Exit"), this, &MainApplication::close_program)
+        ->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
     QMenu* edit = menuBar_->addMenu(tr("Edit"));
     edit->addAction(tr("Edit Graph"), this, &MainApplication::Edit_graph);
     edit->addAction(tr("Edit Colors"), this, &MainApplication::edit_color);
     QMenu* plot = menuBar_->addMenu(tr("Plot"));
-    plot->addAction(tr("Replot Graph"), this, &MainApplication::replot_graph);
+    // No standard key means "draw again" on every desktop, so Replot names its own.
+    plot->addAction(tr("Replot Graph"), this, &MainApplication::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
     QMenu* help = menuBar_->addMenu(tr("Help"));
     help->addAction(tr("Welcome"), this, &MainApplication::welcome);
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
@@ -144,6 +164,8 @@ void MainApplication::buildButtons()
     connect(btn_color, &QPushButton::clicked, this, &MainApplication::choose_color);
     connect(btn_replot, &QPushButton::clicked, this, &MainApplication::replot_graph);
     connect(btn_save, &QPushButton::clicked, this, &MainApplication::save);
+    // Save Plot has no menu entry to carry its key.
+    new QShortcut(QKeySequence::Save, this, this, &MainApplication::save);
 }
 
 void MainApplication::report(const QString& message)
@@ -158,17 +180,17 @@ RangeFields MainApplication::rangeFields() const
             minIntensity->get_name().toStdString(), maxIntensity->get_name().toStdString()};
 }
 
-bool MainApplication::showFigure(const Checked<FigureModel>& checked)
+bool MainApplication::showFigure(Checked<FigureModel> checked)
 {
     if (const auto* error = std::get_if<InputError>(&checked)) {
         report(tr("Nothing drawn: %1").arg(QString::fromStdString(error->message())));
         return false;
     }
-    const FigureModel& model = std::get<FigureModel>(checked);
+    FigureModel& model = std::get<FigureModel>(checked);
     QWidget* host = grid_->parentWidget();
 
     auto* canvas = new FigureCanvas(host);
-    buildFigure(model, *canvas);
+    buildFigure(std::move(model), *canvas);
     canvas->replot();
 
     auto* frame = new QFrame(host);
@@ -200,7 +222,10 @@ bool MainApplication::showFigure(const Checked<FigureModel>& checked)
 
 bool MainApplication::create_empty_plot()
 {
-    return showFigure(buildEmptyFigure(settings));
+    const bool shown = showFigure(buildEmptyFigure(settings));
+    if (shown)
+        patternShown_ = false;
+    return shown;
 }
 
 bool MainApplication::redraw()
@@ -210,7 +235,10 @@ bool MainApplication::redraw()
 
 bool MainApplication::plot_fendrel()
 {
-    return showFigure(buildPatternFigure(pattern, settings, colors, rangeFields()));
+    const bool shown = showFigure(buildPatternFigure(pattern, settings, colors, rangeFields()));
+    if (shown)
+        patternShown_ = true;
+    return shown;
 }
 
 void MainApplication::clear()
@@ -273,12 +301,21 @@ bool MainApplication::loadFile(const QString& path)
     pattern = std::move(std::get<PatternData>(loaded));
     file_name = path;
     filename->set_name(path);
+    watcher_->watch(path);
     if (plot_fendrel())
         status_->showMessage(tr("%1: %2 points, %3 reflections")
                                  .arg(QFileInfo(path).fileName())
                                  .arg(pattern.pointCount())
                                  .arg(pattern.reflections.size()));
     return true;
+}
+
+void MainApplication::reloadChangedPattern(const QString& path)
+{
+    // A file caught half-written fails to parse in loadFile and changes nothing; the next
+    // change signal loads it.
+    if (reloadAction_->isChecked() && patternShown_)
+        loadFile(path);
 }
 
 void MainApplication::replot_graph()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QFrame;
 class QGridLayout;
 class QLineEdit;
@@ -27,6 +28,7 @@ class EditColorsWindow;
 class EditGraphWindow;
 class FigureCanvas;
 class NavigationToolbar;
+class PatternWatcher;
 
 // The main window. It owns all state of a run: the fields, the graph settings and colours,
 // the loaded pattern and the figure shown, and it runs every command.
@@ -72,6 +74,9 @@ public:
     FigureCanvas* canvas() const { return canvas_; }
     NavigationToolbar* toolbar() const { return toolbar_; }
     QFrame* toolbarFrame() const { return toolbar_frame; }
+    // File > Reload When File Changes, and what follows the loaded pattern's file for it.
+    QAction* reloadAction() const { return reloadAction_; }
+    PatternWatcher* patternWatcher() const { return watcher_; }
 
     QFont font_window;
     std::unique_ptr<FullScreenApp> app;
@@ -106,10 +111,13 @@ private:
     void buildButtons();
     // Puts a checked figure in the plot area in place of the shown one; on a refused input the
     // shown figure stays and the status bar says why.
-    bool showFigure(const Checked<FigureModel>& model);
+    bool showFigure(Checked<FigureModel> model);
     void saveShownView(FigureCanvas* canvas);
     QString askImagePath();
     bool writeImage(FigureCanvas& canvas, const QString& chosen);
+    // The loaded pattern's file was rewritten: load it again when the entry is checked and
+    // the figure shown is the pattern's.
+    void reloadChangedPattern(const QString& path);
 
     std::shared_ptr<DialogProvider> dialogs_;
     QMenuBar* menuBar_ = nullptr;
@@ -118,6 +126,10 @@ private:
     FigureCanvas* canvas_ = nullptr;
     QFrame* toolbar_frame = nullptr;
     NavigationToolbar* toolbar_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    PatternWatcher* watcher_ = nullptr;
+    // Whether the figure shown is the loaded pattern's (false while the empty plot is shown).
+    bool patternShown_ = false;
 };
 
 // The window manager's close request: ends the program.

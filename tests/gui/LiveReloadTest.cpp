@@ -1,0 +1,259 @@
+#include "TestSupport.h"
+
+#include "app/PatternWatcher.h"
+#include "plot/FigureCanvas.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+// Generous: the tests run under the sanitizers on a shared machine.
+constexpr int kWaitMs = 20000;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, kWaitMs);
+}
+
+// Long enough for a change signal to have come and settled, when one was going to come.
+void waitPastSettling()
+{
+    QTest::qWait(PatternWatcher::kSettleMs * 4);
+}
+
+// Writes over the file in place, as a program that truncates and rewrites it does.
+void rewrite(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Writes a new file next to `path` and renames it over `path`, as editors save.
+void replaceByRename(const QString& path, const QByteArray& bytes)
+{
+    const QString fresh = path + QStringLiteral(".new");
+    rewrite(fresh, bytes);
+    std::filesystem::rename(fresh.toStdString(), path.toStdString());
+}
+
+// A pattern of `points` points cut inside a line after it: what a reader sees while the file
+// is still being written.
+QByteArray halfWritten(int points)
+{
+    return samplePattern(points) + "80.5000 123.4";
+}
+
+class LiveReload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = writeFile(dir, "p.txt", samplePattern(50));
+        ASSERT_TRUE(f.window->loadFile(path));
+        ASSERT_EQ(w().pattern.pointCount(), 50u);
+    }
+    MainApplication& w() { return *f.window; }
+    bool waitForPoints(std::size_t points)
+    {
+        return waitFor([&] { return w().pattern.pointCount() == points; });
+    }
+
+    QTemporaryDir dir;  // outlives the window, which watches inside it
+    MainWindowFixture f;
+    QString path;
+};
+
+}  // namespace
+
+TEST_F(LiveReload, EntryFollowsOpenFileAndIsCheckedAtStart)
+{
+    QMenu* file = w().menuBar()->actions().front()->menu();
+    QStringList entries;
+    for (QAction* entry : file->actions())
+        entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    EXPECT_EQ(entries.join('|'), "New|Open File|Reload When File Changes|-|Exit");
+    EXPECT_EQ(file->actions().at(2), w().reloadAction());
+    EXPECT_TRUE(w().reloadAction()->isCheckable());
+    EXPECT_TRUE(w().reloadAction()->isChecked());
+}
+
+TEST_F(LiveReload, RewriteInPlaceRedrawsWithTheFieldsInForce)
+{
+    QPointer<FigureCanvas> before = w().canvas();
+    // Set after loading and never applied with Replot: the reload draws with them all the same.
+    w().maxAngle->set_name("60");
+    w().colors.color_code = "#123456";
+
+    rewrite(path, samplePattern(80));
+    ASSERT_TRUE(waitForPoints(80));
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(w().canvas()->xAxis->range().upper, 60);
+    EXPECT_GT(countColor(renderCanvas(w()), QColor("#123456"), {}, 10), 50);
+    EXPECT_TRUE(w().statusBar()->currentMessage().contains("p.txt: 80 points"))
+        << w().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(w().filename->get_name(), path);
+}
+
+TEST_F(LiveReload, ReplacedByRenameIsReloadedAndStillFollowed)
+{
+    // With the old file still open somewhere, the system keeps its watch alive on the replaced
+    // file instead of dropping it; both ways the new file must be followed.
+    for (const bool oldFileHeldOpen : {false, true}) {
+        SCOPED_TRACE(oldFileHeldOpen ? "old file held open" : "old file released");
+        const std::size_t start = w().pattern.pointCount();
+        QFile holder(path);
+        if (oldFileHeldOpen) {
+            ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+        }
+
+        replaceByRename(path, samplePattern(int(start) + 10));
+        ASSERT_TRUE(waitForPoints(start + 10));
+        EXPECT_TRUE(waitFor([&] { return w().patternWatcher()->isWatchingFile(); }));
+
+        rewrite(path, samplePattern(int(start) + 20));
+        ASSERT_TRUE(waitForPoints(start + 20));
+    }
+}
+
+TEST_F(LiveReload, HalfWrittenFileChangesNothingUntilItIsComplete)
+{
+    FigureCanvas* shown = w().canvas();
+    rewrite(path, halfWritten(80));
+    ASSERT_TRUE(waitFor([&] { return w().statusBar()->currentMessage().contains("at least 3"); }))
+        << w().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(w().statusBar()->currentMessage().contains("p.txt")) << w().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(w().pattern.pointCount(), 50u);
+    EXPECT_EQ(w().canvas(), shown);
+
+    rewrite(path, samplePattern(80));
+    ASSERT_TRUE(waitForPoints(80));
+    EXPECT_NE(w().canvas(), shown);
+}
+
+TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MainApplication&)> switchOff;
+        std::function<void(MainApplication&)> switchOn;
+    };
+    const Case cases[] = {
+        {"entry unchecked", [](MainApplication& m) { m.reloadAction()->setChecked(false); },
+         [](MainApplication& m) { m.reloadAction()->setChecked(true); }},
+        // New shows the empty plot; Replot shows the pattern again.
+        {"after New", [](MainApplication& m) { m.clear(); }, [](MainApplication& m) { m.replot_graph(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = w().pattern.pointCount();
+        c.switchOff(w());
+        FigureCanvas* shown = w().canvas();
+
+        QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
+        rewrite(path, samplePattern(int(start) + 10));
+        ASSERT_TRUE(waitFor([&] { return noticed.count() > 0; }));
+        EXPECT_EQ(w().pattern.pointCount(), start);
+        EXPECT_EQ(w().canvas(), shown);
+
+        c.switchOn(w());
+        rewrite(path, samplePattern(int(start) + 20));
+        ASSERT_TRUE(waitForPoints(start + 20));
+    }
+}
+
+TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
+{
+    const QString other = writeFile(dir, "other.txt", samplePattern(60));
+    ASSERT_TRUE(w().loadFile(other));
+
+    // A file that fails to load does not take over the watch either.
+    const QString broken = writeFile(dir, "broken.txt", "2Theta Yobs Ycalc\n1 2\n");
+    EXPECT_FALSE(w().loadFile(broken));
+    EXPECT_EQ(w().patternWatcher()->path(), other);
+
+    rewrite(path, samplePattern(70));
+    waitPastSettling();
+    EXPECT_EQ(w().pattern.pointCount(), 60u);
+    rewrite(other, samplePattern(90));
+    ASSERT_TRUE(waitForPoints(90));
+    EXPECT_EQ(w().filename->get_name(), other);
+}
+
+// The watcher on its own.
+class PatternWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = writeFile(dir, "p.txt", samplePattern(5));
+        watcher.watch(path);
+        ASSERT_TRUE(watcher.isWatchingFile());
+    }
+    QTemporaryDir dir;
+    QString path;
+    PatternWatcher watcher;
+    QSignalSpy spy{&watcher, &PatternWatcher::changed};
+};
+
+TEST_F(PatternWatcherTest, BurstOfWritesBecomesOneSignal)
+{
+    for (int points = 6; points <= 12; ++points)
+        rewrite(path, samplePattern(points));
+    ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }));
+    waitPastSettling();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.front().front().toString(), path);
+}
+
+TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
+{
+    writeFile(dir, "refinement.log", "cycle 1\n");
+    replaceByRename(dir.filePath("notes.txt"), "unrelated\n");
+    QFile::remove(dir.filePath("refinement.log"));
+    waitPastSettling();
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(PatternWatcherTest, DeletedFileIsReportedWhenItComesBack)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    waitPastSettling();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_FALSE(watcher.isWatchingFile());
+
+    writeFile(dir, "p.txt", samplePattern(7));
+    ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return watcher.isWatchingFile(); }));
+    rewrite(path, samplePattern(8));
+    EXPECT_TRUE(waitFor([&] { return spy.count() == 2; }));
+}
+
+TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
+{
+    const QString second = writeFile(dir, "q.txt", samplePattern(5));
+    watcher.watch(second);
+    EXPECT_EQ(watcher.path(), second);
+    rewrite(path, samplePattern(9));
+    waitPastSettling();
+    EXPECT_EQ(spy.count(), 0);
+
+    watcher.stop();
+    EXPECT_EQ(watcher.path(), QString());
+    EXPECT_FALSE(watcher.isWatchingFile());
+    rewrite(second, samplePattern(9));
+    waitPastSettling();
+    EXPECT_EQ(spy.count(), 0);
+}

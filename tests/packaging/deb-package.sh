@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory with CPack, checks its control fields and
+# contents, unpacks it into a temporary root and draws a figure with the unpacked velquin-render.
+# The package is built from whatever build directory is given (under ctest: the test build).
+set -euo pipefail
+build=${1:?usage: deb-package.sh BUILD_DIR SOURCE_DIR [CPACK]}
+source=${2:?usage: deb-package.sh BUILD_DIR SOURCE_DIR [CPACK]}
+cpack=${3:-cpack}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+debs=("$work"/out/velquin_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one velquin_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velquin ] || fail "Package is '$(field Package)'"
+[ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+names=$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n')
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libqcustomplot2.1-qt6 libstdc++6 libc6; do
+  grep -qxF "$p" <<<"$names" || fail "Depends lacks $p: $depends"
+done
+# Every package named in Depends exists on this system (the names are Debian 12's).
+for p in $names; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+    fail "Depends names $p, which is not an installed package here"
+done
+
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/velquin ./usr/bin/velquin-render ./usr/share/applications/velquin.desktop \
+         ./usr/share/metainfo/velquin.metainfo.xml ./usr/share/icons/hicolor/256x256/apps/velquin.png \
+         ./usr/share/icons/hicolor/16x16/apps/velquin.png; do
+  grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+out="$work/figure.png"
+"$work/root/usr/bin/velquin-render" "$source/examples/example-two-phases.txt" -o "$out"
+[ -s "$out" ] || fail "velquin-render from the package wrote no image"
+size=$(identify -format '%wx%h' "$out")
+[ "$size" = 1000x600 ] || fail "the image is $size, expected 1000x600"
+echo "deb package: $(basename "$deb"), Depends: $depends; unpacked velquin-render drew a $size figure"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real program follows the pattern file it loaded: open the example through the file
+# dialog, then replace the file by a rename (a cut range), write it half (nothing may change),
+# then write it whole with other intensities; the plot on screen must follow each complete file.
+set -euo pipefail
+program=$(realpath "${1:?usage: live-reload.sh VELQUIN}")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+trap cleanup EXIT
+
+start_xvfb
+start_program "$program"
+win=$(wait_window Velquin)
+expect_geometry "$win" "1533x861+0+0"
+example="$here/../../examples/example-two-phases.txt"
+pattern="$WORKDIR/pattern.txt"
+cp "$example" "$pattern"
+
+# Inside the 1000x600 figure, and the status bar at the bottom of the window.
+plot_area=900x500+400+80
+status_area=700x18+0+842
+shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
+# differing A B: prints how many pixels differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# wait_change AREA REFERENCE OUT: waits until AREA differs from REFERENCE; OUT is the new look.
+wait_change() {
+  for _ in $(seq 1 150); do
+    shot "$1" "$3"
+    [ "$(differing "$2" "$3")" != 0 ] && { sleep 0.5; shot "$1" "$3"; return 0; }
+    sleep 0.2
+  done
+  cat "$WORKDIR/program.log" >&2
+  fail "$4"
+}
+
+shot "$plot_area" "$WORKDIR/empty.png"
+shot "$status_area" "$WORKDIR/status-empty.png"
+
+# File > Open File (the second entry), then type the path into the dialog.
+xdotool mousemove 18 9 click 1
+sleep 0.5
+xdotool key Down Down Return
+wait_window "Open File" >/dev/null
+sleep 0.5
+xdotool type --delay 5 "$pattern"
+xdotool key Return
+xdotool mousemove 150 700
+wait_change "$status_area" "$WORKDIR/status-empty.png" "$WORKDIR/status-1.png" "the pattern did not load"
+wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/plot-1.png" "the pattern was not drawn"
+
+# Replaced by a rename, as editors save: only the points below 50 degrees.
+awk 'NR == 1 || $1 < 50' "$example" >"$WORKDIR/pattern.new"
+mv "$WORKDIR/pattern.new" "$pattern"
+wait_change "$plot_area" "$WORKDIR/plot-1.png" "$WORKDIR/plot-2.png" "the replaced file was not drawn"
+shot "$status_area" "$WORKDIR/status-2.png"
+[ "$(differing "$WORKDIR/status-1.png" "$WORKDIR/status-2.png")" != 0 ] ||
+  fail "the status bar still shows the first file's point count"
+
+# Written half, cut inside a line: the file is refused and the figure stays.
+{ head -n 1500 "$example"; printf '40.0000 1234'; } >"$pattern"
+for _ in $(seq 1 150); do
+  grep -q "pattern.txt, line 1501: has 2 fields" "$WORKDIR/program.log" && break
+  sleep 0.2
+done
+grep -q "pattern.txt, line 1501: has 2 fields" "$WORKDIR/program.log" ||
+  { cat "$WORKDIR/program.log" >&2; fail "the half-written file was not reported"; }
+sleep 0.5
+shot "$plot_area" "$WORKDIR/plot-half.png"
+[ "$(differing "$WORKDIR/plot-2.png" "$WORKDIR/plot-half.png")" = 0 ] || fail "the half-written file changed the plot"
+
+# Written whole in place, with the observed intensities halved against the calculated ones.
+awk 'NR == 1 { print; next } { $2 = $2 / 2; print }' "$example" >"$pattern"
+wait_change "$plot_area" "$WORKDIR/plot-half.png" "$WORKDIR/plot-3.png" "the rewritten file was not drawn"
+changed=$(differing "$WORKDIR/plot-1.png" "$WORKDIR/plot-3.png")
+[ "$changed" != 0 ] || fail "the rewritten file looks like the first one"
+kill -0 "$PROGRAM_PID" || fail "the program ended"
+echo "live reload: followed a rename, refused a half-written file, redrew a rewrite ($changed pixels changed)"
