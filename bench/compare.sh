@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs them, times velquin-render against the same figure drawn with
+# numpy + matplotlib, and writes one table to bench/RESULTS.md and stdout.
+#
+#   bench/compare.sh            # 5 counted runs of each whole-process command
+#   RUNS=9 bench/compare.sh     # more runs on a noisy machine
+#
+# Installs what is missing first (Debian packages, through sudo when not root). The three
+# pattern files are made once into build/bench-data/ and reused.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${RUNS:-5}
+sizes=(10000 100000 1000000)
+data="$root/build/bench-data"
+bin="$root/build/bench"
+py=/usr/bin/python3  # Debian's, with Debian's numpy and matplotlib
+
+# --- what is needed -----------------------------------------------------------------------------
+scripts/install-deps.sh
+extra=()
+for p in python3-numpy python3-matplotlib time; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || extra+=("$p")
+done
+if [ ${#extra[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${extra[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${extra[@]}"
+fi
+
+# --- build: only what is measured -----------------------------------------------------------------
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel 2 --target velquin-render velquin_bench velquin_first_window
+
+# --- pattern files ----------------------------------------------------------------------------------
+mkdir -p "$data"
+for n in "${sizes[@]}"; do
+  f="$data/pattern-$n.txt"
+  if [ ! -s "$f" ]; then
+    "$py" scripts/make-example.py --points "$n" --phases 3 --seed 7 -o "$f.part"
+    mv "$f.part" "$f"
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Qt asks for a runtime folder; a private one keeps its warning out of the output.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# --- in-process benchmarks -----------------------------------------------------------------------------
+echo "Running the in-process benchmarks ..." >&2
+VELQUIN_BENCH_DATA="$data" "$bin/bench/velquin_bench" \
+  --benchmark_out="$work/bench.json" --benchmark_out_format=json >&2
+
+# --- whole process: velquin-render beside the Python script -----------------------------------------------
+# One line per run: size, tool, wall s, CPU s (user + sys), peak resident KiB. The two commands
+# alternate, so a drift in the machine's speed touches both; run 0 is a warm-up and not counted.
+timed() {  # timed SIZE TOOL RUN COMMAND...
+  local size=$1 tool=$2 run=$3
+  shift 3
+  local t0 t1
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S %M' -o "$work/time.txt" "$@" >/dev/null 2>>"$work/commands.log"
+  t1=$EPOCHREALTIME
+  if [ "$run" -eq 0 ]; then return 0; fi
+  read -r user sys rss <"$work/time.txt"
+  awk -v s="$size" -v t="$tool" -v a="$t0" -v b="$t1" -v u="$user" -v y="$sys" -v m="$rss" \
+    'BEGIN { printf "%s %s %.4f %.3f %s\n", s, t, b - a, u + y, m }' >>"$work/process.txt"
+}
+: >"$work/process.txt"
+for n in "${sizes[@]}"; do
+  echo "Timing whole processes at $n points ..." >&2
+  for run in $(seq 0 "$runs"); do
+    timed "$n" velquin "$run" "$bin/src/velquin-render" "$data/pattern-$n.txt" -o "$work/velquin-$n.png"
+    timed "$n" python "$run" "$py" bench/reference_plot.py "$data/pattern-$n.txt" -o "$work/python-$n.png"
+  done
+  for out in "$work/velquin-$n.png" "$work/python-$n.png"; do
+    [ -s "$out" ] || { echo "no figure written: $out (see below)" >&2; cat "$work/commands.log" >&2; exit 1; }
+  done
+done
+
+# --- first painted main window ---------------------------------------------------------------------------
+# On a private Xvfb when there is one (as on a desktop), else on the offscreen platform.
+platform_env=(QT_QPA_PLATFORM=offscreen)
+if command -v Xvfb >/dev/null; then
+  for d in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
+      Xvfb ":$d" -screen 0 1536x864x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      # Ready once it answers a client, not merely once its socket exists.
+      for _ in $(seq 1 50); do
+        if xdpyinfo -display ":$d" >/dev/null 2>&1; then
+          platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
+          break
+        fi
+        sleep 0.1
+      done
+      break
+    fi
+  done
+fi
+echo "Timing the first window ..." >&2
+: >"$work/window.txt"
+for run in $(seq 0 "$runs"); do
+  line=$(env "${platform_env[@]}" "$bin/bench/velquin_first_window" 2>>"$work/commands.log")
+  if [ "$run" -gt 0 ]; then echo "$line" >>"$work/window.txt"; fi
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# --- the table ----------------------------------------------------------------------------------------
+{
+  echo "# Benchmark results"
+  echo
+  commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+  # Read-only look: no index refresh, so nothing in .git is written.
+  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt 2>/dev/null; then
+    commit="$commit with uncommitted changes in the measured sources"
+  fi
+  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit."
+  cpu_field() { grep -m1 "^$1" /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'; }
+  echo "Machine: $(nproc) cores, $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field 'model\s'))," \
+    "Linux $(uname -r). Load average (1, 5, 15 min) $load_before before the runs, $load_after after."
+  if awk -v a="${load_before%% *}" -v b="${load_after%% *}" -v n="$(nproc)" 'BEGIN { exit !(a + b > n) }'; then
+    echo "The cores were shared with other work during these runs (see the load average): wall times run"
+    echo "long, while CPU times and the run-by-run ratios hold up much better."
+  fi
+  echo
+  "$py" bench/results_table.py "$work/bench.json" "$work/process.txt" "$work/window.txt" "$runs"
+  echo
+  echo "Reproduce with \`bench/compare.sh\` (\`RUNS=N\` for more whole-process runs)."
+} >"$work/RESULTS.md"
+cp "$work/RESULTS.md" bench/RESULTS.md
+cat bench/RESULTS.md

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Turns the measurements bench/compare.sh collected into one markdown table.
+
+    results_table.py BENCH_JSON PROCESS_TXT WINDOW_TXT RUNS
+"""
+
+import json
+import statistics
+import sys
+from collections import defaultdict
+
+SIZES = (10000, 100000, 1000000)
+SIZE_NAMES = {10000: "10^4", 100000: "10^5", 1000000: "10^6"}
+
+
+def verdict(ok):
+    return "met" if ok else "**not met**"
+
+
+def load_bench(path):
+    """(benchmark name, points) -> entry; medians of the repeated ones, the single run otherwise."""
+    out = {}
+    with open(path) as f:
+        doc = json.load(f)
+    for b in doc["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s failed: %s" % (b["name"], b.get("error_message", "")))
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name, points = b["name"].split("/")[:2]
+        out[(name, int(points))] = b
+    return out
+
+
+def load_process(path):
+    """(size, tool) -> list of (wall s, cpu s, peak KiB), in run order."""
+    runs = defaultdict(list)
+    with open(path) as f:
+        for line in f:
+            size, tool, wall, cpu, rss = line.split()
+            runs[(int(size), tool)].append((float(wall), float(cpu), int(rss)))
+    return runs
+
+
+def main(bench_json, process_txt, window_txt, count):
+    bench = load_bench(bench_json)
+    runs = load_process(process_txt)
+    with open(window_txt) as f:
+        windows = [dict(kv.split("=") for kv in line.split()) for line in f if line.strip()]
+
+    rows = []
+
+    mbs_cpu, mbs_wall = {}, {}
+    for n in SIZES:
+        b = bench[("BM_ReadPattern", n)]
+        mbs_cpu[n] = b["file_MB"] / (b["cpu_time"] / 1e3)
+        mbs_wall[n] = b["file_MB"] / (b["real_time"] / 1e3)
+    missed = [SIZE_NAMES[n] for n in SIZES if mbs_cpu[n] < 300]
+    rows.append(("Reader `readPattern`, MB/s: CPU (wall)",
+                 ["%.0f (%.0f)" % (mbs_cpu[n], mbs_wall[n]) for n in SIZES],
+                 ">= 300 MB/s at every size",
+                 "**not met** at " + ", ".join(missed) if missed else "met"))
+
+    render = [bench[("BM_BuildAndRenderPng", n)] for n in SIZES]
+    rows.append(("In-process model + canvas + 1000x600 PNG, ms: CPU (wall)",
+                 ["%.1f (%.1f)" % (b["cpu_time"], b["real_time"]) for b in render], "", ""))
+
+    med = {}
+    for n in SIZES:
+        for tool in ("velquin", "python"):
+            r = runs[(n, tool)]
+            med[(n, tool)] = (statistics.median(x[0] for x in r), statistics.median(x[1] for x in r),
+                              statistics.median(x[2] for x in r))
+    rows.append(("`velquin-render` whole process, ms: wall (CPU)",
+                 ["%.0f (%.0f)" % (med[(n, "velquin")][0] * 1e3, med[(n, "velquin")][1] * 1e3) for n in SIZES],
+                 "", ""))
+    rows.append(("`reference_plot.py` whole process, ms: wall (CPU)",
+                 ["%.0f (%.0f)" % (med[(n, "python")][0] * 1e3, med[(n, "python")][1] * 1e3) for n in SIZES],
+                 "", ""))
+    ratio_wall, ratio_cpu = {}, {}
+    for n in SIZES:
+        pairs = list(zip(runs[(n, "python")], runs[(n, "velquin")]))
+        ratio_wall[n] = statistics.median(p[0] / v[0] for p, v in pairs)
+        ratio_cpu[n] = statistics.median(p[1] / max(v[1], 1e-3) for p, v in pairs)
+    rows.append(("Speed-up, script time / velquin-render time: wall (CPU)",
+                 ["%.1fx (%.1fx)" % (ratio_wall[n], ratio_cpu[n]) for n in SIZES],
+                 ">= 8x at 10^5, >= 15x at 10^6",
+                 "10^5 %s, 10^6 %s" % (verdict(ratio_wall[100000] >= 8), verdict(ratio_wall[1000000] >= 15))))
+
+    pan = bench[("BM_PanReplot", 1000000)]
+    rows.append(("Pan replot at 10^6, median ms of 50: wall (CPU)",
+                 ["", "", "%.1f (%.1f)" % (pan["median_ms"], pan["median_cpu_ms"])],
+                 "<= 16 ms", verdict(pan["median_cpu_ms"] <= 16)))
+
+    mb = {n: {t: med[(n, t)][2] * 1024 / 1e6 for t in ("velquin", "python")} for n in SIZES}
+    rows.append(("Peak resident memory, MB: velquin-render (script)",
+                 ["%.0f (%.0f)" % (mb[n]["velquin"], mb[n]["python"]) for n in SIZES],
+                 "<= 200 MB at 10^6", verdict(mb[1000000]["velquin"] <= 200)))
+
+    first = statistics.median(float(w["first_window_ms"]) for w in windows)
+    in_main = statistics.median(float(w["main_ms"]) for w in windows)
+    cpu = statistics.median(float(w["cpu_ms"]) for w in windows)
+    rows.append(("First painted main window, ms since process start: wall (of it after `main`; CPU)",
+                 ["", "", "%.0f (%.0f; %.0f)" % (first, in_main, cpu)], "<= 400 ms", verdict(first <= 400)))
+
+    header = ["Figure"] + [SIZE_NAMES[n] + " points" for n in SIZES] + ["Target", "Target met"]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * len(SIZES) + ["---", "---"]) + "|")
+    for name, cells, target, met in rows:
+        print("| " + " | ".join([name] + cells + [target, met]) + " |")
+    print()
+    platform = windows[0].get("platform", "?") if windows else "?"
+    print("How each figure is taken:")
+    print("- Reader and in-process render: Google Benchmark, median of 5 repetitions. CPU time is the "
+          "verdict's basis: on this shared machine wall time also counts other people's work. The render "
+          "counts the whole process's CPU time, as Qt may use pool threads for images.")
+    print("- Whole process: %d counted runs of each command after one warm-up, the two alternating; "
+          "medians, and the speed-up as the median of the run-by-run ratios. Its verdict uses wall time. "
+          "The script is Debian's /usr/bin/python3 with numpy and matplotlib (Agg)." % count)
+    print("- Pan replot: an offscreen canvas at 1000x600 whose x range moves by 0.2 % of its width "
+          "before each `replot()`; the verdict uses the CPU median.")
+    print("- Peak memory: maximum resident set size from GNU time, median of the whole-process runs.")
+    print("- First window: `velquin_first_window` on the %s platform, median of %d runs; process start "
+          "is the kernel's start time of the process (/proc/self/stat, 10 ms steps), so it includes "
+          "loading the shared libraries; CPU is the process's user + system time until the paint. The "
+          "verdict uses wall time." % (platform, len(windows)))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]))

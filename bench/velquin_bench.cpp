@@ -1,0 +1,237 @@
+// Speed of the reader, of a whole figure written as PNG, and of replots while panning.
+//
+//   velquin_bench [--data=DIR] [Google Benchmark flags]
+//
+// Pattern files of 10^4, 10^5 and 10^6 points are made once by scripts/make-example.py
+// (three phases, seed 7) into DIR, or $VELQUIN_BENCH_DATA, or the build's bench-data folder,
+// and reused afterwards.
+
+#include "pattern/PatternReader.h"
+#include "plot/FigureBuilder.h"
+#include "plot/FigureCanvas.h"
+#include "plot/FigureExport.h"
+#include "plot/FigureModel.h"
+#include "plot/GraphSettings.h"
+#include "plot/PlotColors.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velquin {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path gDataDir;
+
+fs::path patternPath(long points)
+{
+    return gDataDir / ("pattern-" + std::to_string(points) + ".txt");
+}
+
+// Makes the file with the generator when it is missing; written under a temporary name first,
+// so an interrupted run leaves no half file to be reused.
+bool ensurePattern(long points)
+{
+    const fs::path path = patternPath(points);
+    if (fs::exists(path))
+        return true;
+    fs::create_directories(gDataDir);
+    const fs::path partial = path.string() + ".part";
+    const std::string command = "python3 '" VELQUIN_SOURCE_DIR "/scripts/make-example.py' --points " +
+                                std::to_string(points) + " --phases 3 --seed 7 -o '" + partial.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    fs::rename(partial, path);
+    return true;
+}
+
+struct LoadedPattern {
+    std::string bytes;
+    PatternData data;
+};
+
+// Each size is read from disk and parsed once per process.
+const LoadedPattern* loadPattern(benchmark::State& state, long points)
+{
+    static std::map<long, std::unique_ptr<LoadedPattern>> cache;
+    if (auto it = cache.find(points); it != cache.end())
+        return it->second.get();
+    if (!ensurePattern(points)) {
+        state.SkipWithError("could not make the pattern file");
+        return nullptr;
+    }
+    std::ifstream in(patternPath(points), std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    auto loaded = std::make_unique<LoadedPattern>();
+    loaded->bytes = std::move(contents).str();
+    PatternReadResult read = readPattern(loaded->bytes);
+    if (!read.ok()) {
+        state.SkipWithError(("pattern file does not read: " + read.error.message()).c_str());
+        return nullptr;
+    }
+    loaded->data = std::move(*read.pattern);
+    return cache.emplace(points, std::move(loaded)).first->second.get();
+}
+
+// The figure velquin-render draws by default: 10 x 6 inches, 1000 x 600 pixels.
+Checked<FigureModel> defaultFigure(const PatternData& pattern)
+{
+    static const GraphSettings settings = GraphSettings::forScreen(1536, 864);
+    static const PlotColors colors;
+    return buildPatternFigure(pattern, settings, colors, RangeFields{});
+}
+
+void BM_ReadPattern(benchmark::State& state)
+{
+    const LoadedPattern* loaded = loadPattern(state, state.range(0));
+    if (!loaded)
+        return;
+    for (auto _ : state) {
+        PatternReadResult result = readPattern(loaded->bytes);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(loaded->bytes.size()));
+    state.counters["file_MB"] = static_cast<double>(loaded->bytes.size()) / 1e6;
+}
+
+// Model, canvas, plot items and the PNG file: everything after the pattern is in memory.
+void BM_BuildAndRenderPng(benchmark::State& state)
+{
+    const LoadedPattern* loaded = loadPattern(state, state.range(0));
+    if (!loaded)
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("figure.png"));
+    for (auto _ : state) {
+        Checked<FigureModel> model = defaultFigure(loaded->data);
+        if (isError(model)) {
+            state.SkipWithError("the pattern gives no figure");
+            return;
+        }
+        FigureCanvas canvas;
+        buildFigure(std::move(std::get<FigureModel>(model)), canvas);
+        QString error;
+        if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+    }
+}
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
+// A pan moves the x range a little and replots; the median is what dragging feels like,
+// the maximum would be dominated by whatever else the shared machine does. The CPU time beside
+// it is what the replot costs on a core of its own.
+void BM_PanReplot(benchmark::State& state)
+{
+    const LoadedPattern* loaded = loadPattern(state, state.range(0));
+    if (!loaded)
+        return;
+    Checked<FigureModel> model = defaultFigure(loaded->data);
+    if (isError(model)) {
+        state.SkipWithError("the pattern gives no figure");
+        return;
+    }
+    FigureCanvas canvas;
+    buildFigure(std::move(std::get<FigureModel>(model)), canvas);
+    canvas.replot();  // first replot lays out and allocates the paint buffers
+
+    const QCPRange start = canvas.xAxis->range();
+    const double step = start.size() * 0.002;
+    std::vector<double> wallMs, cpuMs;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        const double cpu0 = processCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        canvas.xAxis->setRange(start.lower + n * step, start.upper + n * step);
+        canvas.replot();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - t0;
+        state.SetIterationTime(elapsed.count());
+        wallMs.push_back(elapsed.count() * 1e3);
+        cpuMs.push_back((processCpuSeconds() - cpu0) * 1e3);
+    }
+    if (wallMs.empty())
+        return;
+    state.counters["median_ms"] = median(wallMs);
+    state.counters["median_cpu_ms"] = median(cpuMs);
+    state.counters["min_ms"] = *std::min_element(wallMs.begin(), wallMs.end());
+    state.counters["max_ms"] = *std::max_element(wallMs.begin(), wallMs.end());
+}
+
+// Throughput and render time are reported in CPU time, which a machine shared with other work
+// disturbs far less than wall time; both land in the JSON output. Qt may encode and convert
+// images on pool threads, so the render counts the whole process's CPU time.
+BENCHMARK(BM_ReadPattern)
+    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndRenderPng)
+    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanReplot)
+    ->Arg(1'000'000)
+    ->Iterations(50)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velquin
+
+int main(int argc, char** argv)
+{
+    // Figures are drawn offscreen, as velquin-render draws them; no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps its own copy of the arguments: the benchmark flags below are edited in place.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+
+    benchmark::Initialize(&argc, argv);
+    std::string dataDir;
+    if (const char* env = std::getenv("VELQUIN_BENCH_DATA"); env && *env)
+        dataDir = env;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--data=", 0) == 0)
+            dataDir = arg.substr(7);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    velquin::gDataDir = dataDir.empty() ? std::filesystem::path(VELQUIN_BENCH_DATA_DEFAULT) : std::filesystem::path(dataDir);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

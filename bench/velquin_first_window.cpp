@@ -1,0 +1,105 @@
+// Time from process start to the first painted main window: starts as the program does,
+// shows the main window with its empty plot, and stops once the plot has been painted.
+//
+// Prints one line, e.g. "first_window_ms=212.4 main_ms=151.0 cpu_ms=140.0 platform=xcb":
+//   first_window_ms  since the kernel started the process (/proc/self/stat starttime, counted in
+//                    clock ticks, so 10 ms steps on most kernels); includes loading the libraries
+//   main_ms          since main() was entered (steady clock); the part Velquin's own code decides
+//   cpu_ms           CPU time of the process until then, all threads, user and system: what the
+//                    start costs when the machine is busy with other work
+// Exits 1 when nothing was painted within 30 s.
+
+#include "app/MainApplication.h"
+#include "plot/FigureCanvas.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace velquin {
+namespace {
+
+// Milliseconds since the kernel started this process, or a negative value when unknown.
+double msSinceProcessStart()
+{
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks and parentheses: fields are counted after the last ')'.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22)
+            startTicks = std::stoull(field);
+    timespec now{};
+    if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return -1;
+    const double nowMs = now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return nowMs - double(startTicks) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+double cpuMsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+class PaintWatcher : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+}  // namespace velquin
+
+int main(int argc, char* argv[])
+{
+    const auto mainEntered = std::chrono::steady_clock::now();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velquin"));
+
+    velquin::MainApplication window;
+    velquin::PaintWatcher watcher;
+    window.canvas()->installEventFilter(&watcher);
+    window.show();
+
+    // The paint event is seen before it is handled; the flush to the window follows in the same
+    // dispatch, so the time is taken once processEvents returns.
+    bool timedOut = false;
+    QTimer::singleShot(30'000, &application, [&timedOut] { timedOut = true; });
+    while (!watcher.painted && !timedOut)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double sinceStart = velquin::msSinceProcessStart();
+    const double cpu = velquin::cpuMsSoFar();
+    const std::chrono::duration<double, std::milli> sinceMain = std::chrono::steady_clock::now() - mainEntered;
+    if (!watcher.painted) {
+        std::fprintf(stderr, "velquin_first_window: the main window was not painted within 30 s\n");
+        return 1;
+    }
+    std::printf("first_window_ms=%.1f main_ms=%.1f cpu_ms=%.1f platform=%s\n", sinceStart, sinceMain.count(), cpu,
+                QApplication::platformName().toLocal8Bit().constData());
+    return 0;
+}
