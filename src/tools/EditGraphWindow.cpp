@@ -1,12 +1,118 @@
 #include "tools/EditGraphWindow.h"
 
+#include "app/GridPlacement.h"
 #include "app/MainApplication.h"
+#include "app/WindowLook.h"
+#include "tools/WindowGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace velquin {
 
-EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Window)
+namespace {
+
+constexpr int kEntryWidth = 24;
+
+// One numeric field: its setting, where its entry and caption are held, and their cells.
+struct Field {
+    LiveSetting GraphSettings::*setting;
+    QLineEdit* EditGraphWindow::*entry;
+    QLabel* EditGraphWindow::*label;
+    GridCell entryCell;
+    GridCell labelCell;
+};
+
+// In creation order, which is also the focus order: the left half, "Figure Width" in the free
+// row below it, then the right half.
+constexpr Field kFields[] = {
+    {&GraphSettings::font_size_axes, &EditGraphWindow::font_size_axes_entry, &EditGraphWindow::font_size_axes_label,
+     {.row = 1, .column = 1, .padx = 10, .pady = Pad(50, 10)},
+     {.row = 1, .column = 0, .padx = 10, .pady = Pad(50, 10), .ipadx = 8}},
+    {&GraphSettings::font_size_ticks, &EditGraphWindow::font_size_ticks_entry, &EditGraphWindow::font_size_ticks_label,
+     {.row = 2, .column = 1, .padx = 10}, {.row = 2, .column = 0, .padx = 10, .ipadx = 8}},
+    {&GraphSettings::font_size_legend, &EditGraphWindow::font_size_legend_entry,
+     &EditGraphWindow::font_size_legend_label, {.row = 3, .column = 1, .padx = 10},
+     {.row = 3, .column = 0, .padx = 10, .ipadx = 8}},
+    {&GraphSettings::space_y_axis, &EditGraphWindow::space_y_axis_entry, &EditGraphWindow::space_y_axis_label,
+     {.row = 4, .column = 1, .padx = 10}, {.row = 4, .column = 0, .padx = 10, .ipadx = 15}},
+    {&GraphSettings::size_x, &EditGraphWindow::size_x_entry, &EditGraphWindow::size_x_label,
+     {.row = 6, .column = 1, .padx = 10}, {.row = 6, .column = 0, .padx = 10, .ipadx = 17}},
+    {&GraphSettings::size_y, &EditGraphWindow::size_y_entry, &EditGraphWindow::size_y_label,
+     {.row = 1, .column = 3, .padx = 10, .pady = 10}, {.row = 1, .column = 2, .padx = 10, .pady = 10, .ipadx = 15}},
+    {&GraphSettings::size_x_space, &EditGraphWindow::size_x_space_entry, &EditGraphWindow::size_x_space_label,
+     {.row = 2, .column = 3, .padx = 10, .pady = 10}, {.row = 2, .column = 2, .padx = 10, .pady = 10, .ipadx = 16}},
+    {&GraphSettings::size_y_space, &EditGraphWindow::size_y_space_entry, &EditGraphWindow::size_y_space_label,
+     {.row = 3, .column = 3, .padx = 10, .pady = 10}, {.row = 3, .column = 2, .padx = 10, .pady = 10, .ipadx = 16}},
+    {&GraphSettings::size_x_length, &EditGraphWindow::size_x_length_entry, &EditGraphWindow::size_x_length_label,
+     {.row = 4, .column = 3, .padx = 10, .pady = 10}, {.row = 4, .column = 2, .padx = 10, .pady = 10, .ipadx = 20}},
+    {&GraphSettings::size_y_length, &EditGraphWindow::size_y_length_entry, &EditGraphWindow::size_y_length_label,
+     {.row = 5, .column = 3, .padx = 10, .pady = 10}, {.row = 5, .column = 2, .padx = 10, .pady = 10, .ipadx = 20}},
+};
+
+}  // namespace
+
+EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Window), main_(main)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    applyWindowLook(this);
+    grid_ = makeWindowGrid(this);
+    QWidget* host = grid_->parentWidget();
+
+    label_input = new QLabel(tr("Change Parameters of the Graph"), host);
+    label_input->setFont(main->font_window);
+    placeOnGrid(grid_, label_input, {.row = 0, .column = 0, .columnspan = 3, .pady = Pad(10, 5)});
+
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* next) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+
+    for (const Field& field : kFields) {
+        LiveSetting& setting = main->settings.*field.setting;
+        QLineEdit* entry = makeEntry(host, kEntryWidth);
+        entry->setText(QString::fromStdString(setting.text()));
+        // The entry is the setting: nothing waits for an Apply.
+        connect(entry, &QLineEdit::textChanged, this,
+                [&setting](const QString& text) { setting.setText(text.toStdString()); });
+        placeOnGrid(grid_, entry, field.entryCell);
+        QLabel* label = makeCaption(host, QString::fromStdString(setting.caption()));
+        placeOnGrid(grid_, label, field.labelCell);
+        this->*field.entry = entry;
+        this->*field.label = label;
+        chain(entry);
+    }
+
+    font_menu = new QComboBox(host);
+    for (std::string_view option : GraphSettings::font_options)
+        font_menu->addItem(QString::fromUtf8(option.data(), qsizetype(option.size())));
+    const QString current = QString::fromStdString(main->settings.initial_font);
+    if (font_menu->findText(current) < 0)
+        font_menu->addItem(current);
+    font_menu->setCurrentText(current);
+    connect(font_menu, &QComboBox::currentTextChanged, this,
+            [main](const QString& text) { main->settings.initial_font = text.toStdString(); });
+    placeOnGrid(grid_, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
+    font_label = makeCaption(host, tr("Font"));
+    placeOnGrid(grid_, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
+    chain(font_menu);
+
+    QPushButton* close = makeButton(host, tr("Close"));
+    connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
+    placeOnGrid(grid_, close, {.row = 6, .column = 3, .padx = 10, .pady = 10, .ipadx = 35});
+    chain(close);
+    resizeToShowGrid(this, grid_, QSize(600, 400));
+}
+
+void EditGraphWindow::close_update_graph()
+{
+    // A refused value keeps the window open; the status bar names the field.
+    if (main_->redraw())
+        close();
 }
 
 }  // namespace velquin

@@ -2,15 +2,56 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
 namespace velquin {
 
 class MainApplication;
 
-// Edits the graph settings live; "Close" redraws and closes.
+// Edits the graph settings live: every keystroke is the setting, so there is no OK or Cancel.
+// "Close" redraws with the new settings and closes; closing by the window manager keeps the
+// edits without drawing.
 class EditGraphWindow : public QWidget {
     Q_OBJECT
 public:
     explicit EditGraphWindow(MainApplication* main);
+
+    // Redraws the plot; closes the window unless the drawing refused an input, so that the
+    // value can be corrected here.
+    void close_update_graph();
+
+    QGridLayout* grid() const { return grid_; }
+
+    QLabel* label_input = nullptr;
+    QLineEdit* font_size_axes_entry = nullptr;
+    QLabel* font_size_axes_label = nullptr;
+    QLineEdit* font_size_ticks_entry = nullptr;
+    QLabel* font_size_ticks_label = nullptr;
+    QLineEdit* font_size_legend_entry = nullptr;
+    QLabel* font_size_legend_label = nullptr;
+    QLineEdit* space_y_axis_entry = nullptr;
+    QLabel* space_y_axis_label = nullptr;
+    QLineEdit* size_x_entry = nullptr;
+    QLabel* size_x_label = nullptr;
+    QLineEdit* size_y_entry = nullptr;
+    QLabel* size_y_label = nullptr;
+    QLineEdit* size_x_space_entry = nullptr;
+    QLabel* size_x_space_label = nullptr;
+    QLineEdit* size_y_space_entry = nullptr;
+    QLabel* size_y_space_label = nullptr;
+    QLineEdit* size_x_length_entry = nullptr;
+    QLabel* size_x_length_label = nullptr;
+    QLineEdit* size_y_length_entry = nullptr;
+    QLabel* size_y_length_label = nullptr;
+    QComboBox* font_menu = nullptr;
+    QLabel* font_label = nullptr;
+
+private:
+    MainApplication* main_;
+    QGridLayout* grid_;
 };
 
 }  // namespace velquin

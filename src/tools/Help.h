@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace velquin {
 
-// A help window with one fixed text.
+// The address the Documentations and About texts give for questions and error reports.
+QString contactAddress();
+
+// A help window with one fixed text. The window lives on after the Help that made it; any
+// number may be open.
 class Help {
 public:
     explicit Help(QWidget* main);
@@ -13,6 +19,9 @@ public:
     void about();
 
     QWidget* screen_help;
+
+private:
+    void showText(const QString& text, int lines);
 };
 
 }  // namespace velquin
