@@ -13,7 +13,9 @@ namespace velquin {
 namespace {
 
 // Styling in points, drawn at the figure's resolution.
-constexpr double kLineWidthPt = 1.0;
+// Curves, markers and marks use the plotting component's usual one-pixel line (0.72 pt): crisp
+// at 100 dots per inch, and the stroke the rasteriser draws fastest.
+constexpr double kLineWidthPx = 1.0;
 constexpr double kAxisWidthPt = 0.8;
 constexpr double kTickLengthPt = 3.5;
 constexpr double kMarkerAreaPt2 = 10.0;  // "+" markers of 10 square points
@@ -99,9 +101,8 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         new RichAxisTitle(canvas.yAxis, QString::fromStdString(model.y_title), titleFont);
 
     if (model.has_pattern) {
-        const double lineWidth = pointsToFigurePixels(kLineWidthPt);
-        // Markers are drawn crisp, on whole pixels, with a whole-pixel stroke.
-        const QPen observedPen(color(model.observed.color), std::max(1.0, std::round(lineWidth)));
+        const double lineWidth = kLineWidthPx;
+        const QPen observedPen(color(model.observed.color), lineWidth);
         const QPen calculatedPen(color(model.calculated.color), lineWidth);
         const QPen differencePen(color(model.difference.color), lineWidth);
         const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(kMarkerAreaPt2)));

@@ -8,9 +8,9 @@ namespace velquin {
 namespace {
 
 bool reductionEnabled = true;
-// Runs are kept per eighth of a pixel column: antialiased strokes through the kept points then
-// stay within a few grey levels of the strokes through all points.
-constexpr double kBinsPerPixel = 8.0;
+// Runs are kept per 1/64 of a pixel column: thin antialiased strokes through the kept points
+// then stay within a few grey levels of the strokes through all points.
+constexpr double kBinsPerPixel = 64.0;
 
 // Linear map from plot units to pixels of one axis (reversed axes have a negative scale).
 struct AxisMap {
@@ -24,6 +24,15 @@ struct AxisMap {
     }
     double operator()(double v) const { return scale * v + offset; }
 };
+
+// floor() for pixel positions, without the library call that dominates a loop over millions of
+// points; far-off values are clamped first so the integer conversion stays defined.
+inline double pixelFloor(double v)
+{
+    v = std::clamp(v, -1e9, 1e9);
+    const double t = double(static_cast<long long>(v));
+    return t > v ? t - 1 : t;
+}
 
 bool reduces(const QCPPainter* painter)
 {
@@ -91,7 +100,7 @@ void CurveLayer::draw(QCPPainter* painter)
             line.append(point(i));
             continue;
         }
-        const double column = std::clamp(std::floor(mapX(xs[i]) * kBinsPerPixel), lowColumn, highColumn);
+        const double column = std::clamp(pixelFloor(mapX(xs[i]) * kBinsPerPixel), lowColumn, highColumn);
         if (!run.open || column != run.column) {
             closeRun();
             run = {column, i, i, i, i, true};
@@ -137,7 +146,8 @@ void MarkerLayer::draw(QCPPainter* painter)
         if (std::isnan(ys[i]) || !std::isfinite(xs[i]))
             continue;
         double px = mapX(xs[i]), py = mapY(ys[i]);
-        const double gx = std::floor(px) - area.left() + margin, gy = std::floor(py) - area.top() + margin;
+        const double fx = pixelFloor(px), fy = pixelFloor(py);
+        const double gx = fx - area.left() + margin, gy = fy - area.top() + margin;
         if (!(gx >= 0 && gy >= 0 && gx < gridW && gy < gridH))
             continue;  // wholly outside the axes
         if (reduce) {
@@ -149,8 +159,8 @@ void MarkerLayer::draw(QCPPainter* painter)
             word |= bit;
         }
         if (snap) {
-            px = std::floor(px) + 0.5;
-            py = std::floor(py) + 0.5;
+            px = fx + 0.5;
+            py = fy + 0.5;
         }
         lines.append(QLineF(px - half, py, px + half, py));
         lines.append(QLineF(px, py + half, px, py - half));

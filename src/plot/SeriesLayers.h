@@ -18,7 +18,7 @@ struct SeriesData {
 void setDataReduction(bool enabled);
 
 // A curve joining its points in file order. On raster output each run of consecutive points
-// that falls into one eighth of a pixel column is drawn through its first, lowest, highest and
+// that falls into 1/64 of a pixel column is drawn through its first, lowest, highest and
 // last point only (M4 aggregation, refined below the pixel for antialiased strokes): the picture
 // stays the same while millions of points draw in a few milliseconds. Vector output keeps every
 // point, as it may be enlarged.

@@ -170,7 +170,7 @@ TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
     EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
     EXPECT_EQ(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 0);
     w.replot_graph();
-    EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 100);
+    EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 40);
 
     w.choose_color();  // cancelled: the colour stays
     EXPECT_EQ(w.colors.color_code, "#123456");

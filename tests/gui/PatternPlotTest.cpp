@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velquin;
 using namespace velquin::test;
 
@@ -55,8 +57,14 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
         EXPECT_EQ(countColor(image, color, QRect(px(w, x) - 2, py(w, 10.0 - 10.0 * phase), 5, 2), 30), 0);
     }
     // The difference curve runs at -35 where observed and calculated agree (far from the peaks).
-    const QColor zeroLine = image.pixelColor(px(w, 15), py(w, -35));
-    EXPECT_EQ(zeroLine.name(), QColor("#00ff00").name());
+    // A one-pixel line between two pixel rows shares its colour between them: look for green tint.
+    auto greenTint = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.green() - std::max(c.red(), c.blue());
+    };
+    const int zero = py(w, -35);
+    EXPECT_GT(std::max({greenTint(px(w, 15), zero - 1), greenTint(px(w, 15), zero), greenTint(px(w, 15), zero + 1)}), 100);
+    EXPECT_EQ(greenTint(px(w, 15), py(w, -30)), 0);
     // The calculated curve passes through the top of the peak at 30 degrees (95 % of the highest point).
     EXPECT_GT(countColor(image, QColor(w.colors.color_code.c_str()), QRect(px(w, 30) - 3, py(w, 95) - 4, 7, 9), 60), 0);
     // Observed "+" markers in black near the peak top at 100 %.
