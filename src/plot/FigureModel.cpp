@@ -12,6 +12,7 @@ namespace velquin {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kLargestRangeEnd = 1e250;
 
 struct FiniteExtent {
     double min = std::numeric_limits<double>::infinity();
@@ -36,9 +37,13 @@ Checked<double> resolveField(const std::string& caption, const std::string& text
 {
     if (text.empty())
         return fallback;
-    if (auto v = parseFiniteField(text))
-        return *v;
-    return InputError{caption, text, "is not a number"};
+    auto v = parseFiniteField(text);
+    if (!v)
+        return InputError{caption, text, "is not a number"};
+    // The axes take no range end beyond this and would silently keep their old range.
+    if (std::abs(*v) > kLargestRangeEnd)
+        return InputError{caption, text, "is out of range"};
+    return *v;
 }
 
 // Scales to percent of iMax, shifted; anything not finite (or at a non-finite angle) becomes a gap.

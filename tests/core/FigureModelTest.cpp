@@ -88,6 +88,7 @@ TEST(FigureModel, RefusedRangeFieldsNameTheField)
         {{"", "", "inf", "", ""}, "Maximum Angle / deg"},
         {{"", "", "", "nan", ""}, "Minimum Intensity"},
         {{"", "", "", "", " "}, "Maximum Intensity"},
+        {{"", "", "1e300", "", ""}, "Maximum Angle / deg"},
     };
     for (const Case& c : cases) {
         auto result = buildPatternFigure(p, GraphSettings{}, PlotColors{}, c.fields);
