@@ -49,6 +49,28 @@ void setDataReduction(bool enabled)
 CurveLayer::CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen)
     : AxesLayer(axisRect, QCP::aePlottables), data_(std::move(data)), pen_(std::move(pen))
 {
+    // Summaries of fixed blocks of points, so that a block falling into one column bin is
+    // taken whole at every drawing instead of point by point.
+    const std::vector<double>& xs = *data_.x;
+    const std::vector<double>& ys = data_.y;
+    blocks_.reserve(ys.size() / kBlock + 1);
+    for (std::size_t start = 0; start < ys.size(); start += kBlock) {
+        const std::size_t end = std::min(ys.size(), start + kBlock);
+        Block b{xs[start], xs[start], start, start, true};
+        for (std::size_t i = start; i < end; ++i) {
+            if (std::isnan(ys[i]) || !std::isfinite(xs[i])) {
+                b.clean = false;
+                break;
+            }
+            b.xMin = std::min(b.xMin, xs[i]);
+            b.xMax = std::max(b.xMax, xs[i]);
+            if (ys[i] < ys[b.low])
+                b.low = i;
+            if (ys[i] > ys[b.high])
+                b.high = i;
+        }
+        blocks_.push_back(b);
+    }
 }
 
 void CurveLayer::draw(QCPPainter* painter)
@@ -91,20 +113,21 @@ void CurveLayer::draw(QCPPainter* painter)
         line.clear();
     };
 
-    for (std::size_t i = 0; i < ys.size(); ++i) {
+    auto columnOf = [&](double x) { return std::clamp(pixelFloor(mapX(x) * kBinsPerPixel), lowColumn, highColumn); };
+    auto takePoint = [&](std::size_t i) {
         if (std::isnan(ys[i]) || !std::isfinite(xs[i])) {
             flushLine();
-            continue;
+            return;
         }
         if (!reduce) {
             line.append(point(i));
-            continue;
+            return;
         }
-        const double column = std::clamp(pixelFloor(mapX(xs[i]) * kBinsPerPixel), lowColumn, highColumn);
+        const double column = columnOf(xs[i]);
         if (!run.open || column != run.column) {
             closeRun();
             run = {column, i, i, i, i, true};
-            continue;
+            return;
         }
         // Pixel y grows downwards: the lowest value has the largest pixel row.
         if (ys[i] < ys[run.low])
@@ -112,6 +135,31 @@ void CurveLayer::draw(QCPPainter* painter)
         if (ys[i] > ys[run.high])
             run.high = i;
         run.last = i;
+    };
+
+    for (std::size_t blockIndex = 0; blockIndex < blocks_.size(); ++blockIndex) {
+        const Block& b = blocks_[blockIndex];
+        const std::size_t start = blockIndex * kBlock, end = std::min(ys.size(), start + kBlock);
+        // The mapping is monotonic: a block whose extreme angles share a bin lies in it whole,
+        // and taking it whole picks the same points as taking it point by point.
+        if (reduce && b.clean) {
+            const double column = columnOf(b.xMin);
+            if (column == columnOf(b.xMax)) {
+                if (!run.open || column != run.column) {
+                    closeRun();
+                    run = {column, start, b.low, b.high, end - 1, true};
+                } else {
+                    if (ys[b.low] < ys[run.low])
+                        run.low = b.low;
+                    if (ys[b.high] > ys[run.high])
+                        run.high = b.high;
+                    run.last = end - 1;
+                }
+                continue;
+            }
+        }
+        for (std::size_t i = start; i < end; ++i)
+            takePoint(i);
     }
     flushLine();
 }

@@ -30,8 +30,16 @@ protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    static constexpr std::size_t kBlock = 64;
+    struct Block {
+        double xMin, xMax;
+        std::size_t low, high;  // first lowest and first highest point
+        bool clean;             // no gap inside
+    };
+
     SeriesData data_;
     QPen pen_;
+    std::vector<Block> blocks_;
 };
 
 // "+" markers at the observed points. On raster output a marker is skipped when one was
