@@ -17,14 +17,18 @@ QString windowBackground()
     return QString::fromStdString(_from_rgb(241, 165, 193));
 }
 
+QIcon iconFromFileOrBuiltIn(const QString& path)
+{
+    // The icon engine reads lazily: only sizes it could read prove the file is an icon.
+    QIcon fromFile(path);
+    if (QFile::exists(path) && !fromFile.availableSizes().isEmpty())
+        return fromFile;
+    return QIcon(QStringLiteral(":/icon_spb.ico"));
+}
+
 QIcon programIcon()
 {
-    static const QIcon icon = [] {
-        QIcon fromFile(QString::fromLatin1(kIconFile));
-        if (QFile::exists(QString::fromLatin1(kIconFile)) && !fromFile.availableSizes().isEmpty())
-            return fromFile;
-        return QIcon(QStringLiteral(":/icon_spb.ico"));
-    }();
+    static const QIcon icon = iconFromFileOrBuiltIn(QString::fromLatin1(kIconFile));
     return icon;
 }
 

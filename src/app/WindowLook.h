@@ -20,6 +20,7 @@ QString windowBackground();  // #f1a5c1
 // The icon from "icon_spb.ico" in the working directory; when that file is missing or
 // unreadable, the same icon built into the program.
 QIcon programIcon();
+QIcon iconFromFileOrBuiltIn(const QString& path);
 
 // Title, icon and background colour of a top-level window.
 void applyWindowLook(QWidget* window);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/GridPlacement.h"
+#include "app/WindowLook.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FontResolver.h"
 #include "plot/NavigationToolbar.h"
@@ -254,4 +255,21 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
         EXPECT_TRUE(f.window->create_empty_plot()) << family;
         EXPECT_FALSE(QFontInfo(figureFont(std::string(family), 16)).family().isEmpty());
     }
+}
+
+TEST(WindowLook, IconFromTheWorkingDirectoryOrBuiltIn)
+{
+    QTemporaryDir dir;
+    const QImage builtIn = QIcon(":/icon_spb.ico").pixmap(32, 32).toImage();
+    ASSERT_FALSE(builtIn.isNull());
+    // Missing or unreadable: the icon built into the program.
+    EXPECT_EQ(iconFromFileOrBuiltIn(dir.filePath("icon_spb.ico")).pixmap(32, 32).toImage(), builtIn);
+    const QString broken = writeFile(dir, "broken.ico", "not an icon");
+    EXPECT_EQ(iconFromFileOrBuiltIn(broken).pixmap(32, 32).toImage(), builtIn);
+    // A readable file in the working directory wins.
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString own = dir.filePath("own.ico");
+    ASSERT_TRUE(red.save(own, "ICO"));
+    EXPECT_EQ(iconFromFileOrBuiltIn(own).pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
 }

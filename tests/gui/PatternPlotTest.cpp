@@ -32,7 +32,7 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     QTemporaryDir dir;
     // Reflections of phases 1 to 7 at 20, 30, ... 80 degrees.
     const QString path = writeFile(dir, "seven.txt", samplePattern(700, {1, 2, 3, 4, 5, 6, 7}));
-    // samplePattern puts reflection i at 20 + 10 i degrees.
+    // samplePattern puts reflection i at 15 + 9 i degrees.
     f.dialogs->openAnswers = {path};
     w.upload();
     EXPECT_EQ(f.dialogs->titles.last(), "Open File");
@@ -48,8 +48,8 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     const char* expected[] = {c.color_code_reflection1.c_str(), c.color_code_reflection2.c_str(),
                               c.color_code_reflection3.c_str(), c.color_code_reflection1.c_str(),
                               c.color_code_reflection2.c_str(), "#0000ff", "#0000ff"};
-    for (int phase = 1; phase <= 6; ++phase) {  // phase 7 sits on the right frame at 80 degrees
-        const double x = 20.0 + 10.0 * (phase - 1);
+    for (int phase = 1; phase <= 7; ++phase) {
+        const double x = 15.0 + 9.0 * (phase - 1);
         const int row = py(w, 3.0 - 10.0 * phase);  // middle of the phase's row
         const QColor color(expected[phase - 1]);
         EXPECT_GE(countColor(image, color, QRect(px(w, x) - 2, row - 2, 5, 5), 60), 5) << "phase " << phase;

@@ -62,7 +62,7 @@ QByteArray samplePattern(int points, const std::vector<int>& phases)
         text += QByteArray::number(angle, 'f', 4) + ' ' + QByteArray::number(obs, 'f', 3) + ' ' +
                 QByteArray::number(calc, 'f', 3);
         if (std::size_t(i) < phases.size())
-            text += ' ' + QByteArray::number(20.0 + 10.0 * i, 'f', 3) + ' ' + QByteArray::number(phases[std::size_t(i)]);
+            text += ' ' + QByteArray::number(15.0 + 9.0 * i, 'f', 3) + ' ' + QByteArray::number(phases[std::size_t(i)]);
         text += '\n';
     }
     return text;

@@ -35,7 +35,8 @@ struct MainWindowFixture {
 // Writes text to a file in dir and returns its path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
-// A small pattern: `points` points from 10 to 80 degrees with a few peaks, and reflections of the given phases.
+// A small pattern: `points` points from 10 to 80 degrees with peaks at 30 and 55, and reflection i
+// (of the given phases) at 15 + 9 i degrees.
 QByteArray samplePattern(int points, const std::vector<int>& phases = {1, 2, 3});
 
 // The canvas of the main window rendered as an image of its own size.
