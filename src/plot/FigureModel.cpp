@@ -137,12 +137,10 @@ Checked<FigureModel> buildPatternFigure(const PatternData& pattern, const GraphS
     model.y_title = yAxisTitle(model.settings.space_y_axis);
     model.x_range = widenIfEmpty({minAngle, maxAngle});
     model.y_range = widenIfEmpty({minIntensity, maxIntensity});
-    model.angles_sorted = std::is_sorted(angle.begin(), angle.end());
 
     model.observed = {angle, scaled(angle, pattern.intensity, iMax, 0), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, iMax, 0), colors.color_code};
     model.difference = {angle, scaled(angle, pattern.residual, iMax, kDifferenceOffset), colors.color_code_residual};
-    model.refinement_color = colors.color_code;
 
     std::map<int, MarkGroup> groups;
     for (std::size_t i = 0; i < pattern.reflections.size(); ++i) {

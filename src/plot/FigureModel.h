@@ -59,13 +59,11 @@ struct FigureModel {
 
     bool has_pattern = false;
     double i_max = 0;
-    bool angles_sorted = true;  // curves may then take the fast sorted path
     DataSeries observed;
     DataSeries calculated;
     DataSeries difference;
     std::vector<MarkGroup> marks;  // ascending phase
     std::string cmpd;              // legend label of the observed points
-    std::string refinement_color;  // legend sample of "Refinement" (same as calculated.color)
 };
 
 // The empty plot: axes 10 to 80 by 0 to 1 and the x-axis title.

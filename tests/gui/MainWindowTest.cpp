@@ -4,9 +4,12 @@
 #include "app/WindowLook.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FontResolver.h"
+#include "plot/MarginsDialog.h"
 #include "plot/NavigationToolbar.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMouseEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,4 +275,38 @@ TEST(WindowLook, IconFromTheWorkingDirectoryOrBuiltIn)
     const QString own = dir.filePath("own.ico");
     ASSERT_TRUE(red.save(own, "ICO"));
     EXPECT_EQ(iconFromFileOrBuiltIn(own).pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
+}
+
+TEST(MainWindow, ToolbarReadoutMarginsAndSavingTheShownView)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    FigureCanvas* canvas = w.canvas();
+    NavigationToolbar* bar = w.toolbar();
+
+    // The cursor position in data units.
+    const QPointF inside(canvas->xAxis->coordToPixel(40), canvas->yAxis->coordToPixel(50));
+    QMouseEvent move(QEvent::MouseMove, inside, inside, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    emit canvas->mouseMove(&move);
+    EXPECT_EQ(bar->positionText(), "x=40.000  y=50.00");
+
+    // The margins dialog moves the shown axes at once, and leaves the settings alone.
+    MarginsDialog dialog(canvas);
+    const QList<QDoubleSpinBox*> boxes = dialog.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(boxes.size(), 4);
+    boxes[0]->setValue(0.3);  // left
+    EXPECT_EQ(canvas->axesPixels().left(), 300);
+    EXPECT_EQ(w.settings.size_x_space.text(), "0.18");
+
+    // Saving the shown view keeps the zoom the user made.
+    canvas->xAxis->setRange(25, 35);
+    canvas->replot();
+    f.dialogs->saveAnswers = {dir.filePath("view.png")};
+    bar->saveAction()->trigger();
+    const QImage saved(dir.filePath("view.png"));
+    ASSERT_EQ(saved.size(), QSize(1000, 600));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), renderCanvas(w));
+    EXPECT_EQ(canvas->xAxis->range(), QCPRange(25, 35));
 }
