@@ -11,13 +11,7 @@ trap cleanup EXIT
 start_xvfb
 start_program "$program"
 wait_window Velquin >/dev/null
-xdotool mousemove 18 9 click 1
-sleep 0.5
-xdotool key Down Down Return
-wait_window "Open File" >/dev/null
-sleep 0.5
-xdotool type --delay 5 "$top/examples/example-two-phases.txt"
-xdotool key Return
+open_pattern "$top/examples/example-two-phases.txt"
 sleep 2
 xdotool mousemove 900 300
 sleep 0.5

@@ -85,16 +85,5 @@ changed=$(differing "$WORKDIR/before.png" "$WORKDIR/after.png" "$PLOT_REGION")
 
 # File > Exit.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
-xdotool mousemove 18 9 click 1
-sleep 0.5
-xdotool key Up Return
-for _ in $(seq 1 100); do
-  kill -0 "$PROGRAM_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$PROGRAM_PID" 2>/dev/null && fail "File > Exit did not end the program"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=
-[ "$status" -eq 0 ] || { cat "$WORKDIR/program.log" >&2; fail "exit status $status"; }
+exit_through_menu
 echo "edit graph: typed size kept without drawing, Close redrew ($changed pixels) and closed, Escape ignored"

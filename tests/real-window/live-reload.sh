@@ -36,14 +36,8 @@ wait_change() {
 shot "$plot_area" "$WORKDIR/empty.png"
 shot "$status_area" "$WORKDIR/status-empty.png"
 
-# File > Open File (the second entry), then type the path into the dialog.
-xdotool mousemove 18 9 click 1
-sleep 0.5
-xdotool key Down Down Return
-wait_window "Open File" >/dev/null
-sleep 0.5
-xdotool type --delay 5 "$pattern"
-xdotool key Return
+# File > Open File.
+open_pattern "$pattern"
 xdotool mousemove 150 700
 wait_change "$status_area" "$WORKDIR/status-empty.png" "$WORKDIR/status-1.png" "the pattern did not load"
 wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/plot-1.png" "the pattern was not drawn"

@@ -14,14 +14,8 @@ expect_geometry "$win" "1533x861+0+0"
 cp "$here/../../examples/example-two-phases.txt" "$WORKDIR/pattern.txt"
 out="$WORKDIR/figure.png"
 
-# File > Open File (the second entry), then type the path into the dialog.
-xdotool mousemove 18 9 click 1
-sleep 0.5
-xdotool key Down Down Return
-dialog=$(wait_window "Open File")
-sleep 0.5
-xdotool type --delay 5 "$WORKDIR/pattern.txt"
-xdotool key Return
+# File > Open File.
+open_pattern "$WORKDIR/pattern.txt"
 for _ in $(seq 1 100); do
   grep -q "pattern.txt: 4000 points" "$WORKDIR/program.log" 2>/dev/null && break
   xdotool search --onlyvisible --name "^Open File\$" >/dev/null 2>&1 || break

@@ -65,3 +65,30 @@ cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -n "${WORKDIR:-}" ] && rm -rf "$WORKDIR"
 }
+
+# open_pattern PATH: File > Open File (the second entry), then the path typed into the dialog.
+open_pattern() {
+  xdotool mousemove 18 9 click 1
+  sleep 0.5
+  xdotool key Down Down Return
+  wait_window "Open File" >/dev/null
+  sleep 0.5
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
+
+# exit_through_menu: File > Exit (the menu's last entry); the program must end with status 0.
+exit_through_menu() {
+  local status=0
+  xdotool mousemove 18 9 click 1
+  sleep 0.5
+  xdotool key Up Return
+  for _ in $(seq 1 100); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "File > Exit did not end the program"
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=
+  [ "$status" -eq 0 ] || { cat "$WORKDIR/program.log" >&2; fail "exit status $status"; }
+}
