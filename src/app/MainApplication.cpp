@@ -4,6 +4,7 @@
 #include "app/GridPlacement.h"
 #include "app/PatternFile.h"
 #include "app/PatternWatcher.h"
+#include "app/WindowGrid.h"
 #include "app/WindowLook.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
@@ -58,17 +59,9 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
     font_window = fontWindow();
 
     // The grid keeps its natural size at the top left; the window may be made smaller than it.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->setSizeConstraint(QLayout::SetNoConstraint);
-    auto* gridHost = new QWidget(this);
-    grid_ = new QGridLayout(gridHost);
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(0);
-    grid_->setSizeConstraint(QLayout::SetNoConstraint);
-    outer->addWidget(gridHost, 0, Qt::AlignLeft | Qt::AlignTop);
-    outer->addStretch(1);
+    // The status bar goes below it, at the bottom of the window.
+    grid_ = makeWindowGrid(this);
+    auto* outer = static_cast<QVBoxLayout*>(layout());
     status_ = new QStatusBar(this);
     status_->setSizeGripEnabled(false);
     status_->setAutoFillBackground(true);

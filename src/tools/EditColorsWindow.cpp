@@ -4,7 +4,7 @@
 #include "app/GridPlacement.h"
 #include "app/MainApplication.h"
 #include "app/WindowLook.h"
-#include "tools/WindowGrid.h"
+#include "app/WindowGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/GridPlacement.h"
 #include "app/WindowLook.h"
-#include "tools/WindowGrid.h"
+#include "app/WindowGrid.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
