@@ -128,7 +128,7 @@ void BM_BuildAndRenderPng(benchmark::State& state)
         FigureCanvas canvas;
         buildFigure(std::move(std::get<FigureModel>(model)), canvas);
         QString error;
-        if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {
+        if (!exportFigure(canvas, path, &error)) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }

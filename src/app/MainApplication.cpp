@@ -327,7 +327,7 @@ bool MainApplication::writeImage(FigureCanvas& canvas, const QString& chosen)
 {
     const QString path = imagePathWithExtension(chosen);
     QString error;
-    if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {
+    if (!exportFigure(canvas, path, &error)) {
         report(tr("Not saved: %1").arg(error));
         return false;
     }

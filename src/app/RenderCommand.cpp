@@ -177,7 +177,7 @@ int runRenderCommand(const QStringList& arguments)
     buildFigure(std::move(std::get<FigureModel>(model)), canvas);
     QString error;
     const QString path = imagePathWithExtension(parser.value(output));
-    if (!exportFigure(canvas, canvas.figureSize().width(), canvas.figureSize().height(), path, &error)) {
+    if (!exportFigure(canvas, path, &error)) {
         printError(error);
         return kBadInput;
     }

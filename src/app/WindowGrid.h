@@ -32,4 +32,18 @@ inline void resizeToShowGrid(QWidget* window, QGridLayout* grid, QSize size)
     window->resize(size.expandedTo(grid->sizeHint()));
 }
 
+// Keyboard focus moves through the widgets in the order they are added.
+class TabChain {
+public:
+    void add(QWidget* next)
+    {
+        if (previous_)
+            QWidget::setTabOrder(previous_, next);
+        previous_ = next;
+    }
+
+private:
+    QWidget* previous_ = nullptr;
+};
+
 }  // namespace velquin

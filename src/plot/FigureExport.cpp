@@ -1,5 +1,6 @@
 #include "plot/FigureExport.h"
 
+#include "plot/FigureCanvas.h"
 #include "plot/GraphSettings.h"
 
 #include <qcustomplot.h>
@@ -77,8 +78,9 @@ bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx,
 
 }  // namespace
 
-bool exportFigure(QCustomPlot& plot, int widthPx, int heightPx, const QString& path, QString* error)
+bool exportFigure(FigureCanvas& canvas, const QString& path, QString* error)
 {
+    const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
     const QString native = QDir::toNativeSeparators(path);
     const ImageFormat format = imageFormatForPath(path);
     if (format == ImageFormat::Unknown) {
@@ -90,7 +92,7 @@ bool exportFigure(QCustomPlot& plot, int widthPx, int heightPx, const QString& p
         *error = native + QLatin1String(": ") + file.errorString();
         return false;
     }
-    if (!writeInto(plot, format, widthPx, heightPx, file)) {
+    if (!writeInto(canvas, format, widthPx, heightPx, file)) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
                                                                     : QStringLiteral("the image could not be written");
         file.cancelWriting();

@@ -52,18 +52,13 @@ EditColorsWindow::EditColorsWindow(MainApplication* main) : QWidget(main, Qt::Wi
     heading->setFont(main->font_window);
     placeOnGrid(grid_, heading, {.row = 0, .column = 0, .columnspan = 3, .pady = Pad(10, 5)});
 
-    QWidget* previous = nullptr;
-    auto chain = [&previous](QWidget* next) {
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    };
+    TabChain focusOrder;
 
     for (const ColorRow& row : kRows) {
         QPushButton* button = makeButton(host, tr(row.button));
         connect(button, &QPushButton::clicked, this, row.command);
         placeOnGrid(grid_, button, {.row = row.row, .column = 0, .padx = 10, .pady = 10, .ipadx = row.ipadx});
-        chain(button);
+        focusOrder.add(button);
 
         QLineEdit* swatch = makeEntry(host, kSwatchWidth);
         swatch->setEnabled(false);
@@ -75,7 +70,7 @@ EditColorsWindow::EditColorsWindow(MainApplication* main) : QWidget(main, Qt::Wi
     QPushButton* close = makeButton(host, tr("Close && Update"));
     connect(close, &QPushButton::clicked, this, &EditColorsWindow::close_update_color);
     placeOnGrid(grid_, close, {.row = 6, .column = 3, .padx = 10, .pady = 10, .ipadx = 35});
-    chain(close);
+    focusOrder.add(close);
     resizeToShowGrid(this, grid_, QSize(600, 400));
 }
 

@@ -65,12 +65,7 @@ EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Wind
     label_input->setFont(main->font_window);
     placeOnGrid(grid_, label_input, {.row = 0, .column = 0, .columnspan = 3, .pady = Pad(10, 5)});
 
-    QWidget* previous = nullptr;
-    auto chain = [&previous](QWidget* next) {
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    };
+    TabChain focusOrder;
 
     for (const Field& field : kFields) {
         LiveSetting& setting = main->settings.*field.setting;
@@ -84,7 +79,7 @@ EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Wind
         placeOnGrid(grid_, label, field.labelCell);
         this->*field.entry = entry;
         this->*field.label = label;
-        chain(entry);
+        focusOrder.add(entry);
     }
 
     font_menu = new QComboBox(host);
@@ -99,12 +94,12 @@ EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Wind
     placeOnGrid(grid_, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
     font_label = makeCaption(host, tr("Font"));
     placeOnGrid(grid_, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
-    chain(font_menu);
+    focusOrder.add(font_menu);
 
     QPushButton* close = makeButton(host, tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
     placeOnGrid(grid_, close, {.row = 6, .column = 3, .padx = 10, .pady = 10, .ipadx = 35});
-    chain(close);
+    focusOrder.add(close);
     resizeToShowGrid(this, grid_, QSize(600, 400));
 }
 
