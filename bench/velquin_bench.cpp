@@ -13,6 +13,7 @@
 #include "plot/FigureModel.h"
 #include "plot/GraphSettings.h"
 #include "plot/PlotColors.h"
+#include "session/Session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,11 +92,11 @@ const LoadedPattern* loadPattern(benchmark::State& state, long points)
 }
 
 // The figure velquin-render draws by default: 10 x 6 inches, 1000 x 600 pixels.
-Checked<FigureModel> defaultFigure(const PatternData& pattern)
+Result<FigureModel> defaultFigure(const PatternData& pattern)
 {
-    static const GraphSettings settings = GraphSettings::forScreen(1536, 864);
+    static const GraphSettings settings = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     static const PlotColors colors;
-    return buildPatternFigure(pattern, settings, colors, RangeFields{});
+    return checkedPatternFigure(pattern, settings, colors, MainFields{});
 }
 
 void BM_ReadPattern(benchmark::State& state)
@@ -120,13 +121,13 @@ void BM_BuildAndRenderPng(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("figure.png"));
     for (auto _ : state) {
-        Checked<FigureModel> model = defaultFigure(loaded->data);
-        if (isError(model)) {
+        Result<FigureModel> model = defaultFigure(loaded->data);
+        if (!model) {
             state.SkipWithError("the pattern gives no figure");
             return;
         }
         FigureCanvas canvas;
-        buildFigure(std::move(std::get<FigureModel>(model)), canvas);
+        buildFigure(std::move(model).value(), canvas);
         QString error;
         if (!exportFigure(canvas, path, &error)) {
             state.SkipWithError(error.toStdString().c_str());
@@ -157,13 +158,13 @@ void BM_PanReplot(benchmark::State& state)
     const LoadedPattern* loaded = loadPattern(state, state.range(0));
     if (!loaded)
         return;
-    Checked<FigureModel> model = defaultFigure(loaded->data);
-    if (isError(model)) {
+    Result<FigureModel> model = defaultFigure(loaded->data);
+    if (!model) {
         state.SkipWithError("the pattern gives no figure");
         return;
     }
     FigureCanvas canvas;
-    buildFigure(std::move(std::get<FigureModel>(model)), canvas);
+    buildFigure(std::move(model).value(), canvas);
     canvas.replot();  // first replot lays out and allocates the paint buffers
 
     const QCPRange start = canvas.xAxis->range();

@@ -1,6 +1,6 @@
 #include "app/EntryItem.h"
 
-#include "app/WindowLook.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GridPlacement.h"
+#include "widgets/GridPlacement.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "app/MainApplication.h"
 
-#include "app/DialogProvider.h"
-#include "app/GridPlacement.h"
-#include "app/PatternFile.h"
+#include "widgets/DialogProvider.h"
+#include "widgets/GridPlacement.h"
+#include "pattern/PatternFile.h"
 #include "app/PatternWatcher.h"
-#include "app/WindowGrid.h"
-#include "app/WindowLook.h"
+#include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
@@ -13,6 +13,10 @@
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
+#include "widgets/DialogProvider.h"
+#include "widgets/GridPlacement.h"
+#include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +32,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -41,6 +46,20 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
+// How often a reload held back by an open dialog or menu looks again.
+constexpr int kReloadRetryMs = 250;
+
+// "1 reflection", "2 reflections".
+QString counted(std::size_t n, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+// The path as the system's file functions take it.
+std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 // The desktop's keys for a standard command; `fallback` where the desktop has none (there is no
 // Quit key in the Windows scheme, which the offscreen platform also uses).
@@ -70,7 +89,7 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
 
     app = std::make_unique<FullScreenApp>(this);
     std::tie(screenheight, screenwidth) = app->screen_dim();
-    settings = GraphSettings::forScreen(screenwidth, screenheight);
+    session_.settings = GraphSettings::forScreen(screenwidth, screenheight);
 
     buildMenus();
     outer->setMenuBar(menuBar_);
@@ -81,7 +100,12 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
     create_empty_plot();
 }
 
-MainApplication::~MainApplication() = default;
+MainApplication::~MainApplication()
+{
+    // The tool windows edit the session's settings and colours: they go before it does.
+    delete Top;
+    delete TopColor;
+}
 
 void MainApplication::buildMenus()
 {
@@ -93,9 +117,14 @@ void MainApplication::buildMenus()
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     reloadAction_->setCheckable(true);
-    reloadAction_->setChecked(true);
+    reloadAction_->setChecked(session_.followFile);
+    connect(reloadAction_, &QAction::toggled, this, [this](bool on) { session_.followFile = on; });
     watcher_ = new PatternWatcher(this);
-    connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadChangedPattern);
+    connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadWhenNoDialogIsOpen);
+    pendingReload_ = new QTimer(this);
+    pendingReload_->setSingleShot(true);
+    pendingReload_->setInterval(kReloadRetryMs);
+    connect(pendingReload_, &QTimer::timeout, this, &MainApplication::reloadWhenNoDialogIsOpen);
     file->addSeparator();
     file->addAction(tr("Exit"), this, &MainApplication::close_program)
         ->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
@@ -114,7 +143,7 @@ void MainApplication::buildMenus()
 
 void MainApplication::buildFields()
 {
-    filename = std::make_unique<EntryItem>(grid_, tr("File name"),
+    filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
                                            EntryItem::Options{.row = 1, .column = 3, .padx = 100, .columnspan = 3, .ipadx = 80});
     filename->create_EntryItem(10, 6, 30);
 
@@ -125,9 +154,9 @@ void MainApplication::buildFields()
         int ipadxLabel;
     };
     const Field fields[] = {
-        {compound, tr("Compound name"), 3, 20},    {minAngle, tr("Minimum Angle / deg"), 4, 8},
-        {maxAngle, tr("Maximum Angle / deg"), 5, 8}, {minIntensity, tr("Minimum Intensity"), 6, 16},
-        {maxIntensity, tr("Maximum Intensity"), 7, 16},
+        {compound, tr(kCaptionCompound), 3, 20},    {minAngle, tr(kCaptionMinAngle), 4, 8},
+        {maxAngle, tr(kCaptionMaxAngle), 5, 8}, {minIntensity, tr(kCaptionMinIntensity), 6, 16},
+        {maxIntensity, tr(kCaptionMaxIntensity), 7, 16},
     };
     for (const Field& f : fields) {
         f.item = std::make_unique<EntryItem>(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1});
@@ -140,7 +169,7 @@ void MainApplication::buildButtons()
     QWidget* host = grid_->parentWidget();
     color_entry = makeEntry(host, 20);
     color_entry->setEnabled(false);
-    setSwatchColor(color_entry, QString::fromStdString(colors.color_code));
+    setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
 
     btn_upload = makeButton(host, tr("Upload"), kButtonDark, QStringLiteral("white"), true);
     btn_color = makeButton(host, tr("Select color"), {}, {}, true);
@@ -167,19 +196,35 @@ void MainApplication::report(const QString& message)
     std::fprintf(stderr, "velquin: %s\n", message.toLocal8Bit().constData());
 }
 
-RangeFields MainApplication::rangeFields() const
+void MainApplication::copyFieldsToSession()
 {
-    return {compound->get_name().toStdString(), minAngle->get_name().toStdString(), maxAngle->get_name().toStdString(),
-            minIntensity->get_name().toStdString(), maxIntensity->get_name().toStdString()};
+    MainFields& fields = session_.fields;
+    fields.filename = filename->get_name().toStdString();
+    fields.compound = compound->get_name().toStdString();
+    fields.minAngle = minAngle->get_name().toStdString();
+    fields.maxAngle = maxAngle->get_name().toStdString();
+    fields.minIntensity = minIntensity->get_name().toStdString();
+    fields.maxIntensity = maxIntensity->get_name().toStdString();
 }
 
-bool MainApplication::showFigure(Checked<FigureModel> checked)
+bool MainApplication::draw(Session::Trigger trigger)
 {
-    if (const auto* error = std::get_if<InputError>(&checked)) {
-        report(tr("Nothing drawn: %1").arg(QString::fromStdString(error->message())));
+    copyFieldsToSession();
+    auto figure = session_.figureFor(trigger);
+    if (!figure)
+        return showFigure(figure.error());
+    if (!figure->has_value())
+        return false;
+    return showFigure(std::move(**figure));
+}
+
+bool MainApplication::showFigure(Result<FigureModel> checked)
+{
+    if (!checked) {
+        report(tr("Nothing drawn: %1").arg(QString::fromStdString(checked.error().message())));
         return false;
     }
-    FigureModel& model = std::get<FigureModel>(checked);
+    FigureModel& model = *checked;
     QWidget* host = grid_->parentWidget();
 
     auto* canvas = new FigureCanvas(host);
@@ -215,30 +260,26 @@ bool MainApplication::showFigure(Checked<FigureModel> checked)
 
 bool MainApplication::create_empty_plot()
 {
-    const bool shown = showFigure(buildEmptyFigure(settings));
-    if (shown)
-        patternShown_ = false;
-    return shown;
+    return draw(Session::Trigger::Start);
 }
 
 bool MainApplication::redraw()
 {
-    return pattern.residual.empty() ? create_empty_plot() : plot_fendrel();
+    return draw(Session::Trigger::ToolClose);
 }
 
 bool MainApplication::plot_fendrel()
 {
-    const bool shown = showFigure(buildPatternFigure(pattern, settings, colors, rangeFields()));
-    if (shown)
-        patternShown_ = true;
-    return shown;
+    return draw(Session::Trigger::Save);
 }
 
 void MainApplication::clear()
 {
+    copyFieldsToSession();
+    auto figure = session_.clear();
     for (auto* item : {filename.get(), compound.get(), minAngle.get(), maxAngle.get(), minIntensity.get()})
         item->set_name(QString());
-    create_empty_plot();
+    showFigure(std::move(figure));
 }
 
 void MainApplication::close_program()
@@ -265,7 +306,10 @@ void MainApplication::choose_color()
     // A cancelled chooser keeps the colour the swatch shows.
     if (!chosen)
         return;
-    colors.color_code = chosen->toStdString();
+    if (auto stored = session_.setColor(&PlotColors::color_code, chosen->toStdString()); !stored) {
+        report(QString::fromStdString(stored.error().message()));
+        return;
+    }
     setSwatchColor(color_entry, *chosen);
 }
 
@@ -284,37 +328,63 @@ void MainApplication::get_data()
 
 bool MainApplication::loadFile(const QString& path)
 {
-    // The whole file is parsed before anything changes, so a bad file leaves the loaded
-    // pattern, the File name field and the figure as they were.
-    auto loaded = readPatternFile(path);
-    if (auto* message = std::get_if<QString>(&loaded)) {
-        report(*message);
+    copyFieldsToSession();
+    auto loaded = session_.load(localPath(path));
+    if (!loaded) {
+        report(QString::fromStdString(loaded.error().message()));
         return false;
     }
-    pattern = std::move(std::get<PatternData>(loaded));
     file_name = path;
     filename->set_name(path);
     watcher_->watch(path);
-    if (plot_fendrel())
-        status_->showMessage(tr("%1: %2 points, %3 reflections")
-                                 .arg(QFileInfo(path).fileName())
-                                 .arg(pattern.pointCount())
-                                 .arg(pattern.reflections.size()));
+    showLoaded(std::move(*loaded));
     return true;
 }
 
-void MainApplication::reloadChangedPattern(const QString& path)
+void MainApplication::showLoaded(Result<FigureModel> figure)
 {
-    // A file caught half-written fails to parse in loadFile and changes nothing; the next
-    // change signal loads it.
-    if (reloadAction_->isChecked() && patternShown_)
-        loadFile(path);
+    if (!showFigure(std::move(figure)))
+        return;
+    const PatternData& pattern = session_.pattern();
+    status_->showMessage(tr("%1: %2, %3")
+                             .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(session_.patternPath()))).fileName(),
+                                  counted(pattern.pointCount(), tr("point"), tr("points")),
+                                  counted(pattern.reflections.size(), tr("reflection"), tr("reflections"))));
+}
+
+void MainApplication::reloadWhenNoDialogIsOpen()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        pendingReload_->start();
+        return;
+    }
+    reloadChangedPattern();
+}
+
+void MainApplication::reloadChangedPattern()
+{
+    copyFieldsToSession();
+    Session::Reload reload = session_.reload();
+    switch (reload.kind) {
+    case Session::Reload::Kind::Ignored:
+        return;
+    case Session::Reload::Kind::Waiting:
+        report(tr("Reload waiting: %1").arg(QString::fromStdString(reload.figure.error().message())));
+        return;
+    case Session::Reload::Kind::Refused:
+        report(tr("Not reloaded: %1").arg(QString::fromStdString(reload.figure.error().message())));
+        return;
+    case Session::Reload::Kind::Loaded:
+        // Follows the file on: after a replacement the watch moves to the new file.
+        watcher_->watch(watcher_->path());
+        showLoaded(std::move(reload.figure));
+        return;
+    }
 }
 
 void MainApplication::replot_graph()
 {
-    if (pattern.residual.size() > 1)
-        plot_fendrel();
+    draw(Session::Trigger::Replot);
 }
 
 QString MainApplication::askImagePath()
@@ -323,11 +393,11 @@ QString MainApplication::askImagePath()
         this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
 }
 
-bool MainApplication::writeImage(FigureCanvas& canvas, const QString& chosen)
+bool MainApplication::writeImage(const QString& chosen)
 {
     const QString path = imagePathWithExtension(chosen);
     QString error;
-    if (!exportFigure(canvas, path, &error)) {
+    if (!exportFigure(*canvas_, path, &error)) {
         report(tr("Not saved: %1").arg(error));
         return false;
     }
@@ -341,15 +411,24 @@ void MainApplication::save()
     if (chosen.isEmpty())
         return;
     // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
-    if (plot_fendrel())
-        writeImage(*canvas_, chosen);
+    if (draw(Session::Trigger::Save))
+        writeImage(chosen);
 }
 
-void MainApplication::saveShownView(FigureCanvas* canvas)
+void MainApplication::saveShownView()
 {
+    // No canvas is held across the dialog: what is written is the figure shown when it closes.
     const QString chosen = askImagePath();
     if (!chosen.isEmpty())
-        writeImage(*canvas, chosen);
+        writeImage(chosen);
+}
+
+void MainApplication::redrawAndClose(QWidget* tool)
+{
+    // A refused value keeps the window open, so that it can be corrected there; the status bar
+    // names the field.
+    if (redraw() && tool)
+        tool->close();
 }
 
 void MainApplication::Edit_graph()
@@ -359,7 +438,8 @@ void MainApplication::Edit_graph()
         Top->activateWindow();
         return;
     }
-    Top = new EditGraphWindow(this);
+    Top = new EditGraphWindow(session_.settings, this);
+    connect(Top, &EditGraphWindow::redrawRequested, this, [this] { redrawAndClose(Top); });
     Top->show();
 }
 
@@ -370,7 +450,8 @@ void MainApplication::edit_color()
         TopColor->activateWindow();
         return;
     }
-    TopColor = new EditColorsWindow(this);
+    TopColor = new EditColorsWindow(session_.colors, dialogs_, this);
+    connect(TopColor, &EditColorsWindow::redrawRequested, this, [this] { redrawAndClose(TopColor); });
     TopColor->show();
 }
 

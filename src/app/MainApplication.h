@@ -2,10 +2,7 @@
 
 #include "app/EntryItem.h"
 #include "app/FullScreenApp.h"
-#include "pattern/PatternData.h"
-#include "plot/FigureModel.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "session/Session.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +17,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 namespace velquin {
 
@@ -30,8 +28,9 @@ class FigureCanvas;
 class NavigationToolbar;
 class PatternWatcher;
 
-// The main window. It owns all state of a run: the fields, the graph settings and colours,
-// the loaded pattern and the figure shown, and it runs every command.
+// The main window: a view over the session, which holds what a run holds and decides what to
+// draw. Each command copies the fields' texts into the session, asks it, and shows the answer:
+// a figure in the plot area, or in the status bar why there is none.
 class MainApplication : public QWidget {
     Q_OBJECT
 public:
@@ -58,15 +57,14 @@ public:
     // otherwise the empty plot. False when an input was refused; the shown figure then stays.
     bool redraw();
 
-    // Loads a pattern file as Upload does after its dialog; false (and a message) when it fails.
+    // Loads a pattern file as Upload does after its dialog; false (and a message) when the file
+    // is refused and nothing changed.
     bool loadFile(const QString& path);
 
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
 
-    // What a pattern drawing reads from the main-window fields.
-    RangeFields rangeFields() const;
-
+    Session& session() { return session_; }
     DialogProvider& dialogs() { return *dialogs_; }
     QStatusBar* statusBar() const { return status_; }
     QMenuBar* menuBar() const { return menuBar_; }
@@ -82,20 +80,17 @@ public:
     std::unique_ptr<FullScreenApp> app;
     int screenheight = 0;
     int screenwidth = 0;
-    GraphSettings settings;
     std::unique_ptr<EntryItem> filename;
     std::unique_ptr<EntryItem> compound;
     std::unique_ptr<EntryItem> minAngle;
     std::unique_ptr<EntryItem> maxAngle;
     std::unique_ptr<EntryItem> minIntensity;
     std::unique_ptr<EntryItem> maxIntensity;
-    PlotColors colors;
     QLineEdit* color_entry = nullptr;
     QPushButton* btn_upload = nullptr;
     QPushButton* btn_color = nullptr;
     QPushButton* btn_save = nullptr;
     QPushButton* btn_replot = nullptr;
-    PatternData pattern;
     QString file_name;
     QPointer<EditGraphWindow> Top;
     QPointer<EditColorsWindow> TopColor;
@@ -109,16 +104,27 @@ private:
     void buildMenus();
     void buildFields();
     void buildButtons();
+    // Copies the texts of the six fields into the session before it is asked.
+    void copyFieldsToSession();
+    // Asks the session for the figure of a trigger and shows it; false when it was refused.
+    bool draw(Session::Trigger trigger);
     // Puts a checked figure in the plot area in place of the shown one; on a refused input the
     // shown figure stays and the status bar says why.
-    bool showFigure(Checked<FigureModel> model);
-    void saveShownView(FigureCanvas* canvas);
+    bool showFigure(Result<FigureModel> model);
+    // Shows the figure of a freshly loaded pattern, and in the status bar what it holds.
+    void showLoaded(Result<FigureModel> figure);
+    // The toolbar's save: writes the figure shown when the dialog closes.
+    void saveShownView();
     QString askImagePath();
-    bool writeImage(FigureCanvas& canvas, const QString& chosen);
-    // The loaded pattern's file was rewritten: load it again when the entry is checked and
-    // the figure shown is the pattern's.
-    void reloadChangedPattern(const QString& path);
+    bool writeImage(const QString& chosen);
+    // Closes a tool window once the drawing its Close button asked for succeeded.
+    void redrawAndClose(QWidget* tool);
+    // The loaded pattern's file was rewritten. While a dialog or menu runs its own event loop
+    // the reload waits: the drawing would replace the canvas and toolbar that loop may be using.
+    void reloadChangedPattern();
+    void reloadWhenNoDialogIsOpen();
 
+    Session session_;
     std::shared_ptr<DialogProvider> dialogs_;
     QMenuBar* menuBar_ = nullptr;
     QGridLayout* grid_ = nullptr;
@@ -128,8 +134,7 @@ private:
     NavigationToolbar* toolbar_ = nullptr;
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
-    // Whether the figure shown is the loaded pattern's (false while the empty plot is shown).
-    bool patternShown_ = false;
+    QTimer* pendingReload_ = nullptr;
 };
 
 // The window manager's close request: ends the program.

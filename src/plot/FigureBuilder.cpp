@@ -82,7 +82,7 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
 {
     const FigureSettings& s = model.settings;
     canvas.setFigureSize(s.width_px, s.height_px);
-    canvas.setAxesFraction({s.left, s.bottom, s.width, s.height});
+    canvas.setAxesFraction(s.axes);
     canvas.setFont(figureFont(s.font_family, s.font_size_ticks));
 
     const QFont tickFont = figureFont(s.font_family, s.font_size_ticks);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/GraphSettings.h"
+
 #include <qcustomplot.h>
 
 namespace velquin {
@@ -11,10 +13,7 @@ class FigureCanvas : public QCustomPlot {
 public:
     explicit FigureCanvas(QWidget* parent = nullptr);
 
-    // Axes rectangle as fractions of the figure: left, bottom, width, height (bottom counted upwards).
-    struct Fraction {
-        double left = 0.18, bottom = 0.23, width = 0.78, height = 0.68;
-    };
+    using Fraction = AxesFraction;
     void setFigureSize(int widthPx, int heightPx);
     QSize figureSize() const { return figureSize_; }
     void setAxesFraction(const Fraction& fraction);
@@ -28,7 +27,7 @@ public:
 
 private:
     QSize figureSize_;
-    Fraction fraction_;
+    Fraction fraction_ = kDefaultAxes;
 };
 
 }  // namespace velquin

@@ -1,6 +1,5 @@
 #include "plot/FigureModel.h"
 
-#include "pattern/NumberParse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,6 @@ namespace velquin {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kLargestRangeEnd = 1e250;
 
 struct FiniteExtent {
     double min = std::numeric_limits<double>::infinity();
@@ -30,20 +28,6 @@ FiniteExtent finiteExtent(std::span<const double> values)
         }
     }
     return e;
-}
-
-// A range field: empty means "use the default"; anything else must be a finite number.
-Checked<double> resolveField(const std::string& caption, const std::string& text, double fallback)
-{
-    if (text.empty())
-        return fallback;
-    auto v = parseFiniteField(text);
-    if (!v)
-        return InputError{caption, text, "is not a number"};
-    // The axes take no range end beyond this and would silently keep their old range.
-    if (std::abs(*v) > kLargestRangeEnd)
-        return InputError{caption, text, "is out of range"};
-    return *v;
 }
 
 // Scales to percent of iMax, shifted; anything not finite (or at a non-finite angle) becomes a gap.
@@ -76,61 +60,30 @@ AxisRange widenIfEmpty(AxisRange range)
     return {range.lower - delta, range.upper + delta};
 }
 
-Checked<FigureModel> buildEmptyFigure(const GraphSettings& settings)
+FigureModel buildEmptyFigure(const FigureSettings& settings)
 {
-    auto resolved = settings.resolve(GraphSettings::Use::EmptyPlot);
-    if (auto* e = std::get_if<InputError>(&resolved))
-        return *e;
     FigureModel model;
-    model.settings = std::get<FigureSettings>(resolved);
+    model.settings = settings;
     return model;
 }
 
-Checked<FigureModel> buildPatternFigure(const PatternData& pattern, const GraphSettings& settings,
-                                        const PlotColors& colors, const RangeFields& fields)
+FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings& settings, const PlotColors& colors,
+                               const PlotRanges& ranges)
 {
     const std::span<const double> angle(pattern.angle);
     const FiniteExtent angles = finiteExtent(angle);
     const FiniteExtent observed = finiteExtent(pattern.intensity);
     const FiniteExtent residual = finiteExtent(pattern.residual);
-
-    if (!pattern.isLoaded())
-        return InputError{"", "", "No pattern is loaded."};
-    if (!observed.any() || observed.max <= 0)
-        return InputError{"", "", "The pattern has no finite positive observed intensity to scale to."};
-    const double iMax = observed.max;
-
-    // Range resolution, in the order the fields appear on the main window.
-    const double defaultMinAngle = angles.any() ? angles.min : 0;
-    const double defaultMaxAngle = angles.any() ? angles.max : 0;
-    const double defaultMinIntensity = -50.0 + (residual.any() ? residual.min / iMax * 100.0 : 0);
+    // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
+    const double iMax = observed.any() && observed.max > 0 ? observed.max : 1.0;
 
     FigureModel model;
-    double minAngle = 0, maxAngle = 0, minIntensity = 0, maxIntensity = 0;
-    struct Field {
-        const char* caption;
-        const std::string& text;
-        double fallback;
-        double& out;
-    };
-    const Field rangeFields[] = {
-        {"Minimum Angle / deg", fields.minAngle, defaultMinAngle, minAngle},
-        {"Maximum Angle / deg", fields.maxAngle, defaultMaxAngle, maxAngle},
-        {"Minimum Intensity", fields.minIntensity, defaultMinIntensity, minIntensity},
-        {"Maximum Intensity", fields.maxIntensity, 120.0, maxIntensity},
-    };
-    for (const Field& f : rangeFields) {
-        auto v = resolveField(f.caption, f.text, f.fallback);
-        if (auto* e = std::get_if<InputError>(&v))
-            return *e;
-        f.out = std::get<double>(v);
-    }
-    model.cmpd = fields.compound.empty() ? std::string(kDefaultCompound) : fields.compound;
-
-    auto resolved = settings.resolve(GraphSettings::Use::PatternPlot);
-    if (auto* e = std::get_if<InputError>(&resolved))
-        return *e;
-    model.settings = std::get<FigureSettings>(resolved);
+    model.settings = settings;
+    model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
+    const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
+    const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
+    const double minIntensity = ranges.minIntensity.value_or(-50.0 + (residual.any() ? residual.min / iMax * 100.0 : 0));
+    const double maxIntensity = ranges.maxIntensity.value_or(120.0);
 
     model.has_pattern = true;
     model.i_max = iMax;

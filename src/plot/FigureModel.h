@@ -2,22 +2,22 @@
 
 #include "pattern/PatternData.h"
 #include "plot/GraphSettings.h"
-#include "plot/InputError.h"
 #include "plot/PlotColors.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace velquin {
 
-// The main-window fields a pattern drawing reads, exactly as typed.
-struct RangeFields {
-    std::string compound;
-    std::string minAngle;
-    std::string maxAngle;
-    std::string minIntensity;
-    std::string maxIntensity;
+// The range fields as checked: a number, or nothing where the pattern gives the value.
+struct PlotRanges {
+    std::string compound;  // as typed; empty for the default label
+    std::optional<double> minAngle;
+    std::optional<double> maxAngle;
+    std::optional<double> minIntensity;
+    std::optional<double> maxIntensity;
 };
 
 struct AxisRange {
@@ -67,12 +67,12 @@ struct FigureModel {
 };
 
 // The empty plot: axes 10 to 80 by 0 to 1 and the x-axis title.
-Checked<FigureModel> buildEmptyFigure(const GraphSettings& settings);
+FigureModel buildEmptyFigure(const FigureSettings& settings);
 
-// The pattern plot. Fails, naming the field, when a range field or a setting cannot be used,
-// or when the pattern has no finite positive intensity to scale to.
-Checked<FigureModel> buildPatternFigure(const PatternData& pattern, const GraphSettings& settings,
-                                        const PlotColors& colors, const RangeFields& fields);
+// The pattern plot from checked inputs. The pattern must be drawable: at least one point and a
+// finite observed intensity above zero.
+FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings& settings, const PlotColors& colors,
+                               const PlotRanges& ranges);
 
 // "Residual / a.u." + n blanks + "Intensity / a.u." + n blanks.
 std::string yAxisTitle(int blanks);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "plot/InputError.h"
-
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velquin {
 
@@ -23,22 +20,32 @@ public:
     // The number the text holds (blanks around allowed, locale-free), or nothing for
     // text that is not a finite number.
     std::optional<double> value() const;
-    // As value(), with the reason attached when the text is not a number.
-    Checked<double> read() const;
 
 private:
     std::string caption_;
     std::string text_;
 };
 
-// Largest raster side a drawing may ask for; a figure beyond it is refused before anything is allocated.
-inline constexpr int kMaxFigurePixels = 20000;
-// Most blanks the y-axis title may hold; more is refused rather than allocated.
-inline constexpr int kMaxTitleBlanks = 1000;
-// Largest font size in points a drawing accepts.
-inline constexpr double kMaxFontPoints = 1000.0;
 // Figures are drawn at 100 dots per inch.
 inline constexpr double kFigureDpi = 100.0;
+
+// The axes rectangle as fractions of the figure: left, bottom, width, height (bottom counted upwards).
+struct AxesFraction {
+    double left = 0, bottom = 0, width = 0, height = 0;
+    bool operator==(const AxesFraction&) const = default;
+};
+
+// Defaults of every graph setting. The figure size follows the screen: the default figure of
+// the reference screen, scaled linearly with the screen in each direction.
+inline constexpr int kReferenceScreenWidth = 1536;
+inline constexpr int kReferenceScreenHeight = 864;
+inline constexpr double kReferenceFigureWidth = 10.0;   // inches
+inline constexpr double kReferenceFigureHeight = 6.0;   // inches
+inline constexpr int kDefaultFontPoints = 16;
+inline constexpr int kDefaultTitleBlanks = 10;
+inline constexpr AxesFraction kDefaultAxes{0.18, 0.23, 0.78, 0.68};
+inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman", "Arial", "Gabriola",
+                                                             "Courier New", "Cambria", "Calibri"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -46,7 +53,7 @@ struct FigureSettings {
     int height_px = 0;
     double width_in = 0;
     double height_in = 0;
-    double left = 0, bottom = 0, width = 0, height = 0;  // axes rectangle, fractions of the figure
+    AxesFraction axes;
     double font_size_axes = 0;
     double font_size_ticks = 0;
     double font_size_legend = 0;
@@ -54,34 +61,37 @@ struct FigureSettings {
     std::string font_family;
 };
 
+// Shortest decimal text that converts back to the same double, with ".0" after a whole number.
+std::string shortestDecimal(double value);
+// Shortest decimal text of a number as a user types it: "16", "0.18".
+std::string plainDecimal(double value);
+
 // Figure size, fonts and axes rectangle of every figure.
 struct GraphSettings {
-    static constexpr std::array<std::string_view, 6> font_options{
-        "Times New Roman", "Arial", "Gabriola", "Courier New", "Cambria", "Calibri"};
+    static constexpr const auto& font_options = kFontOptions;
 
-    LiveSetting size_x{"Figure Width", "10.0"};
-    LiveSetting size_y{"Figure Height", "6.0"};
-    LiveSetting font_size_axes{"Font Size Axes", "16"};
-    LiveSetting font_size_ticks{"Font Size Ticks", "16"};
-    LiveSetting font_size_legend{"Font Size Legend", "16"};
-    LiveSetting space_y_axis{"Space Y axis", "10"};
-    LiveSetting size_x_space{"Plot Start x", "0.18"};
-    LiveSetting size_y_space{"Plot Start y", "0.23"};
-    LiveSetting size_x_length{"Plot Width x", "0.78"};
-    LiveSetting size_y_length{"Plot Width y", "0.68"};
+    LiveSetting size_x{"Figure Width", shortestDecimal(kReferenceFigureWidth)};
+    LiveSetting size_y{"Figure Height", shortestDecimal(kReferenceFigureHeight)};
+    LiveSetting font_size_axes{"Font Size Axes", plainDecimal(kDefaultFontPoints)};
+    LiveSetting font_size_ticks{"Font Size Ticks", plainDecimal(kDefaultFontPoints)};
+    LiveSetting font_size_legend{"Font Size Legend", plainDecimal(kDefaultFontPoints)};
+    LiveSetting space_y_axis{"Space Y axis", plainDecimal(kDefaultTitleBlanks)};
+    LiveSetting size_x_space{"Plot Start x", plainDecimal(kDefaultAxes.left)};
+    LiveSetting size_y_space{"Plot Start y", plainDecimal(kDefaultAxes.bottom)};
+    LiveSetting size_x_length{"Plot Width x", plainDecimal(kDefaultAxes.width)};
+    LiveSetting size_y_length{"Plot Width y", plainDecimal(kDefaultAxes.height)};
     std::string initial_font{font_options.front()};
 
     // Defaults for a screen of the given size: the figure scales with the screen,
     // 10 x 6 inches on a 1536 x 864 screen.
     static GraphSettings forScreen(int screenWidth, int screenHeight);
 
-    // Reads and checks what a drawing needs. The empty plot reads neither the legend size
-    // nor the y-title blanks, so it does not fail on them.
-    enum class Use { EmptyPlot, PatternPlot };
-    Checked<FigureSettings> resolve(Use use) const;
+    // The ten numeric settings, in the order of the Edit Graph window's focus chain.
+    static constexpr std::array<LiveSetting GraphSettings::*, 10> numeric{
+        &GraphSettings::font_size_axes, &GraphSettings::font_size_ticks, &GraphSettings::font_size_legend,
+        &GraphSettings::space_y_axis,   &GraphSettings::size_x,          &GraphSettings::size_y,
+        &GraphSettings::size_x_space,   &GraphSettings::size_y_space,    &GraphSettings::size_x_length,
+        &GraphSettings::size_y_length};
 };
-
-// Shortest decimal text that converts back to the same double, with ".0" after a whole number.
-std::string shortestDecimal(double value);
 
 }  // namespace velquin

@@ -18,6 +18,20 @@ struct PlotColors {
     const std::string& reflectionColor(int phase) const;
 };
 
+// The six colours, each with the name a refused colour is reported under.
+struct ColorSlot {
+    std::string PlotColors::*color;
+    const char* caption;
+};
+inline constexpr ColorSlot kColorSlots[] = {
+    {&PlotColors::color_code, "Refinement colour"},
+    {&PlotColors::color_code_experiment, "Experiment colour"},
+    {&PlotColors::color_code_residual, "Residual colour"},
+    {&PlotColors::color_code_reflection1, "Reflection 1 colour"},
+    {&PlotColors::color_code_reflection2, "Reflection 2 colour"},
+    {&PlotColors::color_code_reflection3, "Reflection 3 colour"},
+};
+
 // "#rrggbb" from 0..255 channels, two lower-case hex digits each.
 std::string _from_rgb(int r, int g, int b);
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QGridLayout;
@@ -9,25 +10,25 @@ class QLineEdit;
 
 namespace velquin {
 
-class MainApplication;
+class DialogProvider;
 struct PlotColors;
 
-// Chooses five of the plot colours; each choice is stored at once. "Close & Update" redraws and
-// closes; closing by the window manager keeps the colours without drawing.
+// Chooses five of the plot colours it is given; each choice is stored at once. "Close & Update"
+// asks for a redraw; whoever draws closes the window once the drawing succeeded. Closing by the
+// window manager keeps the colours without drawing.
 class EditColorsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit EditColorsWindow(MainApplication* main);
+    // The colours must outlive the window.
+    EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogProvider> dialogs, QWidget* parent);
 
-    void color_experiment();
-    void color_reflection1();
-    void color_reflection2();
-    void color_reflection3();
-    void color_residual();
-    // Redraws the plot; closes the window unless the drawing refused an input.
+    // The "Close & Update" button: asks for the redraw.
     void close_update_color();
 
     QGridLayout* grid() const { return grid_; }
+
+    // One row of the window: a colour with its button, chooser title and swatch.
+    struct Row;
 
     // Disabled entries whose background shows the colour.
     QLineEdit* color_exp = nullptr;
@@ -36,10 +37,14 @@ public:
     QLineEdit* color_refl3 = nullptr;
     QLineEdit* color_res = nullptr;
 
-private:
-    void choose(const QString& title, std::string PlotColors::*color, QLineEdit* swatch);
+signals:
+    void redrawRequested();
 
-    MainApplication* main_;
+private:
+    void choose(const Row& row);
+
+    PlotColors& colors_;
+    std::shared_ptr<DialogProvider> dialogs_;
     QGridLayout* grid_;
 };
 

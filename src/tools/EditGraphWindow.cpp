@@ -1,9 +1,8 @@
 #include "tools/EditGraphWindow.h"
 
-#include "app/GridPlacement.h"
-#include "app/MainApplication.h"
-#include "app/WindowLook.h"
-#include "app/WindowGrid.h"
+#include "plot/GraphSettings.h"
+#include "widgets/ToolWindow.h"
+#include "widgets/WindowGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,21 +53,16 @@ constexpr Field kFields[] = {
 
 }  // namespace
 
-EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Window), main_(main)
+EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    applyWindowLook(this);
-    grid_ = makeWindowGrid(this);
+    grid_ = makeToolWindow(this);
     QWidget* host = grid_->parentWidget();
-
-    label_input = new QLabel(tr("Change Parameters of the Graph"), host);
-    label_input->setFont(main->font_window);
-    placeOnGrid(grid_, label_input, {.row = 0, .column = 0, .columnspan = 3, .pady = Pad(10, 5)});
+    label_input = makeToolHeading(grid_, tr("Change Parameters of the Graph"));
 
     TabChain focusOrder;
 
     for (const Field& field : kFields) {
-        LiveSetting& setting = main->settings.*field.setting;
+        LiveSetting& setting = settings.*field.setting;
         QLineEdit* entry = makeEntry(host, kEntryWidth);
         entry->setText(QString::fromStdString(setting.text()));
         // The entry is the setting: nothing waits for an Apply.
@@ -85,29 +79,24 @@ EditGraphWindow::EditGraphWindow(MainApplication* main) : QWidget(main, Qt::Wind
     font_menu = new QComboBox(host);
     for (std::string_view option : GraphSettings::font_options)
         font_menu->addItem(QString::fromUtf8(option.data(), qsizetype(option.size())));
-    const QString current = QString::fromStdString(main->settings.initial_font);
+    const QString current = QString::fromStdString(settings.initial_font);
     if (font_menu->findText(current) < 0)
         font_menu->addItem(current);
     font_menu->setCurrentText(current);
     connect(font_menu, &QComboBox::currentTextChanged, this,
-            [main](const QString& text) { main->settings.initial_font = text.toStdString(); });
+            [&settings](const QString& text) { settings.initial_font = text.toStdString(); });
     placeOnGrid(grid_, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
     font_label = makeCaption(host, tr("Font"));
     placeOnGrid(grid_, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
     focusOrder.add(font_menu);
 
-    QPushButton* close = makeButton(host, tr("Close"));
-    connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
-    placeOnGrid(grid_, close, {.row = 6, .column = 3, .padx = 10, .pady = 10, .ipadx = 35});
-    focusOrder.add(close);
-    resizeToShowGrid(this, grid_, QSize(600, 400));
+    focusOrder.add(makeToolCloseButton(grid_, tr("Close"), this, &EditGraphWindow::close_update_graph));
+    resizeToShowGrid(this, grid_, kToolWindowSize);
 }
 
 void EditGraphWindow::close_update_graph()
 {
-    // A refused value keeps the window open; the status bar names the field.
-    if (main_->redraw())
-        close();
+    emit redrawRequested();
 }
 
 }  // namespace velquin

@@ -9,18 +9,18 @@ class QLineEdit;
 
 namespace velquin {
 
-class MainApplication;
+struct GraphSettings;
 
-// Edits the graph settings live: every keystroke is the setting, so there is no OK or Cancel.
-// "Close" redraws with the new settings and closes; closing by the window manager keeps the
-// edits without drawing.
+// Edits the graph settings it is given, live: every keystroke is the setting, so there is no
+// OK or Cancel. "Close" asks for a redraw with the new settings; whoever draws closes the window
+// once the drawing took the values. Closing by the window manager keeps the edits without drawing.
 class EditGraphWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit EditGraphWindow(MainApplication* main);
+    // The settings must outlive the window.
+    EditGraphWindow(GraphSettings& settings, QWidget* parent);
 
-    // Redraws the plot; closes the window unless the drawing refused an input, so that the
-    // value can be corrected here.
+    // The "Close" button: asks for the redraw.
     void close_update_graph();
 
     QGridLayout* grid() const { return grid_; }
@@ -49,8 +49,10 @@ public:
     QComboBox* font_menu = nullptr;
     QLabel* font_label = nullptr;
 
+signals:
+    void redrawRequested();
+
 private:
-    MainApplication* main_;
     QGridLayout* grid_;
 };
 

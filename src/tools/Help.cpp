@@ -1,8 +1,8 @@
 #include "tools/Help.h"
 
-#include "app/GridPlacement.h"
-#include "app/WindowLook.h"
-#include "app/WindowGrid.h"
+#include "widgets/GridPlacement.h"
+#include "widgets/WindowLook.h"
+#include "widgets/WindowGrid.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

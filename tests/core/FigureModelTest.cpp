@@ -1,5 +1,7 @@
 #include "plot/FigureModel.h"
 #include "plot/LegendPlacement.h"
+#include "session/InputChecks.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,14 @@ PatternData makePattern(std::vector<double> angle, std::vector<double> obs, std:
     return p;
 }
 
-FigureModel build(const PatternData& p, const RangeFields& fields = {}, GraphSettings settings = {})
+FigureModel build(const PatternData& p, const MainFields& fields = {}, GraphSettings settings = {})
 {
-    auto result = buildPatternFigure(p, settings, PlotColors{}, fields);
-    if (auto* e = std::get_if<InputError>(&result))
-        ADD_FAILURE() << e->message();
-    return std::get<FigureModel>(result);
+    auto result = checkedPatternFigure(p, settings, PlotColors{}, fields);
+    if (!result) {
+        ADD_FAILURE() << result.error().message();
+        return {};
+    }
+    return std::move(result).value();
 }
 
 }  // namespace
@@ -51,14 +55,14 @@ TEST(FigureModel, FilledFieldsAndReversedOrEqualRanges)
 {
     const PatternData p = makePattern({20, 30, 40}, {50, 200, 100}, {60, 190, 100});
     struct Case {
-        RangeFields fields;
+        MainFields fields;
         AxisRange x, y;
     };
     const Case cases[] = {
-        {{"", "25", " 35 ", "-10", "110"}, {25, 35}, {-10, 110}},
-        {{"", "35", "25", "110", "-10"}, {35, 25}, {110, -10}},
-        {{"", "30", "30", "0", "0"}, {28.5, 31.5}, {-0.05, 0.05}},
-        {{"", "-20", "-20", "", ""}, {-21, -19}, {-55, 120}},
+        {{"", "", "25", " 35 ", "-10", "110"}, {25, 35}, {-10, 110}},
+        {{"", "", "35", "25", "110", "-10"}, {35, 25}, {110, -10}},
+        {{"", "", "30", "30", "0", "0"}, {28.5, 31.5}, {-0.05, 0.05}},
+        {{"", "", "-20", "-20", "", ""}, {-21, -19}, {-55, 120}},
     };
     for (const Case& c : cases) {
         const FigureModel m = build(p, c.fields);
@@ -80,20 +84,20 @@ TEST(FigureModel, RefusedRangeFieldsNameTheField)
 {
     const PatternData p = makePattern({20, 30}, {50, 200}, {60, 190});
     struct Case {
-        RangeFields fields;
+        MainFields fields;
         const char* caption;
     };
     const Case cases[] = {
-        {{"", "abc", "", "", ""}, "Minimum Angle / deg"},
-        {{"", "", "inf", "", ""}, "Maximum Angle / deg"},
-        {{"", "", "", "nan", ""}, "Minimum Intensity"},
-        {{"", "", "", "", " "}, "Maximum Intensity"},
-        {{"", "", "1e300", "", ""}, "Maximum Angle / deg"},
+        {{"", "", "abc", "", "", ""}, "Minimum Angle / deg"},
+        {{"", "", "", "inf", "", ""}, "Maximum Angle / deg"},
+        {{"", "", "", "", "nan", ""}, "Minimum Intensity"},
+        {{"", "", "", "", "", " "}, "Maximum Intensity"},
+        {{"", "", "", "1e300", "", ""}, "Maximum Angle / deg"},
     };
     for (const Case& c : cases) {
-        auto result = buildPatternFigure(p, GraphSettings{}, PlotColors{}, c.fields);
-        ASSERT_TRUE(isError(result));
-        EXPECT_EQ(std::get<InputError>(result).field, c.caption);
+        auto result = checkedPatternFigure(p, GraphSettings{}, PlotColors{}, c.fields);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().field, c.caption);
     }
 }
 
@@ -113,9 +117,9 @@ TEST(FigureModel, NonFiniteDataLeavesGapsAndKeepsTheScale)
 TEST(FigureModel, NoPositiveIntensityIsRefused)
 {
     for (const auto& obs : {std::vector<double>{0, 0}, {-5, -1}, {kNaN, kNaN}}) {
-        auto result = buildPatternFigure(makePattern({20, 30}, obs, {0, 0}), GraphSettings{}, PlotColors{}, {});
-        ASSERT_TRUE(isError(result));
-        EXPECT_NE(std::get<InputError>(result).message().find("positive"), std::string::npos);
+        auto result = checkedPatternFigure(makePattern({20, 30}, obs, {0, 0}), GraphSettings{}, PlotColors{}, {});
+        ASSERT_FALSE(result);
+        EXPECT_NE(result.error().message().find("positive"), std::string::npos);
     }
 }
 
@@ -138,7 +142,7 @@ TEST(FigureModel, MarksGroupByPhaseWithRowsAndColours)
 
 TEST(FigureModel, EmptyPlotHasFixedRanges)
 {
-    const FigureModel m = std::get<FigureModel>(buildEmptyFigure(GraphSettings{}));
+    const FigureModel m = buildEmptyFigure(*checkGraphSettings(GraphSettings{}, DrawingKind::EmptyPlot));
     EXPECT_EQ(m.x_range, (AxisRange{10, 80}));
     EXPECT_EQ(m.y_range, (AxisRange{0, 1}));
     EXPECT_EQ(m.x_title, "2$\\theta$ / deg.");
@@ -156,21 +160,21 @@ TEST(LegendPlacement, AvoidsTheData)
         obs.push_back(i > 60 && i < 90 ? 100 : 10);
     }
     const PatternData p = makePattern(angle, obs, obs);
-    FigureModel m = build(p, {"", "", "", "0", "110"});
+    FigureModel m = build(p, {"", "", "", "", "0", "110"});
     EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::UpperLeft);
 
     // Data everywhere high: the lower spots win over the upper ones.
     for (double& v : obs)
         v = 100;
     const PatternData high = makePattern(angle, obs, obs);
-    m = build(high, {"", "", "", "-150", "110"});
+    m = build(high, {"", "", "", "", "-150", "110"});
     EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::LowerLeft);
 }
 
 TEST(LegendPlacement, CountsPointsInsideAndSegmentsCrossing)
 {
     const PatternData p = makePattern({0, 100}, {100, 100}, {0, 100});
-    const FigureModel m = build(p, {"", "", "", "0", "100"});
+    const FigureModel m = build(p, {"", "", "", "", "0", "100"});
     const PixelBox axes{0, 0, 100, 100};
     // The calculated curve crosses the middle box diagonally; no vertex is inside.
     EXPECT_EQ(legendBadness(m, axes, PixelBox{40, 40, 20, 20}), 1);

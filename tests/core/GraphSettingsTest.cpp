@@ -1,5 +1,6 @@
 #include "plot/GraphSettings.h"
 #include "plot/PlotColors.h"
+#include "session/InputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(GraphSettings, DefaultFigureFollowsTheScreen)
         const GraphSettings s = GraphSettings::forScreen(c.w, c.h);
         EXPECT_EQ(s.size_x.text(), c.width);
         EXPECT_EQ(s.size_y.text(), c.height);
-        const auto f = std::get<FigureSettings>(s.resolve(GraphSettings::Use::PatternPlot));
+        const auto f = *checkGraphSettings(s, DrawingKind::PatternPlot);
         EXPECT_EQ(f.width_px, c.px);
         EXPECT_EQ(f.height_px, c.py);
     }
@@ -58,22 +59,31 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
     };
     const Case cases[] = {
         {&GraphSettings::font_size_ticks, "abc", "Font Size Ticks", "is not a number"},
-        {&GraphSettings::size_x, "0", "Figure Width", "must be greater than 0"},
-        {&GraphSettings::size_y, "-2", "Figure Height", "must be greater than 0"},
-        {&GraphSettings::size_x, "201", "Figure Width", "pixels"},
-        {&GraphSettings::size_y, "1e9", "Figure Height", "pixels"},
-        {&GraphSettings::size_x, "0.001", "Figure Width", "less than one pixel"},
-        {&GraphSettings::font_size_axes, "0", "Font Size Axes", "must be greater than 0"},
-        {&GraphSettings::font_size_legend, "1e12", "Font Size Legend", "too large"},
+        {&GraphSettings::size_x, "0", "Figure Width", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_y, "-2", "Figure Height", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_x, "201", "Figure Width", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_y, "1e9", "Figure Height", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_x, "0.001", "Figure Width", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_y, "1e400", "Figure Height", "is out of range"},
+        {&GraphSettings::size_y, "inf", "Figure Height", "is not a finite number"},
+        {&GraphSettings::font_size_axes, "0", "Font Size Axes", "must be between 1 and 108 points"},
+        {&GraphSettings::font_size_legend, "1e12", "Font Size Legend", "must be between 1 and 108 points"},
+        {&GraphSettings::font_size_ticks, "1000", "Font Size Ticks", "must be between 1 and 108 points"},
         {&GraphSettings::space_y_axis, "1e9", "Space Y axis", "too large"},
         {&GraphSettings::size_x_space, "x", "Plot Start x", "is not a number"},
+        {&GraphSettings::size_x_space, "1e9", "Plot Start x", "must be between -0.25 and 1.24"},
+        {&GraphSettings::size_x_length, "0", "Plot Width x", "must be between 0.01 and 1.5"},
+        {&GraphSettings::size_x_length, "-1", "Plot Width x", "must be between 0.01 and 1.5"},
+        {&GraphSettings::size_y_length, "-0.5", "Plot Width y", "must be between 0.01 and 1.5"},
+        {&GraphSettings::size_x_length, "1.2", "Plot Width x", "takes the axes beyond 1.25 of the figure width"},
+        {&GraphSettings::size_y_length, "1.1", "Plot Width y", "takes the axes beyond 1.25 of the figure height"},
     };
     for (const Case& c : cases) {
         GraphSettings s;
         (s.*c.field).setText(c.text);
-        const auto result = s.resolve(GraphSettings::Use::PatternPlot);
-        ASSERT_TRUE(isError(result)) << c.text;
-        const InputError& e = std::get<InputError>(result);
+        const auto result = checkGraphSettings(s, DrawingKind::PatternPlot);
+        ASSERT_FALSE(result) << c.text;
+        const InputError& e = result.error();
         EXPECT_EQ(e.field, c.caption);
         EXPECT_EQ(e.text, c.text);
         EXPECT_NE(e.message().find(c.reason), std::string::npos) << e.message();
@@ -85,8 +95,8 @@ TEST(GraphSettings, EmptyPlotIgnoresLegendSizeAndTitleBlanks)
     GraphSettings s;
     s.font_size_legend.setText("abc");
     s.space_y_axis.setText("abc");
-    EXPECT_FALSE(isError(s.resolve(GraphSettings::Use::EmptyPlot)));
-    EXPECT_TRUE(isError(s.resolve(GraphSettings::Use::PatternPlot)));
+    EXPECT_TRUE(checkGraphSettings(s, DrawingKind::EmptyPlot));
+    EXPECT_FALSE(checkGraphSettings(s, DrawingKind::PatternPlot));
 }
 
 TEST(GraphSettings, TitleBlanksTruncateTowardZero)
@@ -94,7 +104,7 @@ TEST(GraphSettings, TitleBlanksTruncateTowardZero)
     for (auto [text, blanks] : {std::pair{"2.9", 2}, {"-3", 0}, {"0", 0}, {"10", 10}}) {
         GraphSettings s;
         s.space_y_axis.setText(text);
-        EXPECT_EQ(std::get<FigureSettings>(s.resolve(GraphSettings::Use::PatternPlot)).space_y_axis, blanks) << text;
+        EXPECT_EQ(checkGraphSettings(s, DrawingKind::PatternPlot)->space_y_axis, blanks) << text;
     }
 }
 
@@ -120,4 +130,48 @@ TEST(PlotColors, ColourText)
     EXPECT_TRUE(isColorText("#a0B1c2"));
     EXPECT_FALSE(isColorText("#a0B1c"));
     EXPECT_FALSE(isColorText(""));
+
+    PlotColors colors;
+    EXPECT_TRUE(setPlotColor(colors, &PlotColors::color_code_residual, "#123abc"));
+    EXPECT_EQ(colors.color_code_residual, "#123abc");
+    const auto refused = setPlotColor(colors, &PlotColors::color_code_residual, "green");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "Residual colour: 'green' is not a #rrggbb colour");
+    EXPECT_EQ(colors.color_code_residual, "#123abc");
+}
+
+TEST(GraphSettings, GenerousBoundsStillDraw)
+{
+    // Values at the edges of what is allowed draw: a one-inch figure, axes reaching a quarter
+    // outside the figure, the largest font a figure takes.
+    GraphSettings s;
+    s.size_x.setText("1");
+    s.size_y.setText("1");
+    s.font_size_axes.setText("18");
+    s.size_x_space.setText("-0.25");
+    s.size_x_length.setText("1.5");
+    s.size_y_space.setText(" 0.5 ");
+    s.size_y_length.setText("0.75");
+    const auto f = checkGraphSettings(s, DrawingKind::PatternPlot);
+    ASSERT_TRUE(f) << f.error().message();
+    EXPECT_EQ(f->width_px, 100);
+    EXPECT_EQ(f->axes, (AxesFraction{-0.25, 0.5, 1.5, 0.75}));
+
+    s.size_x.setText("100");
+    s.size_y.setText("100");
+    EXPECT_NE(checkGraphSettings(s, DrawingKind::PatternPlot).error().message().find("million pixels"), std::string::npos);
+}
+
+TEST(GraphSettings, FontMustBeOneOfTheOffered)
+{
+    GraphSettings s;
+    for (std::string_view family : kFontOptions) {
+        s.initial_font = family;
+        EXPECT_TRUE(checkGraphSettings(s, DrawingKind::EmptyPlot)) << family;
+    }
+    s.initial_font = "Comic Sans";
+    const auto refused = checkGraphSettings(s, DrawingKind::EmptyPlot);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(),
+              "Font: 'Comic Sans' is not one of Times New Roman, Arial, Gabriola, Courier New, Cambria, Calibri");
 }

@@ -42,7 +42,7 @@ PatternData densePattern(std::size_t points)
 QImage render(const PatternData& pattern, bool reduce)
 {
     setDataReduction(reduce);
-    FigureModel model = std::get<FigureModel>(buildPatternFigure(pattern, GraphSettings{}, PlotColors{}, {}));
+    FigureModel model = *checkedPatternFigure(pattern, GraphSettings{}, PlotColors{}, {});
     FigureCanvas canvas;
     buildFigure(std::move(model), canvas);
     QImage image = canvas.toPixmap(1000, 600, 1.0).toImage().convertToFormat(QImage::Format_RGB32);

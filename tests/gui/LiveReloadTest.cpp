@@ -4,6 +4,9 @@
 #include "plot/FigureCanvas.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
@@ -64,12 +67,12 @@ protected:
     {
         path = writeFile(dir, "p.txt", samplePattern(50));
         ASSERT_TRUE(f.window->loadFile(path));
-        ASSERT_EQ(w().pattern.pointCount(), 50u);
+        ASSERT_EQ(w().session().pattern().pointCount(), 50u);
     }
     MainApplication& w() { return *f.window; }
     bool waitForPoints(std::size_t points)
     {
-        return waitFor([&] { return w().pattern.pointCount() == points; });
+        return waitFor([&] { return w().session().pattern().pointCount() == points; });
     }
 
     QTemporaryDir dir;  // outlives the window, which watches inside it
@@ -96,7 +99,7 @@ TEST_F(LiveReload, RewriteInPlaceRedrawsWithTheFieldsInForce)
     QPointer<FigureCanvas> before = w().canvas();
     // Set after loading and never applied with Replot: the reload draws with them all the same.
     w().maxAngle->set_name("60");
-    w().colors.color_code = "#123456";
+    w().session().colors.color_code = "#123456";
 
     rewrite(path, samplePattern(80));
     ASSERT_TRUE(waitForPoints(80));
@@ -114,7 +117,7 @@ TEST_F(LiveReload, ReplacedByRenameIsReloadedAndStillFollowed)
     // file instead of dropping it; both ways the new file must be followed.
     for (const bool oldFileHeldOpen : {false, true}) {
         SCOPED_TRACE(oldFileHeldOpen ? "old file held open" : "old file released");
-        const std::size_t start = w().pattern.pointCount();
+        const std::size_t start = w().session().pattern().pointCount();
         QFile holder(path);
         if (oldFileHeldOpen) {
             ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
@@ -133,15 +136,56 @@ TEST_F(LiveReload, HalfWrittenFileChangesNothingUntilItIsComplete)
 {
     FigureCanvas* shown = w().canvas();
     rewrite(path, halfWritten(80));
-    ASSERT_TRUE(waitFor([&] { return w().statusBar()->currentMessage().contains("at least 3"); }))
+    ASSERT_TRUE(waitFor([&] { return w().statusBar()->currentMessage().contains("is being written"); }))
         << w().statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(w().statusBar()->currentMessage().contains("p.txt")) << w().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(w().pattern.pointCount(), 50u);
+    EXPECT_EQ(w().session().pattern().pointCount(), 50u);
     EXPECT_EQ(w().canvas(), shown);
 
     rewrite(path, samplePattern(80));
     ASSERT_TRUE(waitForPoints(80));
     EXPECT_NE(w().canvas(), shown);
+}
+
+TEST_F(LiveReload, WaitsWhileADialogOrMenuRunsItsOwnEventLoop)
+{
+    // A dialog or menu may use the canvas and toolbar that a reload would replace, so the reload
+    // waits until it closes.
+    struct Case {
+        const char* name;
+        std::function<void(QWidget* parent, const std::function<void(QWidget*)>& whileOpen)> run;
+    };
+    const Case cases[] = {
+        {"modal dialog",
+         [](QWidget* parent, const std::function<void(QWidget*)>& whileOpen) {
+             QDialog dialog(parent);
+             QTimer::singleShot(0, &dialog, [&] { whileOpen(&dialog); });
+             dialog.exec();
+         }},
+        {"popup menu",
+         [](QWidget* parent, const std::function<void(QWidget*)>& whileOpen) {
+             QMenu menu(parent);
+             menu.addAction("entry");
+             QTimer::singleShot(0, &menu, [&] { whileOpen(&menu); });
+             menu.exec(parent->mapToGlobal(QPoint(10, 10)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = w().session().pattern().pointCount();
+        QPointer<FigureCanvas> shown = w().canvas();
+        c.run(&w(), [&](QWidget* open) {
+            QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
+            replaceByRename(path, samplePattern(int(start) + 10));
+            EXPECT_TRUE(waitFor([&] { return noticed.count() > 0; }));
+            waitPastSettling();
+            EXPECT_EQ(w().session().pattern().pointCount(), start);
+            EXPECT_EQ(w().canvas(), shown.data());
+            open->close();
+        });
+        EXPECT_TRUE(waitForPoints(start + 10));
+        EXPECT_TRUE(shown.isNull());
+    }
 }
 
 TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
@@ -159,14 +203,14 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t start = w().pattern.pointCount();
+        const std::size_t start = w().session().pattern().pointCount();
         c.switchOff(w());
         FigureCanvas* shown = w().canvas();
 
         QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
         rewrite(path, samplePattern(int(start) + 10));
         ASSERT_TRUE(waitFor([&] { return noticed.count() > 0; }));
-        EXPECT_EQ(w().pattern.pointCount(), start);
+        EXPECT_EQ(w().session().pattern().pointCount(), start);
         EXPECT_EQ(w().canvas(), shown);
 
         c.switchOn(w());
@@ -187,7 +231,7 @@ TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
 
     rewrite(path, samplePattern(70));
     waitPastSettling();
-    EXPECT_EQ(w().pattern.pointCount(), 60u);
+    EXPECT_EQ(w().session().pattern().pointCount(), 60u);
     rewrite(other, samplePattern(90));
     ASSERT_TRUE(waitForPoints(90));
     EXPECT_EQ(w().filename->get_name(), other);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/GridPlacement.h"
-#include "app/WindowLook.h"
+#include "widgets/GridPlacement.h"
+#include "widgets/WindowLook.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FontResolver.h"
 #include "plot/MarginsDialog.h"
@@ -107,8 +107,8 @@ TEST(MainWindow, CanvasFollowsTheSettingsAndNothingOfTheOldOneRemains)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QPointer<FigureCanvas> old = w.canvas();
-    w.settings.size_x.setText("5");
-    w.settings.size_y.setText(" 3.5 ");
+    w.session().settings.size_x.setText("5");
+    w.session().settings.size_y.setText(" 3.5 ");
     EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));  // settings show only at the next drawing
     w.create_empty_plot();
     EXPECT_TRUE(old.isNull());
@@ -129,14 +129,14 @@ TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
     };
     for (const Case& c : {Case{&GraphSettings::font_size_ticks, "abc"}, Case{&GraphSettings::size_x, "1000"},
                           Case{&GraphSettings::size_y, "0"}, Case{&GraphSettings::size_y_length, "nan"}}) {
-        GraphSettings saved = w.settings;
-        (w.settings.*c.field).setText(c.text);
+        GraphSettings saved = w.session().settings;
+        (w.session().settings.*c.field).setText(c.text);
         w.create_empty_plot();
         EXPECT_EQ(w.canvas(), shown);
         const QString message = w.statusBar()->currentMessage();
-        EXPECT_TRUE(message.contains(QString::fromStdString((w.settings.*c.field).caption()))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString((w.session().settings.*c.field).caption()))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.text))) << message.toStdString();
-        w.settings = saved;
+        w.session().settings = saved;
     }
 }
 
@@ -170,14 +170,14 @@ TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
     f.dialogs->colorAnswers = {QString("#123456"), std::nullopt};
     w.choose_color();
     EXPECT_EQ(f.dialogs->titles.last(), "Choose color");
-    EXPECT_EQ(w.colors.color_code, "#123456");
+    EXPECT_EQ(w.session().colors.color_code, "#123456");
     EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
     EXPECT_EQ(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 0);
     w.replot_graph();
     EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 40);
 
     w.choose_color();  // cancelled: the colour stays
-    EXPECT_EQ(w.colors.color_code, "#123456");
+    EXPECT_EQ(w.session().colors.color_code, "#123456");
     EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
 }
 
@@ -254,7 +254,7 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
     // Every choice draws, including one without an installed twin.
     MainWindowFixture f;
     for (std::string_view family : GraphSettings::font_options) {
-        f.window->settings.initial_font = std::string(family);
+        f.window->session().settings.initial_font = std::string(family);
         EXPECT_TRUE(f.window->create_empty_plot()) << family;
         EXPECT_FALSE(QFontInfo(figureFont(std::string(family), 16)).family().isEmpty());
     }
@@ -298,7 +298,7 @@ TEST(MainWindow, ToolbarReadoutMarginsAndSavingTheShownView)
     ASSERT_EQ(boxes.size(), 4);
     boxes[0]->setValue(0.3);  // left
     EXPECT_EQ(canvas->axesPixels().left(), 300);
-    EXPECT_EQ(w.settings.size_x_space.text(), "0.18");
+    EXPECT_EQ(w.session().settings.size_x_space.text(), "0.18");
 
     // Saving the shown view keeps the zoom the user made.
     canvas->xAxis->setRange(25, 35);

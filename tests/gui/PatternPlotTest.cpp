@@ -38,13 +38,13 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     EXPECT_EQ(f.dialogs->titles.last(), "Open File");
     EXPECT_EQ(f.dialogs->filters.last(), "Text file (*.txt);;All files (*)");
     EXPECT_EQ(w.filename->get_name(), path);
-    ASSERT_EQ(w.pattern.pointCount(), 700u);
+    ASSERT_EQ(w.session().pattern().pointCount(), 700u);
 
-    w.colors.color_code_reflection1 = "#ff8800";
+    w.session().colors.color_code_reflection1 = "#ff8800";
     w.minIntensity->set_name("-90");
     w.replot_graph();
     const QImage image = renderCanvas(w);
-    const PlotColors& c = w.colors;
+    const PlotColors& c = w.session().colors;
     const char* expected[] = {c.color_code_reflection1.c_str(), c.color_code_reflection2.c_str(),
                               c.color_code_reflection3.c_str(), c.color_code_reflection1.c_str(),
                               c.color_code_reflection2.c_str(), "#0000ff", "#0000ff"};
@@ -66,7 +66,7 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     EXPECT_GT(std::max({greenTint(px(w, 15), zero - 1), greenTint(px(w, 15), zero), greenTint(px(w, 15), zero + 1)}), 100);
     EXPECT_EQ(greenTint(px(w, 15), py(w, -30)), 0);
     // The calculated curve passes through the top of the peak at 30 degrees (95 % of the highest point).
-    EXPECT_GT(countColor(image, QColor(w.colors.color_code.c_str()), QRect(px(w, 30) - 3, py(w, 95) - 4, 7, 9), 60), 0);
+    EXPECT_GT(countColor(image, QColor(w.session().colors.color_code.c_str()), QRect(px(w, 30) - 3, py(w, 95) - 4, 7, 9), 60), 0);
     // Observed "+" markers in black near the peak top at 100 %.
     EXPECT_GT(countColor(image, Qt::black, QRect(px(w, 30) - 4, py(w, 100) - 4, 9, 9), 100), 0);
 }
@@ -133,7 +133,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
     for (const Case& c : cases) {
         const QString path = writeFile(dir, c.name, c.bytes);
         EXPECT_FALSE(w.loadFile(path));
-        EXPECT_EQ(w.pattern.pointCount(), 100u);
+        EXPECT_EQ(w.session().pattern().pointCount(), 100u);
         EXPECT_EQ(w.filename->get_name(), good);
         EXPECT_EQ(w.canvas(), shown);
         const QString message = w.statusBar()->currentMessage();
@@ -206,8 +206,8 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         {"c.jpeg", "c.jpeg", "jpeg", "10.0", "6.0", {1000, 600}}, {"noext", "noext.png", "png", "5", "4", {500, 400}},
     };
     for (const Case& c : cases) {
-        w.settings.size_x.setText(c.width);
-        w.settings.size_y.setText(c.height);
+        w.session().settings.size_x.setText(c.width);
+        w.session().settings.size_y.setText(c.height);
         f.dialogs->saveAnswers = {dir.filePath(c.name)};
         w.save();
         QImageReader reader(dir.filePath(c.written));
@@ -283,7 +283,7 @@ TEST(PatternPlot, DroppedFileLoadsLikeUpload)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &drop);
-    EXPECT_EQ(w.pattern.pointCount(), 60u);
+    EXPECT_EQ(w.session().pattern().pointCount(), 60u);
     EXPECT_EQ(w.filename->get_name(), path);
     EXPECT_TRUE(w.canvas()->legend->visible());
 }

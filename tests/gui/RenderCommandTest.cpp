@@ -40,12 +40,12 @@ TEST(RenderCommand, WritesThePixelsSavePlotWrites)
     w.compound->set_name("La$_2$O$_3$");
     w.minAngle->set_name("15");
     w.maxIntensity->set_name("110");
-    w.settings.size_x.setText("8");
-    w.settings.font_size_ticks.setText("12");
-    w.settings.size_x_space.setText("0.15");
-    w.settings.initial_font = "Arial";
-    w.colors.color_code = "#0a0b0c";
-    w.colors.color_code_reflection2 = "#a0b0c0";
+    w.session().settings.size_x.setText("8");
+    w.session().settings.font_size_ticks.setText("12");
+    w.session().settings.size_x_space.setText("0.15");
+    w.session().settings.initial_font = "Arial";
+    w.session().colors.color_code = "#0a0b0c";
+    w.session().colors.color_code_reflection2 = "#a0b0c0";
     f.dialogs->saveAnswers = {dir.filePath("gui.png")};
     w.save();
 
@@ -75,11 +75,16 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", dir.filePath("a.svg")}, 0, ""},
         {{pattern, "-o", dir.filePath("b")}, 0, ""},
         {{bad, "-o", existing}, 1, "bad.txt, line 2: field 3 'x' is not a number"},
-        {{pattern, "-o", existing, "--font-size-axes", "abc"}, 1, "Font Size Axes: 'abc' is not a number"},
-        {{pattern, "-o", existing, "--max-angle", "inf"}, 1, "Maximum Angle / deg"},
-        {{pattern, "-o", existing, "--color-obs", "red"}, 1, "#rrggbb"},
-        {{pattern, "-o", existing, "--width", "300"}, 1, "Figure Width"},
-        {{pattern, "-o", existing, "--font", "Comic"}, 1, "Font"},
+        {{pattern, "-o", existing, "--font-size-axes", "abc"}, 1, "--font-size-axes: 'abc' is not a number"},
+        {{pattern, "-o", existing, "--max-angle", "inf"}, 1, "--max-angle: 'inf' is not a finite number"},
+        {{pattern, "-o", existing, "--color-obs", "red"}, 1, "--color-obs: 'red' is not a #rrggbb colour"},
+        {{pattern, "-o", existing, "--width", "300"}, 1, "--width: '300' must be between 1 and 100 inches"},
+        {{pattern, "-o", existing, "--font", "Comic"}, 1, "--font: 'Comic' is not one of Times New Roman"},
+        {{pattern, "-o", existing, "--axes", "0.18,0.23,-1,0.68"}, 1, "--axes WIDTH: '-1' must be between 0.01 and 1.5"},
+        {{pattern, "-o", existing, "--height", "0.01"}, 1, "--height: '0.01' must be between 1 and 100 inches"},
+        {{pattern, "-o", existing, "--font-size-legend", "1000"}, 1, "--font-size-legend: '1000' must be between 1"},
+        {{pattern, "-o", existing, "--min-angle", "1e400"}, 1, "--min-angle: '1e400' is out of range"},
+        {{pattern, "-o", existing, "--min-intensity", "  "}, 1, "--min-intensity: '  ' holds only blanks"},
         {{pattern}, 2, "usage"},
         {{pattern, "-o", existing, "--axes", "1,2"}, 2, "--axes"},
         {{pattern, "-o", existing, "--bogus"}, 2, "bogus"},

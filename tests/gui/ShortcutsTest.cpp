@@ -64,7 +64,7 @@ TEST(Shortcuts, KeysRunTheirCommandsEvenFromAField)
     f.dialogs->openAnswers = {pattern};
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(f.dialogs->titles.value(0), "Open File");
-    ASSERT_EQ(w.pattern.pointCount(), 60u);
+    ASSERT_EQ(w.session().pattern().pointCount(), 60u);
 
     // Ctrl+R with the cursor still in the field just typed into: Replot applies it.
     w.maxAngle->entry->setFocus();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogProvider.h"
+#include "widgets/DialogProvider.h"
 #include "app/MainApplication.h"
 
 #include <QImage>

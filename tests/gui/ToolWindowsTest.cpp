@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/GridPlacement.h"
+#include "widgets/GridPlacement.h"
 #include "plot/FigureCanvas.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
@@ -154,7 +154,7 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
     EXPECT_EQ(gridCellOf(top->grid(), top->label_input)->columnspan, 3);
 
     for (const GraphField& field : kGraphFields) {
-        const std::string caption = (w.settings.*field.setting).caption();
+        const std::string caption = (w.session().settings.*field.setting).caption();
         QLineEdit* entry = top->*field.entry;
         QLabel* label = top->*field.label;
         EXPECT_EQ(entry->text(), field.atOpen) << caption;
@@ -192,20 +192,20 @@ TEST(EditGraph, EachEntryWritesItsOwnSettingAtOnceWithoutDrawing)
     EditGraphWindow* top = w.Top;
     FigureCanvas* shown = w.canvas();
     for (const GraphField& field : kGraphFields) {
-        const GraphSettings before = w.settings;
+        const GraphSettings before = w.session().settings;
         QLineEdit* entry = top->*field.entry;
-        const std::string caption = (w.settings.*field.setting).caption();
+        const std::string caption = (w.session().settings.*field.setting).caption();
         QTest::keyClick(entry, Qt::Key_End);
         QTest::keyClicks(entry, "7");
-        EXPECT_EQ((w.settings.*field.setting).text(), std::string(field.atOpen) + "7") << caption;
+        EXPECT_EQ((w.session().settings.*field.setting).text(), std::string(field.atOpen) + "7") << caption;
         QTest::keyClick(entry, Qt::Key_Backspace);
-        EXPECT_EQ((w.settings.*field.setting).text(), field.atOpen) << caption;
+        EXPECT_EQ((w.session().settings.*field.setting).text(), field.atOpen) << caption;
         entry->selectAll();
         QTest::keyClick(entry, Qt::Key_Delete);
-        EXPECT_EQ((w.settings.*field.setting).text(), "") << caption;
+        EXPECT_EQ((w.session().settings.*field.setting).text(), "") << caption;
         for (const GraphField& other : kGraphFields) {
             if (other.setting != field.setting) {
-                EXPECT_EQ((w.settings.*other.setting).text(), (before.*other.setting).text()) << caption;
+                EXPECT_EQ((w.session().settings.*other.setting).text(), (before.*other.setting).text()) << caption;
             }
         }
         entry->setText(field.atOpen);
@@ -228,7 +228,7 @@ TEST(EditGraph, FontMenuSetsTheFontAtOnce)
     EXPECT_EQ(shown, options);
     EXPECT_EQ(menu->currentText(), "Times New Roman");
     menu->setCurrentText("Courier New");
-    EXPECT_EQ(w.settings.initial_font, "Courier New");
+    EXPECT_EQ(w.session().settings.initial_font, "Courier New");
 
     // A second window shows the font chosen in the first.
     w.Top->close();
@@ -291,7 +291,7 @@ TEST(EditGraph, WindowManagerCloseKeepsTheEditsWithoutDrawing)
     settle();
     EXPECT_TRUE(top.isNull());
     EXPECT_EQ(w.canvas(), shown);
-    EXPECT_EQ(w.settings.font_size_ticks.text(), "11");
+    EXPECT_EQ(w.session().settings.font_size_ticks.text(), "11");
     w.Edit_graph();
     EXPECT_EQ(w.Top->font_size_ticks_entry->text(), "11");
 }
@@ -369,7 +369,7 @@ TEST(EditColors, OpensWithTheCurrentColoursLaidOutAsTheTable)
 {
     MainWindowFixture f;
     MainApplication& w = *f.window;
-    w.colors.color_code_reflection2 = "#abcdef";  // as chosen in an earlier window
+    w.session().colors.color_code_reflection2 = "#abcdef";  // as chosen in an earlier window
     w.edit_color();
     EditColorsWindow* top = w.TopColor;
     expectOpenSizeShowingEverything(top, top->grid());
@@ -383,7 +383,7 @@ TEST(EditColors, OpensWithTheCurrentColoursLaidOutAsTheTable)
         QLineEdit* swatch = top->*row.swatch;
         EXPECT_FALSE(swatch->isEnabled()) << row.button;
         EXPECT_EQ(swatch->text(), "") << row.button;
-        EXPECT_TRUE(swatchShows(swatch, w.colors.*row.color)) << row.button;
+        EXPECT_TRUE(swatchShows(swatch, w.session().colors.*row.color)) << row.button;
         expectCell(top->grid(), button(top, row.button), row.row, 0, Pad(10), Pad(10), row.ipadx, row.button);
         expectCell(top->grid(), swatch, row.row, 2, Pad(10), Pad(), 0, std::string(row.button) + " swatch");
     }
@@ -406,25 +406,25 @@ TEST(EditColors, EachButtonSetsItsOwnColourAndSwatchAndCancelKeepsIt)
     FigureCanvas* shown = w.canvas();
     int n = 0;
     for (const ColorRow& row : kColorRows) {
-        const PlotColors before = w.colors;
+        const PlotColors before = w.session().colors;
         const QString chosen = QString("#1%1a2b3").arg(++n);
         f.dialogs->colorAnswers = {chosen, std::nullopt};
         click(top, row.button);
         EXPECT_EQ(f.dialogs->titles.last(), row.title);
-        EXPECT_EQ(w.colors.*row.color, chosen.toStdString());
+        EXPECT_EQ(w.session().colors.*row.color, chosen.toStdString());
         EXPECT_TRUE(swatchShows(top->*row.swatch, chosen.toStdString())) << row.button;
         for (const ColorRow& other : kColorRows) {
             if (other.color == row.color)
                 continue;
-            EXPECT_EQ(w.colors.*other.color, before.*other.color) << row.button;
+            EXPECT_EQ(w.session().colors.*other.color, before.*other.color) << row.button;
             EXPECT_TRUE(swatchShows(top->*other.swatch, before.*other.color)) << row.button;
         }
 
         click(top, row.button);  // cancelled
-        EXPECT_EQ(w.colors.*row.color, chosen.toStdString());
+        EXPECT_EQ(w.session().colors.*row.color, chosen.toStdString());
         EXPECT_TRUE(swatchShows(top->*row.swatch, chosen.toStdString())) << row.button;
     }
-    EXPECT_EQ(w.colors.color_code, "#FF0000");  // the calculated curve is not chosen here
+    EXPECT_EQ(w.session().colors.color_code, "#FF0000");  // the calculated curve is not chosen here
     EXPECT_EQ(w.canvas(), shown);
 }
 
@@ -460,13 +460,13 @@ TEST(EditColors, CloseAndUpdateWithoutAPatternDrawsTheEmptyPlotUnlessRefused)
     QPointer<EditColorsWindow> top = w.TopColor;
     FigureCanvas* shown = w.canvas();
 
-    w.settings.size_y.setText("abc");
+    w.session().settings.size_y.setText("abc");
     click(top, "Close & Update");
     ASSERT_FALSE(top.isNull());
     EXPECT_EQ(w.canvas(), shown);
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("Figure Height"));
 
-    w.settings.size_y.setText("3");
+    w.session().settings.size_y.setText("3");
     click(top, "Close & Update");
     EXPECT_TRUE(top.isNull());
     EXPECT_NE(w.canvas(), shown);

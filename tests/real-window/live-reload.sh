@@ -50,13 +50,13 @@ shot "$status_area" "$WORKDIR/status-2.png"
 [ "$(differing "$WORKDIR/status-1.png" "$WORKDIR/status-2.png")" != 0 ] ||
   fail "the status bar still shows the first file's point count"
 
-# Written half, cut inside a line: the file is refused and the figure stays.
+# Written half, cut inside a line: the reload waits for the rest and the figure stays.
 { head -n 1500 "$example"; printf '40.0000 1234'; } >"$pattern"
 for _ in $(seq 1 150); do
-  grep -q "pattern.txt, line 1501: has 2 fields" "$WORKDIR/program.log" && break
+  grep -q "Reload waiting: pattern.txt is being written" "$WORKDIR/program.log" && break
   sleep 0.2
 done
-grep -q "pattern.txt, line 1501: has 2 fields" "$WORKDIR/program.log" ||
+grep -q "Reload waiting: pattern.txt is being written" "$WORKDIR/program.log" ||
   { cat "$WORKDIR/program.log" >&2; fail "the half-written file was not reported"; }
 sleep 0.5
 shot "$plot_area" "$WORKDIR/plot-half.png"
@@ -68,4 +68,4 @@ wait_change "$plot_area" "$WORKDIR/plot-half.png" "$WORKDIR/plot-3.png" "the rew
 changed=$(differing "$WORKDIR/plot-1.png" "$WORKDIR/plot-3.png")
 [ "$changed" != 0 ] || fail "the rewritten file looks like the first one"
 kill -0 "$PROGRAM_PID" || fail "the program ended"
-echo "live reload: followed a rename, refused a half-written file, redrew a rewrite ($changed pixels changed)"
+echo "live reload: followed a rename, waited for a half-written file, redrew a rewrite ($changed pixels changed)"

@@ -1,4 +1,4 @@
-#include "app/DialogProvider.h"
+#include "widgets/DialogProvider.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

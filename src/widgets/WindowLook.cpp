@@ -1,4 +1,4 @@
-#include "app/WindowLook.h"
+#include "widgets/WindowLook.h"
 
 #include "plot/PlotColors.h"
 

@@ -1,4 +1,4 @@
-#include "app/RenderCommand.h"
+#include "render/RenderCommand.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "plot/InputError.h"
+#include "base/InputError.h"
 
 namespace velquin {
 

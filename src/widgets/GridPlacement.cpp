@@ -1,4 +1,4 @@
-#include "app/GridPlacement.h"
+#include "widgets/GridPlacement.h"
 
 #include <QHBoxLayout>
 #include <QVariant>

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace velquin {
+
+// Why an input was refused: which field (or option, or file) holds what, and why it cannot be used.
+struct InputError {
+    std::string field;   // caption of the field, e.g. "Font Size Axes"; empty when no field is to blame
+    std::string text;    // what the field holds
+    std::string reason;  // e.g. "is not a number"
+
+    // "Font Size Axes: 'abc' is not a number", or the reason alone when no field is named.
+    std::string message() const;
+};
+
+}  // namespace velquin

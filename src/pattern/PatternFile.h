@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/Result.h"
+#include "pattern/PatternData.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velquin {
+
+// A pattern file is read whole; a file beyond this size is refused before it is read.
+inline constexpr std::size_t kMaxPatternFileBytes = std::size_t(1) << 30;
+
+struct PatternFileContents {
+    PatternData data;
+    bool endsWithLineEnd = false;  // whether the file's last byte ends a line
+};
+
+// The whole file's bytes. On failure the message names the file and the system's reason.
+Result<std::string> readFileBytes(const std::string& path);
+
+// Whether the bytes end with a line end, as a completely written pattern file usually does.
+bool endsWithLineEnd(std::string_view bytes);
+
+// Parses the bytes of the file at `path`; a failure names the file.
+Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes);
+
+// Reads and parses a whole pattern file. On failure the message names the file, and where it
+// can, the line and field and why, e.g. "pattern.txt, line 12: field 2 'abc' is not a number".
+Result<PatternFileContents> readPatternFile(const std::string& path);
+
+}  // namespace velquin

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/Result.h"
+#include "pattern/PatternData.h"
+#include "plot/FigureModel.h"
+#include "plot/GraphSettings.h"
+#include "plot/PlotColors.h"
+#include "session/MainFields.h"
+
+#include <optional>
+#include <string>
+
+namespace velquin {
+
+// Every check of every value a user can give: the range fields, the graph settings, the font
+// family and the colours. The window and velquin-render feed their texts through these same
+// checks, so both refuse the same values with the same words.
+
+// Bounds of what a figure may ask for. Generous for any journal figure or screen, and small
+// enough that no value can make a drawing allocate without bound or draw a broken figure.
+inline constexpr double kMinFigureInches = 1.0;
+inline constexpr double kMaxFigureInches = 100.0;
+inline constexpr double kMaxFigureMegapixels = 40.0;     // 160 MB as an image in memory
+inline constexpr double kMinFontPoints = 1.0;
+inline constexpr double kMaxFontShareOfFigure = 0.25;    // of the figure's smaller side
+inline constexpr int kMaxTitleBlanks = 1000;
+inline constexpr double kAxesBand = 0.25;                // the axes may reach this far outside the figure
+inline constexpr double kMinAxesShare = 0.01;            // of the figure, for the axes' width and height
+inline constexpr double kLargestRangeEnd = 1e200;        // the axes draw nothing sensible beyond
+inline constexpr double kNarrowestRange = 1e-200;
+
+// Which settings a drawing reads: the empty plot reads neither the legend size nor the y-title blanks.
+enum class DrawingKind { EmptyPlot, PatternPlot };
+
+// The ten numeric settings and the font, checked and converted for a drawing.
+Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind);
+
+// One range field: nothing for an empty field (the value comes from the pattern), else a finite number.
+Result<std::optional<double>> checkRangeField(const std::string& caption, const std::string& text);
+
+// The four range fields and the compound name.
+Result<PlotRanges> checkRangeFields(const MainFields& fields);
+
+// A resolved axis range the axes can show: finite, neither too wide nor too narrow. The error
+// names the field of the range's lower end.
+Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range);
+
+// One of the offered font families.
+Result<void> checkFontFamily(const std::string& family);
+
+// A #rrggbb colour text.
+Result<void> checkColorText(const std::string& caption, const std::string& text);
+
+// Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
+Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, const std::string& text);
+
+// The six colours of a figure.
+Result<void> checkPlotColors(const PlotColors& colors);
+
+// A pattern that can be drawn: at least one point, and an observed intensity above zero to scale to.
+Result<void> checkDrawable(const PatternData& pattern);
+
+}  // namespace velquin

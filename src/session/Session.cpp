@@ -1,0 +1,130 @@
+#include "session/Session.h"
+
+#include "pattern/PatternFile.h"
+#include "session/InputChecks.h"
+
+#include <filesystem>
+
+namespace velquin {
+
+Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const GraphSettings& settings,
+                                         const PlotColors& colors, const MainFields& fields)
+{
+    if (auto drawable = checkDrawable(pattern); !drawable)
+        return drawable.error();
+    auto ranges = checkRangeFields(fields);
+    if (!ranges)
+        return ranges.error();
+    auto checked = checkGraphSettings(settings, DrawingKind::PatternPlot);
+    if (!checked)
+        return checked.error();
+    if (auto valid = checkPlotColors(colors); !valid)
+        return valid.error();
+
+    FigureModel model = buildPatternFigure(pattern, *checked, colors, *ranges);
+    // Automatic ranges come from the data and are reported under the field that was left empty.
+    if (auto r = checkAxisRange(kCaptionMinAngle, fields.minAngle, model.x_range); !r)
+        return r.error();
+    if (auto r = checkAxisRange(kCaptionMinIntensity, fields.minIntensity, model.y_range); !r)
+        return r.error();
+    return model;
+}
+
+Session::Session(GraphSettings settings) : settings(std::move(settings)) {}
+
+Result<FigureModel> Session::emptyFigure()
+{
+    auto checked = checkGraphSettings(settings, DrawingKind::EmptyPlot);
+    if (!checked)
+        return checked.error();
+    shown_ = Shown::EmptyPlot;
+    return buildEmptyFigure(*checked);
+}
+
+Result<FigureModel> Session::patternFigure()
+{
+    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    if (model)
+        shown_ = Shown::PatternPlot;
+    return model;
+}
+
+Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
+{
+    auto some = [](Result<FigureModel> r) -> Result<std::optional<FigureModel>> {
+        if (!r)
+            return r.error();
+        return std::optional<FigureModel>(std::move(r).value());
+    };
+    switch (trigger) {
+    case Trigger::Start:
+    case Trigger::New:
+        return some(emptyFigure());
+    case Trigger::Replot:
+        if (pattern_.pointCount() < 2)
+            return std::optional<FigureModel>{};
+        return some(patternFigure());
+    case Trigger::ToolClose:
+        return some(pattern_.isLoaded() ? patternFigure() : emptyFigure());
+    case Trigger::Save:
+        return some(patternFigure());
+    }
+    return std::optional<FigureModel>{};
+}
+
+Result<FigureModel> Session::clear()
+{
+    for (std::string* text : {&fields.filename, &fields.compound, &fields.minAngle, &fields.maxAngle, &fields.minIntensity})
+        text->clear();
+    return emptyFigure();
+}
+
+Result<void> Session::adopt(const std::string& path, std::string_view bytes)
+{
+    // Nothing changes until the file has been read, parsed and found drawable whole.
+    auto data = parsePatternBytes(path, bytes);
+    if (!data)
+        return data.error();
+    if (auto drawable = checkDrawable(*data); !drawable)
+        return InputError{"", "", std::filesystem::path(path).filename().string() +
+                                      ": cannot be drawn: " + drawable.error().message()};
+    pattern_ = std::move(data).value();
+    patternPath_ = path;
+    patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
+    fields.filename = path;
+    return {};
+}
+
+Result<Result<FigureModel>> Session::load(const std::string& path)
+{
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    if (auto adopted = adopt(path, *bytes); !adopted)
+        return adopted.error();
+    return Result<Result<FigureModel>>(patternFigure());
+}
+
+Session::Reload Session::reload()
+{
+    if (!followFile || shown_ != Shown::PatternPlot || patternPath_.empty())
+        return {};
+    auto bytes = readFileBytes(patternPath_);
+    if (!bytes)
+        return {Reload::Kind::Refused, bytes.error()};
+    // The loaded file ended its last line; a file that does not is caught half-written.
+    if (patternEndsWithLineEnd_ && !endsWithLineEnd(*bytes))
+        return {Reload::Kind::Waiting,
+                InputError{"", "", std::filesystem::path(patternPath_).filename().string() +
+                                       " is being written; the reload waits for it to be complete"}};
+    if (auto adopted = adopt(patternPath_, *bytes); !adopted)
+        return {Reload::Kind::Refused, adopted.error()};
+    return {Reload::Kind::Loaded, patternFigure()};
+}
+
+Result<void> Session::setColor(std::string PlotColors::*color, const std::string& text)
+{
+    return setPlotColor(colors, color, text);
+}
+
+}  // namespace velquin

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "base/Result.h"
+#include "pattern/PatternData.h"
+#include "plot/FigureModel.h"
+#include "plot/GraphSettings.h"
+#include "plot/PlotColors.h"
+#include "session/MainFields.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velquin {
+
+// Everything a run holds (the loaded pattern and its file, the graph settings, the plot colours
+// and the texts of the main window's fields) and every rule of what to draw when. The window
+// copies its texts in, asks for a figure and shows the answer; velquin-render does the same
+// without a window.
+//
+// Each drawing is either a checked figure model, ready to be turned into pixels, or a refusal
+// that names the field or setting, its text and why. A model refers to the pattern's angles:
+// draw it before the pattern changes again.
+class Session {
+public:
+    // What asks for a drawing.
+    enum class Trigger {
+        Start,      // the program opens: the empty plot
+        New,        // File > New, after the fields are cleared: the empty plot
+        Replot,     // Replot: the pattern, when it has two points or more; otherwise nothing
+        ToolClose,  // the Close buttons of the tool windows: the pattern, or the empty plot when none is loaded
+        Save,       // Save Plot: the pattern, even of one point
+    };
+    // Which figure the plot area shows.
+    enum class Shown { Nothing, EmptyPlot, PatternPlot };
+
+    explicit Session(GraphSettings settings = {});
+
+    GraphSettings settings;
+    PlotColors colors;
+    MainFields fields;
+    // Whether a change of the loaded pattern's file on disk loads it again.
+    bool followFile = true;
+
+    const PatternData& pattern() const { return pattern_; }
+    // The file the loaded pattern was read from; empty before the first load.
+    const std::string& patternPath() const { return patternPath_; }
+    Shown shown() const { return shown_; }
+
+    // The figure a trigger draws; nothing when it draws nothing (Replot of fewer than two points).
+    Result<std::optional<FigureModel>> figureFor(Trigger trigger);
+
+    // File > New: clears the fields but the Maximum Intensity and gives the empty plot.
+    // The loaded pattern stays for the next Replot.
+    Result<FigureModel> clear();
+
+    // Loads a pattern file chosen by the user. The file is read and checked whole first: a file
+    // that cannot be read, parsed or drawn changes nothing (the outer refusal). Once loaded, the
+    // pattern and its path stay even when its drawing is refused for a field (the inner one).
+    Result<Result<FigureModel>> load(const std::string& path);
+
+    // The loaded pattern's file changed on disk.
+    struct Reload {
+        enum class Kind {
+            Ignored,  // not following the file, or the figure shown is not the pattern's
+            Waiting,  // the file is still being written; wait for its next change
+            Refused,  // the file cannot be loaded; nothing changed
+            Loaded,   // loaded; `figure` is its drawing or why there is none
+        };
+        Kind kind = Kind::Ignored;
+        Result<FigureModel> figure = InputError{};
+    };
+    Reload reload();
+
+    // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
+    Result<void> setColor(std::string PlotColors::*color, const std::string& text);
+
+private:
+    Result<FigureModel> emptyFigure();
+    Result<FigureModel> patternFigure();
+    // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
+    Result<void> adopt(const std::string& path, std::string_view bytes);
+
+    PatternData pattern_;
+    std::string patternPath_;
+    bool patternEndsWithLineEnd_ = false;
+    Shown shown_ = Shown::Nothing;
+};
+
+// The pattern plot from the texts as typed: every check, then the model. The window and
+// velquin-render both draw through it.
+Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const GraphSettings& settings,
+                                         const PlotColors& colors, const MainFields& fields);
+
+}  // namespace velquin

@@ -1,0 +1,222 @@
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace velquin;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory of its own for the files a test writes, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("velquin-session-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~ScratchDir() { fs::remove_all(path_); }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        const fs::path file = path_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+private:
+    fs::path path_;
+};
+
+// A pattern of `points` lines after the header, each "angle obs calc", the first with a reflection.
+std::string patternText(int points)
+{
+    std::string text = "header\n";
+    for (int i = 0; i < points; ++i)
+        text += std::to_string(10 + i) + " " + std::to_string(100 + i) + " 90" + (i == 0 ? " 10.5 1\n" : "\n");
+    return text;
+}
+
+enum class Outcome { Nothing, EmptyPlot, PatternPlot, Refused };
+
+Outcome outcomeOf(const Result<std::optional<FigureModel>>& r)
+{
+    if (!r)
+        return Outcome::Refused;
+    if (!r->has_value())
+        return Outcome::Nothing;
+    return (*r)->has_pattern ? Outcome::PatternPlot : Outcome::EmptyPlot;
+}
+
+}  // namespace
+
+TEST(Session, WhatEachTriggerDrawsInEachState)
+{
+    using T = Session::Trigger;
+    enum class State { NoPattern, OnePoint, TwoPoints, AfterNew, BadField };
+    struct Case {
+        State state;
+        T trigger;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {State::NoPattern, T::Start, Outcome::EmptyPlot},
+        {State::NoPattern, T::Replot, Outcome::Nothing},
+        {State::NoPattern, T::ToolClose, Outcome::EmptyPlot},
+        {State::NoPattern, T::Save, Outcome::Refused},
+        {State::OnePoint, T::Replot, Outcome::Nothing},
+        {State::OnePoint, T::ToolClose, Outcome::PatternPlot},
+        {State::OnePoint, T::Save, Outcome::PatternPlot},
+        {State::TwoPoints, T::Replot, Outcome::PatternPlot},
+        {State::TwoPoints, T::ToolClose, Outcome::PatternPlot},
+        {State::TwoPoints, T::Save, Outcome::PatternPlot},
+        {State::TwoPoints, T::New, Outcome::EmptyPlot},
+        // New keeps the pattern: Replot and the tool windows draw it again.
+        {State::AfterNew, T::Replot, Outcome::PatternPlot},
+        {State::AfterNew, T::ToolClose, Outcome::PatternPlot},
+        // A bad range field is read only where the pattern is drawn.
+        {State::BadField, T::Replot, Outcome::Refused},
+        {State::BadField, T::ToolClose, Outcome::Refused},
+        {State::BadField, T::Save, Outcome::Refused},
+        {State::BadField, T::New, Outcome::EmptyPlot},
+    };
+    ScratchDir dir;
+    const std::string one = dir.write("one.txt", patternText(1));
+    const std::string two = dir.write("two.txt", patternText(2));
+    for (const Case& c : cases) {
+        Session session;
+        if (c.state != State::NoPattern)
+            ASSERT_TRUE(session.load(c.state == State::OnePoint ? one : two));
+        if (c.state == State::AfterNew)
+            ASSERT_TRUE(session.clear());
+        if (c.state == State::BadField)
+            session.fields.minAngle = "ten";
+        const auto drawn = session.figureFor(c.trigger);
+        EXPECT_EQ(outcomeOf(drawn), c.outcome) << int(c.state) << " " << int(c.trigger);
+        if (c.outcome == Outcome::Refused)
+            EXPECT_FALSE(drawn.error().message().empty());
+    }
+}
+
+TEST(Session, NewClearsAllFieldsButTheMaximumIntensity)
+{
+    Session session;
+    session.fields = {"f.txt", "Fe$_2$O$_3$", "10", "80", "-20", "130"};
+    ASSERT_TRUE(session.clear());
+    EXPECT_EQ(session.fields.filename, "");
+    EXPECT_EQ(session.fields.compound, "");
+    EXPECT_EQ(session.fields.minAngle, "");
+    EXPECT_EQ(session.fields.maxAngle, "");
+    EXPECT_EQ(session.fields.minIntensity, "");
+    EXPECT_EQ(session.fields.maxIntensity, "130");
+    EXPECT_EQ(session.shown(), Session::Shown::EmptyPlot);
+}
+
+TEST(Session, ALoadIsAllOrNothing)
+{
+    ScratchDir dir;
+    const std::string good = dir.write("good.txt", patternText(3));
+    Session session;
+    ASSERT_TRUE(session.load(good));
+    ASSERT_EQ(session.pattern().pointCount(), 3u);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad.txt", "h\n1 2 3\n1 x 3\n", "bad.txt, line 3: field 2 'x' is not a number"},
+        {"empty.txt", "only a header\n", "empty.txt, holds no data lines"},
+        {"zero.txt", "h\n10 0 1\n11 0 2\n", "zero.txt: cannot be drawn: The pattern has no finite positive"},
+    };
+    for (const Case& c : cases) {
+        const auto loaded = session.load(dir.write(c.name, c.bytes));
+        ASSERT_FALSE(loaded) << c.name;
+        EXPECT_EQ(loaded.error().message().rfind(c.message, 0), 0u) << loaded.error().message();
+        EXPECT_EQ(session.pattern().pointCount(), 3u);
+        EXPECT_EQ(session.patternPath(), good);
+        EXPECT_EQ(session.fields.filename, good);
+    }
+    const auto missing = session.load((fs::path(good).parent_path() / "missing.txt").string());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "missing.txt: cannot be read: No such file or directory");
+    const auto directory = session.load(fs::path(good).parent_path().string());
+    ASSERT_FALSE(directory);
+    EXPECT_NE(directory.error().message().find("Is a directory"), std::string::npos);
+    EXPECT_EQ(session.patternPath(), good);
+}
+
+TEST(Session, ALoadedPatternStaysWhenItsDrawingIsRefusedForAField)
+{
+    ScratchDir dir;
+    Session session;
+    session.fields.maxIntensity = "lots";
+    const std::string path = dir.write("p.txt", patternText(4));
+    const auto loaded = session.load(path);
+    ASSERT_TRUE(loaded);
+    ASSERT_FALSE(*loaded);
+    EXPECT_EQ(loaded->error().message(), "Maximum Intensity: 'lots' is not a number");
+    EXPECT_EQ(session.pattern().pointCount(), 4u);
+    EXPECT_EQ(session.fields.filename, path);
+    EXPECT_NE(session.shown(), Session::Shown::PatternPlot);
+}
+
+TEST(Session, AReloadWaitsForAFileStillBeingWritten)
+{
+    ScratchDir dir;
+    Session session;
+    const std::string path = dir.write("p.txt", patternText(5));
+    ASSERT_TRUE(session.load(path));
+
+    // Cut inside the last number: three fields, but no line end where the loaded file had one.
+    dir.write("p.txt", patternText(5) + "15 10");
+    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    dir.write("p.txt", patternText(5) + "15 10");
+    dir.write("p.txt", patternText(5) + "15 105 90");
+    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    EXPECT_EQ(session.pattern().pointCount(), 5u);
+
+    dir.write("p.txt", patternText(6));
+    const auto done = session.reload();
+    ASSERT_EQ(done.kind, Session::Reload::Kind::Loaded);
+    EXPECT_TRUE(done.figure);
+    EXPECT_EQ(session.pattern().pointCount(), 6u);
+
+    dir.write("p.txt", "h\n1 2\n");
+    const auto refused = session.reload();
+    EXPECT_EQ(refused.kind, Session::Reload::Kind::Refused);
+    EXPECT_EQ(session.pattern().pointCount(), 6u);
+}
+
+TEST(Session, AReloadRedrawsOnlyThePatternShownAndOnlyWhenFollowing)
+{
+    ScratchDir dir;
+    Session session;
+    const std::string path = dir.write("p.txt", patternText(5));
+    ASSERT_TRUE(session.load(path));
+    session.followFile = false;
+    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Ignored);
+    session.followFile = true;
+    ASSERT_TRUE(session.clear());  // the empty plot is shown now
+    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Ignored);
+    ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
+    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Loaded);
+}
+
+TEST(Session, ColoursAreCheckedBeforeTheyAreStored)
+{
+    Session session;
+    EXPECT_TRUE(session.setColor(&PlotColors::color_code, "#00ff7f"));
+    EXPECT_EQ(session.colors.color_code, "#00ff7f");
+    for (const char* bad : {"", "red", "#12345", "#1234567", "#gg0000", "00ff7f#"}) {
+        const auto refused = session.setColor(&PlotColors::color_code, bad);
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_EQ(refused.error().field, "Refinement colour");
+        EXPECT_EQ(session.colors.color_code, "#00ff7f");
+    }
+}

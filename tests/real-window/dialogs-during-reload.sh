@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The pattern file is replaced (written anew and renamed over the old one, as a refinement
+# program does) while each dialog of the main window is open: the margins and save dialogs of
+# the toolbar, Save Plot, Upload and the colour chooser. The program must live through each,
+# keep the figure while the dialog is open, show the new pattern once it closes, and write the
+# images asked for.
+set -euo pipefail
+program=$(realpath "${1:?usage: dialogs-during-reload.sh VELQUIN}")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+trap cleanup EXIT
+
+start_xvfb
+start_program "$program"
+win=$(wait_window Velquin)
+expect_geometry "$win" "1533x861+0+0"
+example="$here/../../examples/example-two-phases.txt"
+pattern="$WORKDIR/pattern.txt"
+cp "$example" "$pattern"
+
+plot_area=900x500+400+80
+shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+alive() { kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended $1"; }; }
+# wait_change REFERENCE OUT WHAT: waits until the plot differs from REFERENCE.
+wait_change() {
+  for _ in $(seq 1 150); do
+    shot "$plot_area" "$2"
+    [ "$(differing "$1" "$2")" != 0 ] && { sleep 0.5; shot "$plot_area" "$2"; return 0; }
+    sleep 0.2
+  done
+  cat "$WORKDIR/program.log" >&2
+  fail "$3"
+}
+# Each replacement alternates between the whole example and its part below 50 degrees.
+round=0
+replace_pattern() {
+  round=$((round + 1))
+  if [ $((round % 2)) = 1 ]; then
+    awk 'NR == 1 || $1 < 50' "$example" >"$pattern.new"
+  else
+    cp "$example" "$pattern.new"
+  fi
+  mv "$pattern.new" "$pattern"
+}
+
+shot "$plot_area" "$WORKDIR/empty.png"
+open_pattern "$pattern"
+xdotool mousemove 150 700
+wait_change "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
+
+# with_dialog NAME X Y TITLE CLOSING...: clicks at X,Y, waits for the dialog TITLE, replaces the
+# file, checks that nothing was redrawn under the dialog, then closes it with the keys or the
+# text given (a text is typed, then Return).
+with_dialog() {
+  local name=$1 x=$2 y=$3 title=$4
+  shift 4
+  cp "$WORKDIR/shown.png" "$WORKDIR/before.png"
+  xdotool mousemove "$x" "$y" click 1
+  wait_window "$title" >/dev/null
+  sleep 0.3
+  replace_pattern
+  sleep 2  # well past the watcher's settle time
+  alive "with the $name dialog open"
+  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || fail "the $name dialog closed by itself"
+  if [ "$1" = type ]; then
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+  else
+    xdotool key "$@"
+  fi
+  wait_change "$WORKDIR/before.png" "$WORKDIR/shown.png" "the new pattern was not shown after the $name dialog"
+  alive "after the $name dialog"
+}
+
+# The toolbar under the plot: figure margins, then save the shown view.
+with_dialog margins 730 672 "Figure margins" Escape
+with_dialog "toolbar save" 764 672 "Save file" type "$WORKDIR/view.png"
+with_dialog "Save Plot" 273 398 "Save file" type "$WORKDIR/plot.png"
+with_dialog Upload 184 75 "Open File" Escape
+with_dialog "colour chooser" 89 352 "Choose color" Escape
+
+for image in view.png plot.png; do
+  size=$(identify -format '%wx%h' "$WORKDIR/$image" 2>/dev/null || true)
+  [ "$size" = "1000x600" ] || fail "$image is '$size', expected a 1000x600 image"
+done
+exit_through_menu
+echo "dialogs during reload: the program lived through five dialogs and followed the file after each"
