@@ -423,36 +423,37 @@ void MainApplication::saveShownView()
         writeImage(chosen);
 }
 
-void MainApplication::redrawAndClose(QWidget* tool)
+bool MainApplication::raiseIfOpen(QWidget* tool)
+{
+    if (!tool)
+        return false;
+    tool->raise();
+    tool->activateWindow();
+    return true;
+}
+
+void MainApplication::openTool(ToolWindow* tool)
 {
     // A refused value keeps the window open, so that it can be corrected there; the status bar
     // names the field.
-    if (redraw() && tool)
-        tool->close();
+    const QPointer<ToolWindow> window(tool);
+    connect(tool, &ToolWindow::redrawRequested, this, [this, window] {
+        if (redraw() && window)
+            window->close();
+    });
+    tool->show();
 }
 
 void MainApplication::Edit_graph()
 {
-    if (Top) {
-        Top->raise();
-        Top->activateWindow();
-        return;
-    }
-    Top = new EditGraphWindow(session_.settings, this);
-    connect(Top, &EditGraphWindow::redrawRequested, this, [this] { redrawAndClose(Top); });
-    Top->show();
+    if (!raiseIfOpen(Top))
+        openTool(Top = new EditGraphWindow(session_.settings, this));
 }
 
 void MainApplication::edit_color()
 {
-    if (TopColor) {
-        TopColor->raise();
-        TopColor->activateWindow();
-        return;
-    }
-    TopColor = new EditColorsWindow(session_.colors, dialogs_, this);
-    connect(TopColor, &EditColorsWindow::redrawRequested, this, [this] { redrawAndClose(TopColor); });
-    TopColor->show();
+    if (!raiseIfOpen(TopColor))
+        openTool(TopColor = new EditColorsWindow(session_.colors, dialogs_, this));
 }
 
 void MainApplication::welcome()

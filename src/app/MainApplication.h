@@ -27,6 +27,7 @@ class EditGraphWindow;
 class FigureCanvas;
 class NavigationToolbar;
 class PatternWatcher;
+class ToolWindow;
 
 // The main window: a view over the session, which holds what a run holds and decides what to
 // draw. Each command copies the fields' texts into the session, asks it, and shows the answer:
@@ -117,8 +118,10 @@ private:
     void saveShownView();
     QString askImagePath();
     bool writeImage(const QString& chosen);
-    // Closes a tool window once the drawing its Close button asked for succeeded.
-    void redrawAndClose(QWidget* tool);
+    // Brings an open tool window to the front; false when it is not open.
+    bool raiseIfOpen(QWidget* tool);
+    // Shows a new tool window whose closing button redraws, and closes it once the drawing succeeded.
+    void openTool(ToolWindow* tool);
     // The loaded pattern's file was rewritten. While a dialog or menu runs its own event loop
     // the reload waits: the drawing would replace the canvas and toolbar that loop may be using.
     void reloadChangedPattern();

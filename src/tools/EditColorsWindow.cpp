@@ -3,8 +3,9 @@
 #include "plot/PlotColors.h"
 #include "session/InputChecks.h"
 #include "widgets/DialogProvider.h"
-#include "widgets/ToolWindow.h"
+#include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -43,29 +44,29 @@ const EditColorsWindow::Row kRows[] = {
 }  // namespace
 
 EditColorsWindow::EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogProvider> dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), colors_(colors), dialogs_(std::move(dialogs))
+    : ToolWindow(tr("Change Colors of the Graph"), parent), colors_(colors), dialogs_(std::move(dialogs))
 {
-    grid_ = makeToolWindow(this);
-    QWidget* host = grid_->parentWidget();
-    makeToolHeading(grid_, tr("Change Colors of the Graph"));
+    QGridLayout* grid = this->grid();
+    QWidget* host = this->host();
 
     TabChain focusOrder;
 
     for (const Row& row : kRows) {
         QPushButton* button = makeButton(host, tr(row.button));
         connect(button, &QPushButton::clicked, this, [this, &row] { choose(row); });
-        placeOnGrid(grid_, button, {.row = row.row, .column = 0, .padx = 10, .pady = 10, .ipadx = row.ipadx});
+        placeOnGrid(grid, button, {.row = row.row, .column = 0, .padx = 10, .pady = 10, .ipadx = row.ipadx});
         focusOrder.add(button);
 
         QLineEdit* swatch = makeEntry(host, kSwatchWidth);
         swatch->setEnabled(false);
         setSwatchColor(swatch, QString::fromStdString(colors_.*row.color));
-        placeOnGrid(grid_, swatch, {.row = row.row, .column = 2, .padx = 10});
+        placeOnGrid(grid, swatch, {.row = row.row, .column = 2, .padx = 10});
         this->*row.swatch = swatch;
     }
 
-    focusOrder.add(makeToolCloseButton(grid_, tr("Close && Update"), this, &EditColorsWindow::close_update_color));
-    resizeToShowGrid(this, grid_, kToolWindowSize);
+    QPushButton* close = addRedrawButton(tr("Close && Update"));
+    connect(close, &QPushButton::clicked, this, &EditColorsWindow::close_update_color);
+    focusOrder.add(close);
 }
 
 void EditColorsWindow::choose(const Row& row)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/ToolWindow.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ struct PlotColors;
 // Chooses five of the plot colours it is given; each choice is stored at once. "Close & Update"
 // asks for a redraw; whoever draws closes the window once the drawing succeeded. Closing by the
 // window manager keeps the colours without drawing.
-class EditColorsWindow : public QWidget {
+class EditColorsWindow : public ToolWindow {
     Q_OBJECT
 public:
     // The colours must outlive the window.
@@ -24,8 +24,6 @@ public:
 
     // The "Close & Update" button: asks for the redraw.
     void close_update_color();
-
-    QGridLayout* grid() const { return grid_; }
 
     // One row of the window: a colour with its button, chooser title and swatch.
     struct Row;
@@ -37,15 +35,11 @@ public:
     QLineEdit* color_refl3 = nullptr;
     QLineEdit* color_res = nullptr;
 
-signals:
-    void redrawRequested();
-
 private:
     void choose(const Row& row);
 
     PlotColors& colors_;
     std::shared_ptr<DialogProvider> dialogs_;
-    QGridLayout* grid_;
 };
 
 }  // namespace velquin

@@ -1,8 +1,9 @@
 #include "tools/EditGraphWindow.h"
 
 #include "plot/GraphSettings.h"
-#include "widgets/ToolWindow.h"
+#include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -53,11 +54,12 @@ constexpr Field kFields[] = {
 
 }  // namespace
 
-EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent) : QWidget(parent, Qt::Window)
+EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
+    : ToolWindow(tr("Change Parameters of the Graph"), parent)
 {
-    grid_ = makeToolWindow(this);
-    QWidget* host = grid_->parentWidget();
-    label_input = makeToolHeading(grid_, tr("Change Parameters of the Graph"));
+    QGridLayout* grid = this->grid();
+    QWidget* host = this->host();
+    label_input = heading();
 
     TabChain focusOrder;
 
@@ -68,9 +70,9 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent) : QWi
         // The entry is the setting: nothing waits for an Apply.
         connect(entry, &QLineEdit::textChanged, this,
                 [&setting](const QString& text) { setting.setText(text.toStdString()); });
-        placeOnGrid(grid_, entry, field.entryCell);
+        placeOnGrid(grid, entry, field.entryCell);
         QLabel* label = makeCaption(host, QString::fromStdString(setting.caption()));
-        placeOnGrid(grid_, label, field.labelCell);
+        placeOnGrid(grid, label, field.labelCell);
         this->*field.entry = entry;
         this->*field.label = label;
         focusOrder.add(entry);
@@ -85,13 +87,14 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent) : QWi
     font_menu->setCurrentText(current);
     connect(font_menu, &QComboBox::currentTextChanged, this,
             [&settings](const QString& text) { settings.initial_font = text.toStdString(); });
-    placeOnGrid(grid_, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
+    placeOnGrid(grid, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
     font_label = makeCaption(host, tr("Font"));
-    placeOnGrid(grid_, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
+    placeOnGrid(grid, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
     focusOrder.add(font_menu);
 
-    focusOrder.add(makeToolCloseButton(grid_, tr("Close"), this, &EditGraphWindow::close_update_graph));
-    resizeToShowGrid(this, grid_, kToolWindowSize);
+    QPushButton* close = addRedrawButton(tr("Close"));
+    connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
+    focusOrder.add(close);
 }
 
 void EditGraphWindow::close_update_graph()

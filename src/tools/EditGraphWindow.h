@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/ToolWindow.h"
 
 class QComboBox;
 class QGridLayout;
@@ -14,7 +14,7 @@ struct GraphSettings;
 // Edits the graph settings it is given, live: every keystroke is the setting, so there is no
 // OK or Cancel. "Close" asks for a redraw with the new settings; whoever draws closes the window
 // once the drawing took the values. Closing by the window manager keeps the edits without drawing.
-class EditGraphWindow : public QWidget {
+class EditGraphWindow : public ToolWindow {
     Q_OBJECT
 public:
     // The settings must outlive the window.
@@ -22,8 +22,6 @@ public:
 
     // The "Close" button: asks for the redraw.
     void close_update_graph();
-
-    QGridLayout* grid() const { return grid_; }
 
     QLabel* label_input = nullptr;
     QLineEdit* font_size_axes_entry = nullptr;
@@ -48,12 +46,6 @@ public:
     QLabel* size_y_length_label = nullptr;
     QComboBox* font_menu = nullptr;
     QLabel* font_label = nullptr;
-
-signals:
-    void redrawRequested();
-
-private:
-    QGridLayout* grid_;
 };
 
 }  // namespace velquin

@@ -1,35 +1,38 @@
 #pragma once
 
-#include "widgets/GridPlacement.h"
-#include "widgets/WindowLook.h"
-
-#include <QPushButton>
 #include <QSize>
+#include <QWidget>
 
 class QGridLayout;
 class QLabel;
+class QPushButton;
 
 namespace velquin {
 
 // The skeleton the Edit Graph and Edit Colors windows share: the window look, a grid at the top
-// left, a heading over the first three columns and a closing button at the bottom right.
-inline constexpr QSize kToolWindowSize{600, 400};
-inline constexpr GridCell kToolCloseCell{.row = 6, .column = 3, .padx = 10, .pady = 10, .ipadx = 35};
+// left, a heading over the first three columns and, at the bottom right, the button that asks
+// for a redraw. Whoever draws closes the window once the drawing took the new values.
+class ToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize kOpenSize{600, 400};
 
-// Gives a tool window its look and deletion on close; returns the grid to lay it out on.
-QGridLayout* makeToolWindow(QWidget* window);
+    QGridLayout* grid() const { return grid_; }
 
-// The heading in the window font at the top of the grid.
-QLabel* makeToolHeading(QGridLayout* grid, const QString& text);
+signals:
+    void redrawRequested();
 
-// The button that ends the window's work, running `command` of the window.
-template <typename Window>
-QPushButton* makeToolCloseButton(QGridLayout* grid, const QString& text, Window* window, void (Window::*command)())
-{
-    QPushButton* button = makeButton(grid->parentWidget(), text);
-    QObject::connect(button, &QPushButton::clicked, window, command);
-    placeOnGrid(grid, button, kToolCloseCell);
-    return button;
-}
+protected:
+    ToolWindow(const QString& heading, QWidget* parent);
+
+    QLabel* heading() const { return heading_; }
+    QWidget* host() const;
+    // Places the button that ends the window's work and opens the window at its size.
+    QPushButton* addRedrawButton(const QString& text);
+
+private:
+    QGridLayout* grid_;
+    QLabel* heading_;
+};
 
 }  // namespace velquin
