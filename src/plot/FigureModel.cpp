@@ -82,8 +82,9 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
     const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
     const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
-    const double minIntensity = ranges.minIntensity.value_or(-50.0 + (residual.any() ? residual.min / iMax * 100.0 : 0));
-    const double maxIntensity = ranges.maxIntensity.value_or(120.0);
+    const double lowestDifference = kDifferenceOffset + (residual.any() ? residual.min / iMax * 100.0 : 0);
+    const double minIntensity = ranges.minIntensity.value_or(lowestDifference - kDefaultMinIntensityBelowDifference);
+    const double maxIntensity = ranges.maxIntensity.value_or(kDefaultMaxIntensity);
 
     model.has_pattern = true;
     model.i_max = iMax;

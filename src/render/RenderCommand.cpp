@@ -75,8 +75,7 @@ const FieldOption kFieldOptions[] = {
     {"max-angle", &MainFields::maxAngle, kCaptionMaxAngle, "Highest 2theta shown, degrees (default: from the data)."},
     {"min-intensity", &MainFields::minIntensity, kCaptionMinIntensity,
      "Lowest intensity shown, percent (default: below the difference)."},
-    {"max-intensity", &MainFields::maxIntensity, kCaptionMaxIntensity,
-     "Highest intensity shown, percent (default 120)."},
+    {"max-intensity", &MainFields::maxIntensity, kCaptionMaxIntensity, "Highest intensity shown, percent"},
 };
 
 QString withDefault(const char* help, const std::string& value)
@@ -147,8 +146,12 @@ int runRenderCommand(const QStringList& arguments)
                                     QStringLiteral("OUT"));
     parser.addOption(output);
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
-    for (const FieldOption& o : kFieldOptions)
-        parser.addOption({QString::fromLatin1(o.name), QString::fromLatin1(o.help), QStringLiteral("TEXT")});
+    for (const FieldOption& o : kFieldOptions) {
+        const QString help = o.field == &MainFields::maxIntensity
+                                 ? withDefault(o.help, plainDecimal(kDefaultMaxIntensity))
+                                 : QString::fromLatin1(o.help);
+        parser.addOption({QString::fromLatin1(o.name), help, QStringLiteral("TEXT")});
+    }
     for (const SettingOption& o : kSettingOptions)
         parser.addOption({QString::fromLatin1(o.name), withDefault(o.help, (defaults.*o.setting).text()),
                           QStringLiteral("N")});

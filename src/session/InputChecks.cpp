@@ -201,6 +201,24 @@ Result<void> checkAxisRange(const std::string& caption, const std::string& text,
     return {};
 }
 
+Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure)
+{
+    auto v = readNumber(caption, text);
+    if (!v)
+        return v.error();
+    if (*v != std::floor(*v) || *v < kMinExportDpi || *v > kMaxExportDpi)
+        return InputError{caption, text,
+                          "must be a whole number of dots per inch between " + std::to_string(kMinExportDpi) + " and " +
+                              std::to_string(kMaxExportDpi)};
+    const int dpi = static_cast<int>(*v);
+    const double megapixels = figure.width_in * dpi * figure.height_in * dpi / 1e6;
+    if (megapixels > kMaxExportMegapixels)
+        return InputError{caption, text,
+                          "makes an image of " + shown(std::round(megapixels)) + " million pixels (at most " +
+                              shown(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
+    return dpi;
+}
+
 Result<void> checkFontFamily(const std::string& family)
 {
     if (std::find(kFontOptions.begin(), kFontOptions.end(), family) != kFontOptions.end())

@@ -28,6 +28,9 @@ inline constexpr double kAxesBand = 0.25;                // the axes may reach t
 inline constexpr double kMinAxesShare = 0.01;            // of the figure, for the axes' width and height
 inline constexpr double kLargestRangeEnd = 1e200;        // the axes draw nothing sensible beyond
 inline constexpr double kNarrowestRange = 1e-200;
+inline constexpr int kMinExportDpi = 10;
+inline constexpr int kMaxExportDpi = 2400;
+inline constexpr double kMaxExportMegapixels = 150.0;    // 600 MB as an image in memory
 
 // Which settings a drawing reads: the empty plot reads neither the legend size nor the y-title blanks.
 enum class DrawingKind { EmptyPlot, PatternPlot };
@@ -44,6 +47,10 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields);
 // A resolved axis range the axes can show: finite, neither too wide nor too narrow. The error
 // names the field of the range's lower end.
 Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range);
+
+// The resolution of an exported raster image, in dots per inch: a whole number within the bounds,
+// and a figure of that many dots within the export pixel budget.
+Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure);
 
 // One of the offered font families.
 Result<void> checkFontFamily(const std::string& family);

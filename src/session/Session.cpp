@@ -2,6 +2,7 @@
 
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
+#include "session/StyleFile.h"
 
 #include <filesystem>
 
@@ -120,6 +121,21 @@ Session::Reload Session::reload()
     if (auto adopted = adopt(patternPath_, *bytes); !adopted)
         return {Reload::Kind::Refused, adopted.error()};
     return {Reload::Kind::Loaded, patternFigure()};
+}
+
+Result<std::vector<std::string>> Session::loadStyle(const std::string& path)
+{
+    auto style = readStyleFile(path, settings, colors);
+    if (!style)
+        return style.error();
+    settings = std::move(style->settings);
+    colors = std::move(style->colors);
+    return std::move(style->skipped);
+}
+
+Result<void> Session::saveStyle(const std::string& path) const
+{
+    return writeStyleFile(path, settings, colors);
 }
 
 Result<void> Session::setColor(std::string PlotColors::*color, const std::string& text)

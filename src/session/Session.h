@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velquin {
 
@@ -71,6 +72,12 @@ public:
         Result<FigureModel> figure = InputError{};
     };
     Reload reload();
+
+    // Takes the graph settings and colours of a style file. A file with a bad value changes
+    // nothing; otherwise the answer lists what was skipped as unknown.
+    Result<std::vector<std::string>> loadStyle(const std::string& path);
+    // Writes the graph settings and colours in force as a style file.
+    Result<void> saveStyle(const std::string& path) const;
 
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);

@@ -175,3 +175,21 @@ TEST(GraphSettings, FontMustBeOneOfTheOffered)
     EXPECT_EQ(refused.error().message(),
               "Font: 'Comic Sans' is not one of Times New Roman, Arial, Gabriola, Courier New, Cambria, Calibri");
 }
+
+TEST(GraphSettings, ExportResolution)
+{
+    const FigureSettings figure = *checkGraphSettings(GraphSettings{}, DrawingKind::PatternPlot);  // 10 x 6 inches
+    EXPECT_EQ(*checkResolution("Resolution", "300", figure), 300);
+    EXPECT_EQ(*checkResolution("Resolution", " 600 ", figure), 600);
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"0", "between 10 and 2400"}, Case{"72.5", "whole number"}, Case{"abc", "is not a number"},
+                          Case{"1e9", "between 10 and 2400"}, Case{"2400", "million pixels"}}) {
+        const auto r = checkResolution("--dpi", c.text, figure);
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error().field, "--dpi");
+        EXPECT_NE(r.error().message().find(c.reason), std::string::npos) << r.error().message();
+    }
+}

@@ -1,0 +1,204 @@
+#include "session/StyleFile.h"
+
+#include "pattern/PatternFile.h"
+#include "session/InputChecks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include <unistd.h>
+
+namespace velquin {
+
+namespace {
+
+constexpr std::string_view kGraphSection = "graph";
+constexpr std::string_view kColorsSection = "colors";
+
+struct SettingKey {
+    const char* key;
+    LiveSetting GraphSettings::*setting;
+};
+
+const SettingKey kSettingKeys[] = {
+    {"figure_width", &GraphSettings::size_x},         {"figure_height", &GraphSettings::size_y},
+    {"font_size_axes", &GraphSettings::font_size_axes}, {"font_size_ticks", &GraphSettings::font_size_ticks},
+    {"font_size_legend", &GraphSettings::font_size_legend}, {"space_y_axis", &GraphSettings::space_y_axis},
+    {"plot_start_x", &GraphSettings::size_x_space},   {"plot_start_y", &GraphSettings::size_y_space},
+    {"plot_width_x", &GraphSettings::size_x_length},  {"plot_width_y", &GraphSettings::size_y_length},
+};
+constexpr const char* kFontKey = "font";
+
+struct ColorKey {
+    const char* key;
+    std::string PlotColors::*color;
+};
+
+const ColorKey kColorKeys[] = {
+    {"refinement", &PlotColors::color_code},          {"experiment", &PlotColors::color_code_experiment},
+    {"residual", &PlotColors::color_code_residual},   {"reflection1", &PlotColors::color_code_reflection1},
+    {"reflection2", &PlotColors::color_code_reflection2}, {"reflection3", &PlotColors::color_code_reflection3},
+};
+
+std::string_view trim(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Where each value came from, to name the line and key of a value the checks refuse.
+struct Origin {
+    std::size_t line;
+    std::string key;
+};
+
+InputError atLine(const std::string& name, std::size_t line, const std::string& what)
+{
+    return InputError{"", "", name + ", line " + std::to_string(line) + ": " + what};
+}
+
+}  // namespace
+
+std::string styleText(const GraphSettings& settings, const PlotColors& colors)
+{
+    std::string text = "# Velquin style: graph settings and colours. Lines starting with # are comments.\n";
+    text += "[" + std::string(kGraphSection) + "]\n";
+    for (const SettingKey& k : kSettingKeys)
+        text += std::string(k.key) + " = " + (settings.*k.setting).text() + "\n";
+    text += std::string(kFontKey) + " = " + settings.initial_font + "\n";
+    text += "\n[" + std::string(kColorsSection) + "]\n";
+    for (const ColorKey& k : kColorKeys)
+        text += std::string(k.key) + " = " + colors.*k.color + "\n";
+    return text;
+}
+
+Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
+                         const PlotColors& colors)
+{
+    Style style{settings, colors, {}};
+    std::map<std::string, Origin> origins;  // by the caption the checks report under
+    std::map<std::string, std::size_t> seen;
+    std::string section;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        const std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#' || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']')
+                return atLine(name, lineNumber, "a section heading must end with ']'");
+            section = std::string(trim(line.substr(1, line.size() - 2)));
+            if (section != kGraphSection && section != kColorsSection)
+                style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" + section + "]");
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return atLine(name, lineNumber, "expected 'key = value', found '" + std::string(line.substr(0, 40)) + "'");
+        const std::string key(trim(line.substr(0, equals)));
+        const std::string value(trim(line.substr(equals + 1)));
+        if (section != kGraphSection && section != kColorsSection) {
+            if (section.empty())
+                return atLine(name, lineNumber, "'" + key + "' stands before any [graph] or [colors] section");
+            continue;  // inside an unknown section, already reported
+        }
+        const std::string qualified = section + "." + key;
+        if (auto [it, fresh] = seen.emplace(qualified, lineNumber); !fresh)
+            return atLine(name, lineNumber, key + " is given twice (first on line " + std::to_string(it->second) + ")");
+
+        bool known = false;
+        if (section == kGraphSection) {
+            for (const SettingKey& k : kSettingKeys) {
+                if (key == k.key) {
+                    (style.settings.*k.setting).setText(value);
+                    origins[(style.settings.*k.setting).caption()] = {lineNumber, key};
+                    known = true;
+                }
+            }
+            if (key == kFontKey) {
+                style.settings.initial_font = value;
+                origins["Font"] = {lineNumber, key};
+                known = true;
+            }
+        } else {
+            for (const ColorKey& k : kColorKeys) {
+                if (key != k.key)
+                    continue;
+                known = true;
+                for (const ColorSlot& slot : kColorSlots)
+                    if (slot.color == k.color)
+                        origins[slot.caption] = {lineNumber, key};
+                style.colors.*k.color = value;
+            }
+        }
+        if (!known)
+            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key '" + key + "' in [" + section +
+                                    "]");
+    }
+
+    // The same checks as the fields', named by the line and key the value came from.
+    auto refuse = [&](const InputError& e) -> Result<Style> {
+        if (auto it = origins.find(e.field); it != origins.end())
+            return atLine(name, it->second.line, it->second.key + " '" + e.text + "' " + e.reason);
+        return InputError{"", "", name + ": " + e.message()};
+    };
+    if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)
+        return refuse(checked.error());
+    if (auto checked = checkPlotColors(style.colors); !checked)
+        return refuse(checked.error());
+    return style;
+}
+
+Result<Style> readStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxStyleFileBytes)
+        return InputError{"", "", name + ": is too large for a style file"};
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    if (bytes->size() > kMaxStyleFileBytes)
+        return InputError{"", "", name + ": is too large for a style file"};
+    return parseStyle(*bytes, name, settings, colors);
+}
+
+Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string text = styleText(settings, colors);
+    const std::string partial = path + ".part";
+    auto failed = [&](int code) -> Result<void> {
+        std::remove(partial.c_str());
+        return InputError{"", "", name + ": cannot be written: " + std::strerror(code)};
+    };
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (!file)
+        return InputError{"", "", name + ": cannot be written: " + std::strerror(errno)};
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = errno;
+    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+    const int flushError = errno;
+    std::fclose(file);
+    if (!written)
+        return failed(writeError);
+    if (!flushed)
+        return failed(flushError);
+    if (std::rename(partial.c_str(), path.c_str()) != 0)
+        return failed(errno);
+    return {};
+}
+
+}  // namespace velquin

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/Result.h"
+#include "plot/GraphSettings.h"
+#include "plot/PlotColors.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquin {
+
+// A style file carries a tuned look from one figure to the next: the graph settings and the six
+// colours, as a small readable INI-like text:
+//
+//     # Velquin style
+//     [graph]
+//     figure_width = 10.0
+//     font = Times New Roman
+//     [colors]
+//     refinement = #FF0000
+//
+// Blank lines and lines starting with '#' or ';' are comments. A key that is missing keeps the
+// value in force; a key or section this version does not know is reported and skipped, so a
+// file from a newer version still loads what it knows.
+
+inline constexpr std::size_t kMaxStyleFileBytes = 1 << 20;
+
+struct Style {
+    GraphSettings settings;
+    PlotColors colors;
+    std::vector<std::string> skipped;  // "line 7: unknown key 'dpi' in [graph]", one per skipped line
+};
+
+// The text of a style file holding these settings and colours.
+std::string styleText(const GraphSettings& settings, const PlotColors& colors);
+
+// Reads style text over the values in force. Every value goes through the same checks as the
+// fields; a bad value refuses the whole file, naming its line and key ("line 4: figure_width
+// '0' must be between 1 and 100 inches"). `name` prefixes every message.
+Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
+                         const PlotColors& colors);
+
+// The same for a file on disk, whose name prefixes the messages.
+Result<Style> readStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors);
+
+// Writes a style file; the file is replaced only once the new one is complete.
+Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors);
+
+}  // namespace velquin
