@@ -9,6 +9,7 @@
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
+#include "plot/FontResolver.h"
 #include "plot/NavigationToolbar.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
@@ -46,6 +47,7 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
+constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
 // How often a reload held back by an open dialog or menu looks again.
 constexpr int kReloadRetryMs = 250;
 
@@ -115,6 +117,10 @@ void MainApplication::buildMenus()
         ->setShortcuts(standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    file->addAction(tr("Load Style…"), this, &MainApplication::load_style);
+    file->addAction(tr("Save Style…"), this, &MainApplication::save_style);
+    file->addSeparator();
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
@@ -161,6 +167,8 @@ void MainApplication::buildFields()
     for (const Field& f : fields) {
         f.item = std::make_unique<EntryItem>(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1});
         f.item->create_EntryItem(10, 6, f.ipadxLabel);
+        // Return after typing a range or the name draws with it, as Replot does.
+        connect(f.item->entry, &QLineEdit::returnPressed, this, &MainApplication::replot_graph);
     }
 }
 
@@ -218,7 +226,7 @@ bool MainApplication::draw(Session::Trigger trigger)
     return showFigure(std::move(**figure));
 }
 
-bool MainApplication::showFigure(Result<FigureModel> checked)
+bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
 {
     if (!checked) {
         report(tr("Nothing drawn: %1").arg(QString::fromStdString(checked.error().message())));
@@ -226,6 +234,10 @@ bool MainApplication::showFigure(Result<FigureModel> checked)
     }
     FigureModel& model = *checked;
     QWidget* host = grid_->parentWidget();
+    const QString standIn = fontStandIn(model.settings.font_family);
+    fontNote_ = standIn.isEmpty() ? QString()
+                                  : tr("%1 is not installed; drawn in %2")
+                                        .arg(QString::fromStdString(model.settings.font_family), standIn);
 
     auto* canvas = new FigureCanvas(host);
     buildFigure(std::move(model), *canvas);
@@ -239,6 +251,15 @@ bool MainApplication::showFigure(Result<FigureModel> checked)
     auto* toolbar = new NavigationToolbar(canvas, frame);
     frameLayout->addWidget(toolbar);
     connect(toolbar, &NavigationToolbar::saveRequested, this, &MainApplication::saveShownView);
+    if (view == ViewAfter::Kept && toolbar_)
+        toolbar->continueNavigation(toolbar_->navigation());
+
+    // Focus inside the plot area moves to the new canvas before the old one goes, so that it
+    // does not wander into a field (and select its text).
+    QWidget* focused = QApplication::focusWidget();
+    const auto inside = [focused](QWidget* area) { return area && focused && (area == focused || area->isAncestorOf(focused)); };
+    if (inside(canvas_) || inside(toolbar_frame))
+        canvas->setFocus(Qt::OtherFocusReason);
 
     // The new canvas and toolbar take the place of the old ones, which are released.
     if (canvas_) {
@@ -254,7 +275,7 @@ bool MainApplication::showFigure(Result<FigureModel> checked)
     toolbar_ = toolbar;
     placeOnGrid(grid_, canvas_, kFigureCell);
     placeOnGrid(grid_, toolbar_frame, kToolbarCell);
-    status_->clearMessage();
+    status_->showMessage(fontNote_);
     return true;
 }
 
@@ -341,15 +362,16 @@ bool MainApplication::loadFile(const QString& path)
     return true;
 }
 
-void MainApplication::showLoaded(Result<FigureModel> figure)
+void MainApplication::showLoaded(Result<FigureModel> figure, ViewAfter view)
 {
-    if (!showFigure(std::move(figure)))
+    if (!showFigure(std::move(figure), view))
         return;
     const PatternData& pattern = session_.pattern();
-    status_->showMessage(tr("%1: %2, %3")
-                             .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(session_.patternPath()))).fileName(),
-                                  counted(pattern.pointCount(), tr("point"), tr("points")),
-                                  counted(pattern.reflections.size(), tr("reflection"), tr("reflections"))));
+    const QString summary = tr("%1: %2, %3")
+                                .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(session_.patternPath()))).fileName(),
+                                     counted(pattern.pointCount(), tr("point"), tr("points")),
+                                     counted(pattern.reflections.size(), tr("reflection"), tr("reflections")));
+    status_->showMessage(fontNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + fontNote_);
 }
 
 void MainApplication::reloadWhenNoDialogIsOpen()
@@ -377,7 +399,7 @@ void MainApplication::reloadChangedPattern()
     case Session::Reload::Kind::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
         watcher_->watch(watcher_->path());
-        showLoaded(std::move(reload.figure));
+        showLoaded(std::move(reload.figure), ViewAfter::Kept);
         return;
     }
 }
@@ -454,6 +476,46 @@ void MainApplication::edit_color()
 {
     if (!raiseIfOpen(TopColor))
         openTool(TopColor = new EditColorsWindow(session_.colors, dialogs_, this));
+}
+
+void MainApplication::load_style()
+{
+    const QString path = dialogs_->openFileName(this, tr("Load Style"), tr(kStyleFilter));
+    if (path.isEmpty())
+        return;
+    auto skipped = session_.loadStyle(localPath(path));
+    if (!skipped) {
+        report(tr("Style not loaded: %1").arg(QString::fromStdString(skipped.error().message())));
+        return;
+    }
+    // The tool windows and the swatch show the new values; the figure takes them as a tool
+    // window's Close does.
+    if (Top)
+        Top->showSettings();
+    if (TopColor)
+        TopColor->showColors();
+    setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
+    redraw();
+    QString message = tr("Style loaded from %1").arg(QFileInfo(path).fileName());
+    for (const std::string& note : *skipped)
+        message += tr("; skipped %1").arg(QString::fromStdString(note));
+    if (skipped->empty())
+        status_->showMessage(message);
+    else
+        report(message);
+}
+
+void MainApplication::save_style()
+{
+    const QString chosen = dialogs_->saveFileName(this, tr("Save Style"), tr(kStyleFilter));
+    if (chosen.isEmpty())
+        return;
+    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".ini") : chosen;
+    if (auto saved = session_.saveStyle(localPath(path)); !saved) {
+        report(tr("Style not saved: %1").arg(QString::fromStdString(saved.error().message())));
+        return;
+    }
+    status_->showMessage(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainApplication::welcome()

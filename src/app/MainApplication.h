@@ -52,6 +52,9 @@ public:
     void welcome();
     void documentary();
     void about();
+    // File > Load Style… and Save Style…: the graph settings and colours from or to a style file.
+    void load_style();
+    void save_style();
     bool create_empty_plot();
     bool plot_fendrel();
     // What the tool windows' Close buttons draw: the loaded pattern (even of one point),
@@ -109,11 +112,14 @@ private:
     void copyFieldsToSession();
     // Asks the session for the figure of a trigger and shows it; false when it was refused.
     bool draw(Session::Trigger trigger);
+    // Whether a new figure shows the ranges from the fields, or keeps where the user navigated
+    // with the toolbar (a reload of the file).
+    enum class ViewAfter { Fresh, Kept };
     // Puts a checked figure in the plot area in place of the shown one; on a refused input the
     // shown figure stays and the status bar says why.
-    bool showFigure(Result<FigureModel> model);
+    bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
     // Shows the figure of a freshly loaded pattern, and in the status bar what it holds.
-    void showLoaded(Result<FigureModel> figure);
+    void showLoaded(Result<FigureModel> figure, ViewAfter view = ViewAfter::Fresh);
     // The toolbar's save: writes the figure shown when the dialog closes.
     void saveShownView();
     QString askImagePath();
@@ -138,6 +144,8 @@ private:
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
     QTimer* pendingReload_ = nullptr;
+    // Which family stands in for the figure's font when it is not installed; empty when none does.
+    QString fontNote_;
 };
 
 // The window manager's close request: ends the program.

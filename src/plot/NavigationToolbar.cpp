@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace velquin {
 
 NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QToolBar(parent), canvas_(canvas)
@@ -60,6 +62,15 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QT
     // A finished drag or zoom is one step of the history.
     connect(canvas_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) { pushView(); });
     connect(canvas_, &QCustomPlot::mouseMove, this, &NavigationToolbar::showPosition);
+    // The read-out is of the pointer: it goes when the pointer leaves the plot.
+    canvas_->installEventFilter(this);
+}
+
+bool NavigationToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == canvas_ && event->type() == QEvent::Leave)
+        position_->clear();
+    return QToolBar::eventFilter(watched, event);
 }
 
 NavigationToolbar::View NavigationToolbar::currentView() const
@@ -99,6 +110,24 @@ void NavigationToolbar::setMode(QAction* active)
     zoom_->setChecked(active == zoom_);
     canvas_->setInteraction(QCP::iRangeDrag, active == pan_);
     canvas_->setSelectionRectMode(active == zoom_ ? QCP::srmZoom : QCP::srmNone);
+}
+
+NavigationToolbar::Navigation NavigationToolbar::navigation() const
+{
+    return {history_, current_, pan_->isChecked(), zoom_->isChecked()};
+}
+
+void NavigationToolbar::continueNavigation(const Navigation& navigation)
+{
+    setMode(navigation.panning ? pan_ : navigation.zooming ? zoom_ : nullptr);
+    if (navigation.history.size() <= 1)
+        return;
+    const View home = history_.front();
+    history_ = navigation.history;
+    history_.front() = home;
+    current_ = std::clamp(navigation.current, 0, int(history_.size()) - 1);
+    applyView(history_[current_]);
+    updateHistoryActions();
 }
 
 QString NavigationToolbar::positionText() const

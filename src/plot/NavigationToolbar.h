@@ -27,15 +27,31 @@ public:
     QAction* saveAction() const { return save_; }
     QString positionText() const;
 
+    struct View {
+        double x0, x1, y0, y1;
+        bool operator==(const View&) const = default;
+    };
+    // Where the user navigated to: the view history, the step shown and the mode.
+    struct Navigation {
+        QVector<View> history;
+        int current = 0;
+        bool panning = false;
+        bool zooming = false;
+    };
+    Navigation navigation() const;
+    // Carries a navigation over to this toolbar's fresh figure: the views and mode stay, and the
+    // first view of the history becomes this figure's own. Nothing changes when the user had not
+    // navigated away from the first view.
+    void continueNavigation(const Navigation& navigation);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The user asked to save the view as shown; the owner asks for a file name.
     void saveRequested(FigureCanvas* canvas);
 
 private:
-    struct View {
-        double x0, x1, y0, y1;
-        bool operator==(const View&) const = default;
-    };
     View currentView() const;
     void applyView(const View& view);
     void pushView();

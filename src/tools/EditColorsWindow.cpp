@@ -80,6 +80,12 @@ void EditColorsWindow::choose(const Row& row)
     setSwatchColor(this->*row.swatch, *chosen);
 }
 
+void EditColorsWindow::showColors()
+{
+    for (const Row& row : kRows)
+        setSwatchColor(this->*row.swatch, QString::fromStdString(colors_.*row.color));
+}
+
 void EditColorsWindow::close_update_color()
 {
     emit redrawRequested();

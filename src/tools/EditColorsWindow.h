@@ -24,6 +24,8 @@ public:
 
     // The "Close & Update" button: asks for the redraw.
     void close_update_color();
+    // Shows the colours again after they were changed elsewhere (a style file was loaded).
+    void showColors();
 
     // One row of the window: a colour with its button, chooser title and swatch.
     struct Row;

@@ -55,7 +55,7 @@ constexpr Field kFields[] = {
 }  // namespace
 
 EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
-    : ToolWindow(tr("Change Parameters of the Graph"), parent)
+    : ToolWindow(tr("Change Parameters of the Graph"), parent), settings_(settings)
 {
     QGridLayout* grid = this->grid();
     QWidget* host = this->host();
@@ -95,6 +95,20 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     QPushButton* close = addRedrawButton(tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
     focusOrder.add(close);
+}
+
+void EditGraphWindow::showSettings()
+{
+    for (const Field& field : kFields) {
+        QLineEdit* entry = this->*field.entry;
+        const QString text = QString::fromStdString((settings_.*field.setting).text());
+        if (entry->text() != text)
+            entry->setText(text);
+    }
+    const QString font = QString::fromStdString(settings_.initial_font);
+    if (font_menu->findText(font) < 0)
+        font_menu->addItem(font);
+    font_menu->setCurrentText(font);
 }
 
 void EditGraphWindow::close_update_graph()

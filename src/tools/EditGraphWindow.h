@@ -22,6 +22,8 @@ public:
 
     // The "Close" button: asks for the redraw.
     void close_update_graph();
+    // Shows the settings again after they were changed elsewhere (a style file was loaded).
+    void showSettings();
 
     QLabel* label_input = nullptr;
     QLineEdit* font_size_axes_entry = nullptr;
@@ -46,6 +48,9 @@ public:
     QLabel* size_y_length_label = nullptr;
     QComboBox* font_menu = nullptr;
     QLabel* font_label = nullptr;
+
+private:
+    GraphSettings& settings_;
 };
 
 }  // namespace velquin
