@@ -194,7 +194,8 @@ void BM_PanReplot(benchmark::State& state)
 // images on pool threads, so the render counts the whole process's CPU time.
 BENCHMARK(BM_ReadPattern)
     ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+    ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndRenderPng)
     ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
