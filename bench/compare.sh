@@ -34,7 +34,7 @@ fi
 
 # --- build: only what is measured -----------------------------------------------------------------
 cmake --preset bench >/dev/null
-cmake --build --preset bench --parallel 2 --target velquin-render velquin_bench velquin_first_window
+cmake --build --preset bench --parallel 2 --target velquin-render velquin_bench velquin_first_window velquin_floor
 
 # --- pattern files ----------------------------------------------------------------------------------
 mkdir -p "$data"
@@ -66,8 +66,8 @@ VELQUIN_BENCH_DATA="$data" "$bin/bench/velquin_bench" \
   --benchmark_out="$work/bench.json" --benchmark_out_format=json >&2
 
 # --- whole process: velquin-render beside the Python script -----------------------------------------------
-# One line per run: size, tool, wall s, CPU s (user + sys), peak resident KiB. The two commands
-# alternate, so a drift in the machine's speed touches both; run 0 is a warm-up and not counted.
+# One line per run: size, tool, wall s, CPU s (user + sys), peak resident KiB. The commands
+# alternate, so a drift in the machine's speed touches all; run 0 is a warm-up and not counted.
 timed() {  # timed SIZE TOOL RUN COMMAND...
   local size=$1 tool=$2 run=$3
   shift 3
@@ -86,8 +86,11 @@ for n in "${sizes[@]}"; do
   for run in $(seq 0 "$runs"); do
     timed "$n" velquin "$run" "$bin/src/velquin-render" "$data/pattern-$n.txt" -o "$work/velquin-$n.png"
     timed "$n" python "$run" "$py" bench/reference_plot.py "$data/pattern-$n.txt" -o "$work/python-$n.png"
+    timed "$n" floor "$run" "$bin/bench/velquin_floor" "$data/pattern-$n.txt" -o "$work/floor-$n.png"
+    timed "$n" python-plot "$run" "$py" bench/reference_plot.py --markers plot "$data/pattern-$n.txt" \
+      -o "$work/python-plot-$n.png"
   done
-  for out in "$work/velquin-$n.png" "$work/python-$n.png"; do
+  for out in "$work/velquin-$n.png" "$work/python-$n.png" "$work/floor-$n.png" "$work/python-plot-$n.png"; do
     [ -s "$out" ] || { echo "no figure written: $out (see below)" >&2; cat "$work/commands.log" >&2; exit 1; }
   done
 done
@@ -115,7 +118,8 @@ fi
 echo "Timing the first window ..." >&2
 : >"$work/window.txt"
 for run in $(seq 0 "$runs"); do
-  line=$(env "${platform_env[@]}" "$bin/bench/velquin_first_window" 2>>"$work/commands.log")
+  line=$(env "${platform_env[@]}" "$bin/bench/velquin_first_window" --open "$data/pattern-1000000.txt" \
+    2>>"$work/commands.log")
   if [ "$run" -gt 0 ]; then echo "$line" >>"$work/window.txt"; fi
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -2,7 +2,11 @@
 """The figure velquin-render draws by default, written the way a Python user would write it
 with numpy and matplotlib: the yardstick for bench/compare.sh.
 
-    /usr/bin/python3 bench/reference_plot.py PATTERN -o OUT.png
+    /usr/bin/python3 bench/reference_plot.py PATTERN -o OUT.png [--markers scatter|plot]
+
+The observed points are a scatter of "+" markers of area 10, as velquin-render draws them
+(--markers scatter, the default). --markers plot draws them with plot(..., "+") instead, which
+matplotlib draws about three times faster but which is not the figure velquin-render draws.
 """
 
 import argparse
@@ -35,6 +39,7 @@ def main():
     parser.add_argument("pattern")
     parser.add_argument("-o", "--output", required=True)
     parser.add_argument("--compound", default="Experiment")
+    parser.add_argument("--markers", choices=("scatter", "plot"), default="scatter")
     args = parser.parse_args()
 
     angle, obs, calc, refl, phase = read_pattern(args.pattern)
@@ -49,7 +54,10 @@ def main():
 
     fig = plt.figure(figsize=(10, 6), dpi=100)
     ax = fig.add_axes([0.18, 0.23, 0.78, 0.68])
-    ax.plot(angle, obs_pct, "+", color="#000000", markersize=np.sqrt(10), label=args.compound)
+    if args.markers == "scatter":
+        ax.scatter(angle, obs_pct, marker="+", s=10, color="#000000", linewidths=1, label=args.compound)
+    else:
+        ax.plot(angle, obs_pct, "+", color="#000000", markersize=np.sqrt(10), label=args.compound)
     ax.plot(angle, calc_pct, "-", color="#FF0000", linewidth=1, label="Refinement")
     ax.plot(angle, diff_pct, "-", color="#00ff00", linewidth=1)
     for p in np.unique(phase):

@@ -50,42 +50,58 @@ def main(bench_json, process_txt, window_txt, count):
 
     rows = []
 
+    # The reader may use every core, so its verdict is on wall time; the CPU figure beside it is
+    # the work of all threads.
     mbs_cpu, mbs_wall = {}, {}
     for n in SIZES:
         b = bench[("BM_ReadPattern", n)]
         mbs_cpu[n] = b["file_MB"] / (b["cpu_time"] / 1e3)
         mbs_wall[n] = b["file_MB"] / (b["real_time"] / 1e3)
-    missed = [SIZE_NAMES[n] for n in SIZES if mbs_cpu[n] < 300]
-    rows.append(("Reader `readPattern`, MB/s: CPU (wall)",
-                 ["%.0f (%.0f)" % (mbs_cpu[n], mbs_wall[n]) for n in SIZES],
-                 ">= 300 MB/s at every size",
+    missed = [SIZE_NAMES[n] for n in (100000, 1000000) if mbs_wall[n] < 1000]
+    rows.append(("Reader `readPattern`, MB/s: wall (CPU of all threads)",
+                 ["%.0f (%.0f)" % (mbs_wall[n], mbs_cpu[n]) for n in SIZES],
+                 ">= 1000 MB/s at 10^5 and 10^6",
                  "**not met** at " + ", ".join(missed) if missed else "met"))
 
     render = [bench[("BM_BuildAndRenderPng", n)] for n in SIZES]
     rows.append(("In-process model + canvas + 1000x600 PNG, ms: CPU (wall)",
                  ["%.1f (%.1f)" % (b["cpu_time"], b["real_time"]) for b in render], "", ""))
 
+    tools = ("velquin", "floor", "python", "python-plot")
     med = {}
     for n in SIZES:
-        for tool in ("velquin", "python"):
+        for tool in tools:
             r = runs[(n, tool)]
             med[(n, tool)] = (statistics.median(x[0] for x in r), statistics.median(x[1] for x in r),
                               statistics.median(x[2] for x in r))
-    rows.append(("`velquin-render` whole process, ms: wall (CPU)",
-                 ["%.0f (%.0f)" % (med[(n, "velquin")][0] * 1e3, med[(n, "velquin")][1] * 1e3) for n in SIZES],
-                 "", ""))
-    rows.append(("`reference_plot.py` whole process, ms: wall (CPU)",
-                 ["%.0f (%.0f)" % (med[(n, "python")][0] * 1e3, med[(n, "python")][1] * 1e3) for n in SIZES],
-                 "", ""))
-    ratio_wall, ratio_cpu = {}, {}
-    for n in SIZES:
-        pairs = list(zip(runs[(n, "python")], runs[(n, "velquin")]))
-        ratio_wall[n] = statistics.median(p[0] / v[0] for p, v in pairs)
-        ratio_cpu[n] = statistics.median(p[1] / max(v[1], 1e-3) for p, v in pairs)
+    names = {"velquin": "`velquin-render`", "floor": "`velquin_floor` (Qt start, file read, blank PNG)",
+             "python": "`reference_plot.py` (scatter of \"+\", as drawn)",
+             "python-plot": "`reference_plot.py --markers plot` (not the same figure)"}
+    for tool in tools:
+        rows.append((names[tool] + " whole process, ms: wall (CPU)",
+                     ["%.0f (%.0f)" % (med[(n, tool)][0] * 1e3, med[(n, tool)][1] * 1e3) for n in SIZES], "", ""))
+
+    def ratios(a, b):
+        """Medians of the run-by-run ratios a / b: wall, CPU."""
+        out_wall, out_cpu = {}, {}
+        for n in SIZES:
+            pairs = list(zip(runs[(n, a)], runs[(n, b)]))
+            out_wall[n] = statistics.median(p[0] / v[0] for p, v in pairs)
+            out_cpu[n] = statistics.median(p[1] / max(v[1], 1e-3) for p, v in pairs)
+        return out_wall, out_cpu
+
+    ratio_wall, ratio_cpu = ratios("python", "velquin")
     rows.append(("Speed-up, script time / velquin-render time: wall (CPU)",
                  ["%.1fx (%.1fx)" % (ratio_wall[n], ratio_cpu[n]) for n in SIZES],
-                 ">= 8x at 10^5, >= 15x at 10^6",
-                 "10^5 %s, 10^6 %s" % (verdict(ratio_wall[100000] >= 8), verdict(ratio_wall[1000000] >= 15))))
+                 ">= 12x at 10^5, >= 25x at 10^6",
+                 "10^5 %s, 10^6 %s" % (verdict(ratio_wall[100000] >= 12), verdict(ratio_wall[1000000] >= 25))))
+    plot_wall, plot_cpu = ratios("python-plot", "velquin")
+    rows.append(("Speed-up against `--markers plot`: wall (CPU)",
+                 ["%.1fx (%.1fx)" % (plot_wall[n], plot_cpu[n]) for n in SIZES], "", ""))
+    floor_wall, floor_cpu = ratios("velquin", "floor")
+    rows.append(("velquin-render time / floor time: wall (CPU)",
+                 ["%.2fx (%.2fx)" % (floor_wall[n], floor_cpu[n]) for n in SIZES],
+                 "<= 1.5x at 10^6", verdict(floor_wall[1000000] <= 1.5)))
 
     pan = bench[("BM_PanReplot", 1000000)]
     rows.append(("Pan replot at 10^6, median ms of 50: wall (CPU)",
@@ -95,13 +111,17 @@ def main(bench_json, process_txt, window_txt, count):
     mb = {n: {t: med[(n, t)][2] * 1024 / 1e6 for t in ("velquin", "python")} for n in SIZES}
     rows.append(("Peak resident memory, MB: velquin-render (script)",
                  ["%.0f (%.0f)" % (mb[n]["velquin"], mb[n]["python"]) for n in SIZES],
-                 "<= 200 MB at 10^6", verdict(mb[1000000]["velquin"] <= 200)))
+                 "<= 150 MB at 10^6", verdict(mb[1000000]["velquin"] <= 150)))
 
     first = statistics.median(float(w["first_window_ms"]) for w in windows)
     in_main = statistics.median(float(w["main_ms"]) for w in windows)
     cpu = statistics.median(float(w["cpu_ms"]) for w in windows)
     rows.append(("First painted main window, ms since process start: wall (of it after `main`; CPU)",
                  ["", "", "%.0f (%.0f; %.0f)" % (first, in_main, cpu)], "<= 400 ms", verdict(first <= 400)))
+    opened = statistics.median(float(w["open_ms"]) for w in windows)
+    opened_cpu = statistics.median(float(w["open_cpu_ms"]) for w in windows)
+    rows.append(("Opening a pattern in the window to its painted figure, ms: wall (CPU)",
+                 ["", "", "%.0f (%.0f)" % (opened, opened_cpu)], "<= 300 ms", verdict(opened <= 300)))
 
     header = ["Figure"] + [SIZE_NAMES[n] + " points" for n in SIZES] + ["Target", "Target met"]
     print("| " + " | ".join(header) + " |")
@@ -111,19 +131,24 @@ def main(bench_json, process_txt, window_txt, count):
     print()
     platform = windows[0].get("platform", "?") if windows else "?"
     print("How each figure is taken:")
-    print("- Reader and in-process render: Google Benchmark, median of 5 repetitions. CPU time is the "
-          "verdict's basis: on this shared machine wall time also counts other people's work. The render "
-          "counts the whole process's CPU time, as Qt may use pool threads for images.")
-    print("- Whole process: %d counted runs of each command after one warm-up, the two alternating; "
-          "medians, and the speed-up as the median of the run-by-run ratios. Its verdict uses wall time. "
-          "The script is Debian's /usr/bin/python3 with numpy and matplotlib (Agg)." % count)
+    print("- Reader: Google Benchmark, median of 5 repetitions; the reader uses every core, so its verdict "
+          "is on wall time, and its CPU time counts all its threads. In-process render: the same, with the "
+          "whole process's CPU time, as Qt may use pool threads for images.")
+    print("- Whole process: %d counted runs of each command after one warm-up, the four alternating; "
+          "medians, and each ratio as the median of the run-by-run ratios. Its verdict uses wall time. "
+          "The script is Debian's /usr/bin/python3 with numpy and matplotlib (Agg); the verdict is against "
+          "the figure velquin-render draws (a scatter of \"+\" markers). The floor, `bench/velquin_floor`, "
+          "starts the same Qt application, reads the file into memory and writes a blank PNG of the "
+          "figure's size." % count)
     print("- Pan replot: an offscreen canvas at 1000x600 whose x range moves by 0.2 % of its width "
           "before each `replot()`; the verdict uses the CPU median.")
     print("- Peak memory: maximum resident set size from GNU time, median of the whole-process runs.")
     print("- First window: `velquin_first_window` on the %s platform, median of %d runs; process start "
           "is the kernel's start time of the process (/proc/self/stat, 10 ms steps), so it includes "
           "loading the shared libraries; CPU is the process's user + system time until the paint. The "
-          "verdict uses wall time." % (platform, len(windows)))
+          "verdict uses wall time. Opening: the same program then loads the 10^6-point file as the open "
+          "dialog does once Return is pressed in it (`MainApplication::loadFile`) and waits for the "
+          "painted figure." % (platform, len(windows)))
 
 
 if __name__ == "__main__":

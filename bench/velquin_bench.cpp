@@ -84,10 +84,10 @@ const LoadedPattern* loadPattern(benchmark::State& state, long points)
     loaded->bytes = std::move(contents).str();
     PatternReadResult read = readPattern(loaded->bytes);
     if (!read.ok()) {
-        state.SkipWithError(("pattern file does not read: " + read.error.message()).c_str());
+        state.SkipWithError(("pattern file does not read: " + read.error().message()).c_str());
         return nullptr;
     }
-    loaded->data = std::move(*read.pattern);
+    loaded->data = std::move(*read);
     return cache.emplace(points, std::move(loaded)).first->second.get();
 }
 
@@ -195,7 +195,8 @@ void BM_PanReplot(benchmark::State& state)
 // images on pool threads, so the render counts the whole process's CPU time.
 BENCHMARK(BM_ReadPattern)
     ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+    ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndRenderPng)
     ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

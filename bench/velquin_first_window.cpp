@@ -1,12 +1,18 @@
 // Time from process start to the first painted main window: starts as the program does,
 // shows the main window with its empty plot, and stops once the plot has been painted.
 //
+//   velquin_first_window [--open PATTERN]
+//
 // Prints one line, e.g. "first_window_ms=212.4 main_ms=151.0 cpu_ms=140.0 platform=xcb":
 //   first_window_ms  since the kernel started the process (/proc/self/stat starttime, counted in
 //                    clock ticks, so 10 ms steps on most kernels); includes loading the libraries
 //   main_ms          since main() was entered (steady clock); the part Velquin's own code decides
 //   cpu_ms           CPU time of the process until then, all threads, user and system: what the
 //                    start costs when the machine is busy with other work
+// With --open, the window then loads PATTERN as the open dialog does once Return is pressed in
+// it, and the line also holds
+//   open_ms          from the start of loading to the painted figure (steady clock)
+//   open_cpu_ms      CPU time of the process over the same stretch
 // Exits 1 when nothing was painted within 30 s.
 
 #include "app/MainApplication.h"
@@ -66,7 +72,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        // Loading a pattern puts a new canvas in the old one's place: any canvas counts.
+        if (event->type() == QEvent::Paint && qobject_cast<FigureCanvas*>(watched) != nullptr)
             painted = true;
         return QObject::eventFilter(watched, event);
     }
@@ -83,23 +90,47 @@ int main(int argc, char* argv[])
 
     velquin::MainApplication window;
     velquin::PaintWatcher watcher;
-    window.canvas()->installEventFilter(&watcher);
+    application.installEventFilter(&watcher);
     window.show();
 
     // The paint event is seen before it is handled; the flush to the window follows in the same
     // dispatch, so the time is taken once processEvents returns.
-    bool timedOut = false;
-    QTimer::singleShot(30'000, &application, [&timedOut] { timedOut = true; });
-    while (!watcher.painted && !timedOut)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto waitForPaint = [&] {
+        bool timedOut = false;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [&timedOut] { timedOut = true; });
+        timeout.start(30'000);
+        while (!watcher.painted && !timedOut)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return watcher.painted;
+    };
+    const bool painted = waitForPaint();
     const double sinceStart = velquin::msSinceProcessStart();
     const double cpu = velquin::cpuMsSoFar();
     const std::chrono::duration<double, std::milli> sinceMain = std::chrono::steady_clock::now() - mainEntered;
-    if (!watcher.painted) {
+    if (!painted) {
         std::fprintf(stderr, "velquin_first_window: the main window was not painted within 30 s\n");
         return 1;
     }
-    std::printf("first_window_ms=%.1f main_ms=%.1f cpu_ms=%.1f platform=%s\n", sinceStart, sinceMain.count(), cpu,
+    std::printf("first_window_ms=%.1f main_ms=%.1f cpu_ms=%.1f platform=%s", sinceStart, sinceMain.count(), cpu,
                 QApplication::platformName().toLocal8Bit().constData());
+
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--open")) {
+        // Whatever else is pending goes first, so that only the loading is timed.
+        QApplication::processEvents();
+        watcher.painted = false;
+        const double cpu0 = velquin::cpuMsSoFar();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!window.loadFile(arguments[2]) || !waitForPaint()) {
+            std::fprintf(stderr, "\nvelquin_first_window: %s was not loaded and painted\n",
+                         arguments[2].toLocal8Bit().constData());
+            return 1;
+        }
+        const std::chrono::duration<double, std::milli> open = std::chrono::steady_clock::now() - t0;
+        std::printf(" open_ms=%.1f open_cpu_ms=%.1f", open.count(), velquin::cpuMsSoFar() - cpu0);
+    }
+    std::printf("\n");
     return 0;
 }

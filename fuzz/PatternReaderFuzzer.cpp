@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const velquin::PatternReadResult result = velquin::readPattern(bytes);
     if (result.ok()) {
-        const velquin::PatternData& d = *result.pattern;
+        const velquin::PatternData& d = *result;
         const std::size_t n = d.pointCount();
         check(n > 0 && d.isLoaded());
         check(d.angle.size() == n && d.intensity.size() == n && d.intensity_ref.size() == n);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(r == d.residual[i] || (std::isnan(r) && std::isnan(d.residual[i])));
         }
     } else {
-        const velquin::PatternError& e = result.error;
+        const velquin::PatternError& e = result.error();
         check(!e.reason.empty() && e.text.size() <= 256);
         check(e.field >= 0 && e.field <= 5);
         check((e.line == 0) == (e.field == 0 && e.reason == "holds no data lines"));

@@ -117,10 +117,6 @@ void MainApplication::buildMenus()
         ->setShortcuts(standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
-    file->addSeparator();
-    file->addAction(tr("Load Style…"), this, &MainApplication::load_style);
-    file->addAction(tr("Save Style…"), this, &MainApplication::save_style);
-    file->addSeparator();
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
@@ -131,6 +127,9 @@ void MainApplication::buildMenus()
     pendingReload_->setSingleShot(true);
     pendingReload_->setInterval(kReloadRetryMs);
     connect(pendingReload_, &QTimer::timeout, this, &MainApplication::reloadWhenNoDialogIsOpen);
+    file->addSeparator();
+    file->addAction(tr("Load Style…"), this, &MainApplication::load_style);
+    file->addAction(tr("Save Style…"), this, &MainApplication::save_style);
     file->addSeparator();
     file->addAction(tr("Exit"), this, &MainApplication::close_program)
         ->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));

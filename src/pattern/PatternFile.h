@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "pattern/FileBytes.h"
 #include "pattern/PatternData.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ struct PatternFileContents {
 };
 
 // The whole file's bytes. On failure the message names the file and the system's reason.
-Result<std::string> readFileBytes(const std::string& path);
+Result<FileBytes> readFileBytes(const std::string& path);
 
 // Whether the bytes end with a line end, as a completely written pattern file usually does.
 bool endsWithLineEnd(std::string_view bytes);

@@ -1,13 +1,17 @@
 #include "pattern/PatternReader.h"
 
+#include "pattern/HugePages.h"
 #include "pattern/NumberParse.h"
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace velquin {
 namespace {
@@ -35,16 +39,16 @@ const char* skipLineEnd(const char* p, const char* end) {
 constexpr std::size_t kMaxKeptText = 256;
 constexpr std::size_t kMaxShownText = 40;
 
-PatternReadResult failure(std::size_t line, int field, std::string_view text, std::string reason) {
-    PatternReadResult result;
-    result.error.line = line;
-    result.error.field = field;
-    result.error.text.assign(text.substr(0, kMaxKeptText));
-    result.error.reason = std::move(reason);
-    return result;
+PatternError failure(std::size_t line, int field, std::string_view text, std::string reason) {
+    PatternError error;
+    error.line = line;
+    error.field = field;
+    error.text.assign(text.substr(0, kMaxKeptText));
+    error.reason = std::move(reason);
+    return error;
 }
 
-PatternReadResult fieldCountFailure(std::size_t line, std::size_t fields) {
+PatternError fieldCountFailure(std::size_t line, std::size_t fields) {
     if (fields == 0) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
     if (fields == 1) return failure(line, 0, {}, "has 1 field, at least 3 are needed");
     return failure(line, 0, {}, "has " + std::to_string(fields) + " fields, at least 3 are needed");
@@ -59,12 +63,10 @@ std::string integerReason(std::string_view field) {
     return digitsOnly ? "is out of range" : "is not a whole number";
 }
 
+// A plain loop the compiler vectorises: far quicker than a memchr call per short line.
 std::size_t countByte(const char* begin, const char* end, char byte) {
     std::size_t count = 0;
-    while (const void* hit = std::memchr(begin, byte, static_cast<std::size_t>(end - begin))) {
-        ++count;
-        begin = static_cast<const char*>(hit) + 1;
-    }
+    for (const char* p = begin; p != end; ++p) count += *p == byte;
     return count;
 }
 
@@ -168,23 +170,53 @@ std::string PatternError::message() const {
     return out;
 }
 
-PatternReadResult readPattern(std::string_view bytes) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+namespace {
 
-    // The header is never looked at, only its end.
-    while (p != end && classOf(*p) != kLineEnd) ++p;
-    if (p != end) p = skipLineEnd(p, end);
-    if (p == end) return failure(0, 0, {}, "holds no data lines");
+// Where the points of a stretch of lines go: straight into the final vectors at a fixed slot
+// (parallel reading; fails when the stretch holds more lines than its slot), or appended.
+struct SlotSink {
+    double* angle;
+    double* intensity;
+    double* intensityRef;
+    double* residual;
+    std::size_t capacity;
+    std::size_t count = 0;
+    bool add(double a, double i, double r) {
+        if (count == capacity) return false;
+        angle[count] = a;
+        intensity[count] = i;
+        intensityRef[count] = r;
+        residual[count] = i - r;
+        ++count;
+        return true;
+    }
+};
 
-    PatternData data;
-    const std::size_t estimate = estimateLines(p, end);
-    data.angle.reserve(estimate);
-    data.intensity.reserve(estimate);
-    data.intensity_ref.reserve(estimate);
-    data.residual.reserve(estimate);
+struct AppendSink {
+    PatternData& data;
+    bool add(double a, double i, double r) {
+        data.angle.push_back(a);
+        data.intensity.push_back(i);
+        data.intensity_ref.push_back(r);
+        data.residual.push_back(i - r);
+        return true;
+    }
+};
 
-    std::size_t line = 1;
+// What reading a stretch of lines found. Line numbers in `failure` count from the stretch's
+// first line as 1.
+struct Stretch {
+    std::size_t lines = 0;
+    bool overflow = false;
+    std::optional<PatternError> failure;
+    std::vector<double> reflections;
+    std::vector<int> phase;
+};
+
+// Reads the lines in [p, end), which starts at the beginning of a line.
+template <class Sink>
+void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
+    std::size_t line = 0;
     while (p != end) {
         ++line;
         // One pass over the line: the first three fields are converted while they are split,
@@ -216,25 +248,138 @@ PatternReadResult readPattern(std::string_view bytes) {
         }
         if (p != end) p = skipLineEnd(p, end);
 
-        if (count < 3) return fieldCountFailure(line, count);
-        if (badField != 0) return failure(line, badField, fields[badField - 1], "is not a number");
+        out.lines = line;
+        if (count < 3) {
+            out.failure = fieldCountFailure(line, count);
+            return;
+        }
+        if (badField != 0) {
+            out.failure = failure(line, badField, fields[badField - 1], "is not a number");
+            return;
+        }
         if (count == 5) {
             const auto position = parseDecimal(fields[3]);
-            if (!position) return failure(line, 4, fields[3], "is not a number");
+            if (!position) {
+                out.failure = failure(line, 4, fields[3], "is not a number");
+                return;
+            }
             const auto phase = parseInteger(fields[4]);
-            if (!phase) return failure(line, 5, fields[4], integerReason(fields[4]));
-            data.reflections.push_back(*position);
-            data.phase.push_back(*phase);
+            if (!phase) {
+                out.failure = failure(line, 5, fields[4], integerReason(fields[4]));
+                return;
+            }
+            out.reflections.push_back(*position);
+            out.phase.push_back(*phase);
         }
-        data.angle.push_back(values[0]);
-        data.intensity.push_back(values[1]);
-        data.intensity_ref.push_back(values[2]);
-        data.residual.push_back(values[1] - values[2]);
+        if (!sink.add(values[0], values[1], values[2])) {
+            out.overflow = true;
+            return;
+        }
+    }
+}
+
+// Below this many bytes per stretch a thread costs more than it saves.
+constexpr std::size_t kMinStretchBytes = std::size_t(64) << 10;
+constexpr unsigned kMaxThreads = 8;
+
+PatternReadResult readSerially(const char* body, const char* end) {
+    PatternData data;
+    const std::size_t estimate = estimateLines(body, end);
+    reserveOnHugePages(data.angle, estimate);
+    reserveOnHugePages(data.intensity, estimate);
+    reserveOnHugePages(data.intensity_ref, estimate);
+    reserveOnHugePages(data.residual, estimate);
+    AppendSink sink{data};
+    Stretch stretch;
+    readLines(body, end, sink, stretch);
+    if (stretch.failure) {
+        stretch.failure->line += 1;  // the header
+        return std::move(*stretch.failure);
+    }
+    data.reflections = std::move(stretch.reflections);
+    data.phase = std::move(stretch.phase);
+    return std::move(data);
+}
+
+// The body split at line feeds into about equal stretches, each read by its own thread into its
+// slot of the final vectors. A line feed always ends a line, so every stretch starts a line and
+// holds as many lines as line feeds (one more for an unterminated last line), unless lone CRs
+// end lines too: then the stretch overflows its slot and the body is read serially after all.
+// The first failing stretch in file order names the line, counted on from the stretches before.
+std::optional<PatternReadResult> readInParallel(const char* body, const char* end) {
+    const auto size = static_cast<std::size_t>(end - body);
+    const unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
+                                       static_cast<unsigned>(size / kMinStretchBytes)});
+    if (threads < 2) return std::nullopt;
+
+    std::vector<const char*> bounds{body};
+    for (unsigned k = 1; k < threads; ++k) {
+        const char* from = std::max(bounds.back(), body + size * k / threads);
+        const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+        if (feed == nullptr) break;
+        bounds.push_back(static_cast<const char*>(feed) + 1);
+    }
+    bounds.push_back(end);
+    const std::size_t stretches = bounds.size() - 1;
+
+    PatternData data;
+    std::vector<std::size_t> feeds(stretches);
+    std::vector<Stretch> results(stretches);
+    // All threads count their line feeds; then the slots are known and the vectors are sized once.
+    std::barrier sized(static_cast<std::ptrdiff_t>(stretches), [&]() noexcept {
+        std::size_t total = 1;  // room for an unterminated last line
+        for (std::size_t f : feeds) total += f;
+        for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
+            reserveOnHugePages(*v, total);
+            v->resize(total);
+        }
+    });
+    auto work = [&](std::size_t k) {
+        feeds[k] = countByte(bounds[k], bounds[k + 1], '\n');
+        sized.arrive_and_wait();
+        std::size_t offset = 0;
+        for (std::size_t j = 0; j < k; ++j) offset += feeds[j];
+        SlotSink sink{data.angle.data() + offset, data.intensity.data() + offset,
+                      data.intensity_ref.data() + offset, data.residual.data() + offset,
+                      feeds[k] + (k + 1 == stretches ? 1 : 0)};
+        readLines(bounds[k], bounds[k + 1], sink, results[k]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t k = 1; k < stretches; ++k) helpers.emplace_back(work, k);
+        work(0);
     }
 
-    PatternReadResult result;
-    result.pattern = std::move(data);
-    return result;
+    std::size_t linesBefore = 1;  // the header
+    std::size_t points = 0;
+    for (Stretch& s : results) {
+        if (s.overflow) return std::nullopt;
+        if (s.failure) {
+            s.failure->line += linesBefore;
+            return std::move(*s.failure);
+        }
+        linesBefore += s.lines;
+        points += s.lines;
+        data.reflections.insert(data.reflections.end(), s.reflections.begin(), s.reflections.end());
+        data.phase.insert(data.phase.end(), s.phase.begin(), s.phase.end());
+    }
+    for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) v->resize(points);
+    return std::move(data);
+}
+
+}  // namespace
+
+PatternReadResult readPattern(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+
+    // The header is never looked at, only its end.
+    while (p != end && classOf(*p) != kLineEnd) ++p;
+    if (p != end) p = skipLineEnd(p, end);
+    if (p == end) return failure(0, 0, {}, "holds no data lines");
+
+    if (auto result = readInParallel(p, end)) return std::move(*result);
+    return readSerially(p, end);
 }
 
 }  // namespace velquin

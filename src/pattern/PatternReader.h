@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "pattern/PatternData.h"
 
 #include <cstddef>
@@ -23,11 +24,8 @@ struct PatternError {
     std::string message() const;
 };
 
-struct PatternReadResult {
-    std::optional<PatternData> pattern;   // set on success
-    PatternError error;                   // meaningful when !pattern
-    bool ok() const { return pattern.has_value(); }
-};
+// The pattern, or the first error in file order.
+using PatternReadResult = Result<PatternData, PatternError>;
 
 // Parses a whole file's bytes. Never throws on bad input; never reads fields after the third on
 // non-five-field lines.

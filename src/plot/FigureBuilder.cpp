@@ -1,5 +1,6 @@
 #include "plot/FigureBuilder.h"
 
+#include "pattern/HugePages.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureItems.h"
 #include "plot/FontResolver.h"
@@ -111,7 +112,10 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         addLegend(canvas, model, observedPen, marker, calculatedPen);
 
         // The layers own their data: the shown figure outlives the pattern it was drawn from.
-        auto angles = std::make_shared<const std::vector<double>>(model.observed.x.begin(), model.observed.x.end());
+        auto copy = std::make_shared<std::vector<double>>();
+        reserveOnHugePages(*copy, model.observed.x.size());
+        copy->assign(model.observed.x.begin(), model.observed.x.end());
+        std::shared_ptr<const std::vector<double>> angles = std::move(copy);
         QCPAxisRect* rect = canvas.axisRect();
         new MarkerLayer(rect, {angles, std::move(model.observed.y)}, observedPen, marker.size());
         new CurveLayer(rect, {angles, std::move(model.calculated.y)}, calculatedPen);

@@ -1,5 +1,6 @@
 #include "plot/FigureModel.h"
 
+#include "pattern/HugePages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,9 @@ FiniteExtent finiteExtent(std::span<const double> values)
 // Scales to percent of iMax, shifted; anything not finite (or at a non-finite angle) becomes a gap.
 std::vector<double> scaled(std::span<const double> x, std::span<const double> values, double iMax, double shift)
 {
-    std::vector<double> out(values.size());
+    std::vector<double> out;
+    reserveOnHugePages(out, values.size());
+    out.resize(values.size());
     const double factor = 100.0 / iMax;
     for (std::size_t i = 0; i < values.size(); ++i) {
         double y = values[i] * factor + shift;

@@ -101,7 +101,7 @@ Result<Result<FigureModel>> Session::load(const std::string& path)
     auto bytes = readFileBytes(path);
     if (!bytes)
         return bytes.error();
-    if (auto adopted = adopt(path, *bytes); !adopted)
+    if (auto adopted = adopt(path, bytes->bytes()); !adopted)
         return adopted.error();
     return Result<Result<FigureModel>>(patternFigure());
 }
@@ -114,11 +114,11 @@ Session::Reload Session::reload()
     if (!bytes)
         return {Reload::Kind::Refused, bytes.error()};
     // The loaded file ended its last line; a file that does not is caught half-written.
-    if (patternEndsWithLineEnd_ && !endsWithLineEnd(*bytes))
+    if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes()))
         return {Reload::Kind::Waiting,
                 InputError{"", "", std::filesystem::path(patternPath_).filename().string() +
                                        " is being written; the reload waits for it to be complete"}};
-    if (auto adopted = adopt(patternPath_, *bytes); !adopted)
+    if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};
     return {Reload::Kind::Loaded, patternFigure()};
 }

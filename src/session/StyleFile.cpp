@@ -170,9 +170,9 @@ Result<Style> readStyleFile(const std::string& path, const GraphSettings& settin
     auto bytes = readFileBytes(path);
     if (!bytes)
         return bytes.error();
-    if (bytes->size() > kMaxStyleFileBytes)
+    if (bytes->bytes().size() > kMaxStyleFileBytes)
         return InputError{"", "", name + ": is too large for a style file"};
-    return parseStyle(*bytes, name, settings, colors);
+    return parseStyle(bytes->bytes(), name, settings, colors);
 }
 
 Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)

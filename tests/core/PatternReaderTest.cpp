@@ -97,9 +97,9 @@ TEST(PatternReader, Grammar) {
     for (const auto& c : grammarCases()) {
         SCOPED_TRACE(c.name);
         const PatternReadResult result = readPattern(c.bytes);
-        ASSERT_EQ(c.ok, result.ok()) << result.error.message();
+        ASSERT_EQ(c.ok, result.ok()) << result.error().message();
         if (c.ok) {
-            const PatternData& d = *result.pattern;
+            const PatternData& d = *result;
             EXPECT_EQ(c.points, d.pointCount());
             EXPECT_EQ(c.points, d.angle.size());
             EXPECT_EQ(c.points, d.intensity.size());
@@ -107,9 +107,9 @@ TEST(PatternReader, Grammar) {
             EXPECT_EQ(c.reflections, d.reflections.size());
             EXPECT_EQ(c.reflections, d.phase.size());
         } else {
-            EXPECT_EQ(c.line, result.error.line);
-            EXPECT_EQ(c.field, result.error.field);
-            EXPECT_FALSE(result.error.reason.empty());
+            EXPECT_EQ(c.line, result.error().line);
+            EXPECT_EQ(c.field, result.error().field);
+            EXPECT_FALSE(result.error().reason.empty());
         }
     }
 }
@@ -121,8 +121,8 @@ TEST(PatternReader, KeepsValuesInFileOrder) {
         "  10.55\t50  60.25\r\n"
         "10.60 20 20.5 10.71 +02 \n"
         "10.65 -1.5e2 -2E2 7 x y\n");
-    ASSERT_TRUE(result.ok()) << result.error.message();
-    const PatternData& d = *result.pattern;
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    const PatternData& d = *result;
     EXPECT_TRUE(d.isLoaded());
     EXPECT_EQ((std::vector<double>{10.50, 10.55, 10.60, 10.65}), d.angle);
     EXPECT_EQ((std::vector<double>{100, 50, 20, -150}), d.intensity);
@@ -146,7 +146,7 @@ TEST(PatternReader, ErrorMessages) {
     for (const auto& [bytes, message] : cases) {
         const auto result = readPattern(bytes);
         ASSERT_FALSE(result.ok()) << message;
-        EXPECT_EQ(message, result.error.message());
+        EXPECT_EQ(message, result.error().message());
     }
 }
 
@@ -154,7 +154,7 @@ TEST(PatternReader, MessageIsSafeForOneLine) {
     const auto messageFor = [](const std::string& field) {
         const auto result = readPattern("h\n" + field + " 2 3\n");
         EXPECT_FALSE(result.ok());
-        return result.error.message();
+        return result.error().message();
     };
     const std::string tail = "' is not a number";
     // Control bytes, stray and overlong UTF-8, C1 controls and reordering marks all go.
@@ -172,7 +172,89 @@ TEST(PatternReader, MessageIsSafeForOneLine) {
               messageFor(std::string(38, 'x') + "\xC3\xA9"));
 
     const auto result = readPattern("h\n" + std::string(5000, 'y') + " 2 3\n");
-    EXPECT_EQ(std::string(256, 'y'), result.error.text);
+    EXPECT_EQ(std::string(256, 'y'), result.error().text);
+}
+
+// Large files are read in stretches on several threads. A file of equal lines, large enough to
+// be split, with a fault on a line just before, at and just after every point a split into two
+// to eight stretches can fall: the error still names the first bad line, counted over the file.
+TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs) {
+    const std::string good = "12.345600 1000.5 990.25\n";
+    constexpr std::size_t kLines = 40000;  // about 1 MB
+    std::string body;
+    for (std::size_t i = 0; i < kLines; ++i) body += good;
+    const std::string header = "2theta Yobs Ycalc\n";
+
+    // A faulty line as long as a good one, so that the splits stay where they are.
+    const auto padded = [&good](std::string text) { return text + std::string(good.size() - 1 - text.size(), ' ') + "\n"; };
+    const ReadCase faults[] = {
+        fails("bad number", padded("12.3456 10x0.5 990.25"), 0, 2),
+        fails("two fields", padded("12.345600 1000.5"), 0),
+        fails("blank line", padded(""), 0),
+        fails("bad phase", padded("12.3 1000.5 990.2 12 x"), 0, 5),
+    };
+    std::vector<std::size_t> badLines = {0, 1, kLines - 1};  // 0-based among the data lines
+    for (std::size_t threads = 2; threads <= 8; ++threads) {
+        for (std::size_t k = 1; k < threads; ++k) {
+            const std::size_t split = body.size() * k / threads / good.size();
+            for (std::size_t line = split - 1; line <= split + 1; ++line) badLines.push_back(line);
+        }
+    }
+    for (const ReadCase& fault : faults) {
+        for (std::size_t bad : badLines) {
+            SCOPED_TRACE(fault.name + " on data line " + std::to_string(bad));
+            std::string bytes = header + body;
+            bytes.replace(header.size() + bad * good.size(), good.size(), fault.bytes);
+            // A second fault further on must not be reported instead.
+            if (bad + 3 < kLines) bytes.replace(header.size() + (bad + 3) * good.size(), 1, "?");
+            const PatternReadResult result = readPattern(bytes);
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(bad + 2, result.error().line);
+            EXPECT_EQ(fault.field, result.error().field);
+        }
+    }
+
+    // Without a fault every value lands in its place, the last line also without a line end.
+    std::string bytes = header + body;
+    bytes.pop_back();
+    bytes.replace(header.size() + 12345 * good.size(), 8, "99.00000");
+    const PatternReadResult result = readPattern(bytes);
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    ASSERT_EQ(kLines, result->pointCount());
+    EXPECT_EQ(99.0, result->angle[12345]);
+    EXPECT_EQ(12.3456, result->angle[kLines - 1]);
+    EXPECT_EQ(10.25, result->residual[kLines - 1]);
+}
+
+// Lone CRs end lines too, so a stretch may hold more lines than line feeds; mixed line ends,
+// reflections spread over the file and a CR LF on a stretch's last line all read as they
+// would in one piece.
+TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
+    std::string bytes = "2theta Yobs Ycalc\r\n";
+    std::size_t points = 0, reflections = 0;
+    for (std::size_t i = 0; i < 60000; ++i) {
+        bytes += std::to_string(10 + i) + " 2 1";
+        if (i % 997 == 0) {
+            bytes += " 7.5 " + std::to_string(1 + i % 3);
+            ++reflections;
+        }
+        bytes += i % 5000 == 4999 ? "\r" : i % 2 ? "\r\n" : "\n";
+        ++points;
+    }
+    const PatternReadResult result = readPattern(bytes);
+    ASSERT_TRUE(result.ok()) << result.error().message();
+    const PatternData& d = *result;
+    ASSERT_EQ(points, d.pointCount());
+    ASSERT_EQ(reflections, d.reflections.size());
+    for (std::size_t i = 0; i < points; ++i) ASSERT_EQ(double(10 + i), d.angle[i]) << i;
+    for (std::size_t r = 0; r < reflections; ++r) ASSERT_EQ(int(1 + (r * 997) % 3), d.phase[r]) << r;
+
+    // And a fault after the lone CRs is counted with them.
+    bytes.replace(bytes.find("\r55010 2 1") + 1, 5, "5x010");
+    const PatternReadResult bad = readPattern(bytes);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(55002u, bad.error().line);
+    EXPECT_EQ(1, bad.error().field);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "plot/OffscreenProcess.h"
+
+#include "plot/FigureExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+
+namespace velquin {
+
+void prepareOffscreenProcess(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i)
+        if (imageFormatForPath(QString::fromLocal8Bit(argv[i])) == ImageFormat::Jpeg)
+            return;
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QDir(plugins).filePath(QStringLiteral("platforms")).toLocal8Bit());
+    QCoreApplication::setLibraryPaths({});
+}
+
+}  // namespace velquin

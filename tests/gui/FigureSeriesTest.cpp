@@ -1,0 +1,166 @@
+#include "TestSupport.h"
+
+#include "plot/FigureCanvas.h"
+#include "plot/NavigationToolbar.h"
+#include "tools/EditGraphWindow.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velquin;
+using namespace velquin::test;
+
+// What a user making a series of figures relies on: styles carried from one figure to the next,
+// a reload that keeps the view, and the small conveniences of the main window.
+
+TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
+    w.session().colors.color_code_residual = "#00a0a0";
+    f.dialogs->saveAnswers = {dir.filePath("paper")};
+    w.save_style();
+    QFile saved(dir.filePath("paper.ini"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("figure_width = 10.0\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("residual = #00a0a0\n"));
+
+    // Edited since, with Edit Graph open: loading the style brings everything back and redraws.
+    w.session().settings.size_x.setText("5");
+    w.session().colors.color_code_residual = "#000000";
+    w.Edit_graph();
+    ASSERT_NE(w.Top, nullptr);
+    FigureCanvas* before = w.canvas();
+    f.dialogs->openAnswers = {dir.filePath("paper.ini")};
+    w.load_style();
+    EXPECT_EQ(w.session().settings.size_x.text(), "10.0");
+    EXPECT_EQ(w.Top->size_x_entry->text(), "10.0");
+    EXPECT_NE(w.canvas(), before);
+    EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));
+    EXPECT_GT(countColor(renderCanvas(w), QColor("#00a0a0"), {}, 10), 50);
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("Style loaded from paper.ini"));
+}
+
+TEST(StyleMenu, ABadStyleChangesNothingAndUnknownKeysAreReported)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    FigureCanvas* shown = w.canvas();
+    f.dialogs->openAnswers = {writeFile(dir, "bad.ini", "[graph]\nfigure_height = 6\nfigure_width = 0\n")};
+    w.load_style();
+    EXPECT_EQ(w.canvas(), shown);
+    EXPECT_EQ(w.session().settings.size_y.text(), "6.0");
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("bad.ini, line 3: figure_width '0' must be between 1 and 100"))
+        << w.statusBar()->currentMessage().toStdString();
+
+    f.dialogs->openAnswers = {writeFile(dir, "newer.ini", "[graph]\nfigure_height = 4\nglow = 3\n")};
+    w.load_style();
+    EXPECT_EQ(w.session().settings.size_y.text(), "4");
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("skipped line 3: unknown key 'glow' in [graph]"))
+        << w.statusBar()->currentMessage().toStdString();
+}
+
+TEST(FigureSeries, AReloadKeepsTheViewModeHistoryAndFocus)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "p.txt", samplePattern(50));
+    ASSERT_TRUE(w.loadFile(path));
+
+    // The user zooms in and switches to panning, with the focus in a field.
+    w.canvas()->xAxis->setRange(20, 30);
+    emit w.canvas()->mouseRelease(nullptr);
+    w.toolbar()->panAction()->trigger();
+    QLineEdit* field = w.minIntensity->entry;
+    field->setText("-60");
+    field->setFocus(Qt::OtherFocusReason);
+    field->setCursorPosition(1);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(samplePattern(80));
+    file.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.session().pattern().pointCount() == 80; }, 20000));
+
+    EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(20, 30));
+    EXPECT_TRUE(w.toolbar()->panAction()->isChecked());
+    EXPECT_TRUE(w.canvas()->interactions().testFlag(QCP::iRangeDrag));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(field->selectedText().isEmpty());
+    EXPECT_EQ(field->cursorPosition(), 1);
+    // Back goes to the new figure's own first view, drawn from the fields.
+    ASSERT_TRUE(w.toolbar()->backAction()->isEnabled());
+    w.toolbar()->backAction()->trigger();
+    EXPECT_EQ(w.canvas()->yAxis->range().lower, -60);
+    EXPECT_NE(w.canvas()->xAxis->range(), QCPRange(20, 30));
+
+    // Replot draws afresh from the fields.
+    w.canvas()->xAxis->setRange(20, 30);
+    emit w.canvas()->mouseRelease(nullptr);
+    w.replot_graph();
+    EXPECT_NE(w.canvas()->xAxis->range(), QCPRange(20, 30));
+    EXPECT_FALSE(w.toolbar()->backAction()->isEnabled());
+    EXPECT_FALSE(w.toolbar()->panAction()->isChecked());
+}
+
+TEST(FigureSeries, ReturnInARangeOrNameFieldReplots)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(100))));
+    struct Case {
+        EntryItem* item;
+        const char* text;
+        std::function<bool()> applied;
+    };
+    const Case cases[] = {
+        {w.minAngle.get(), "30", [&] { return w.canvas()->xAxis->range().lower == 30; }},
+        {w.maxAngle.get(), "60", [&] { return w.canvas()->xAxis->range().upper == 60; }},
+        {w.minIntensity.get(), "-70", [&] { return w.canvas()->yAxis->range().lower == -70; }},
+        {w.maxIntensity.get(), "130", [&] { return w.canvas()->yAxis->range().upper == 130; }},
+        {w.compound.get(), "Fe", [&] { return true; }},
+    };
+    for (const Case& c : cases) {
+        FigureCanvas* before = w.canvas();
+        c.item->set_name(c.text);
+        QTest::keyClick(c.item->entry, Qt::Key_Return);
+        EXPECT_NE(w.canvas(), before) << c.text;
+        EXPECT_TRUE(c.applied()) << c.text;
+    }
+}
+
+TEST(FigureSeries, TheStatusBarNamesAFontStandInAndTheReadOutClearsOnLeaving)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    w.session().settings.initial_font = "Gabriola";
+    ASSERT_TRUE(w.create_empty_plot());
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Gabriola is not installed; drawn in "))
+        << w.statusBar()->currentMessage().toStdString();
+    w.session().settings.initial_font = "Times New Roman";  // its metric twin is installed
+    ASSERT_TRUE(w.create_empty_plot());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+
+    FigureCanvas* canvas = w.canvas();
+    const QPointF inside(canvas->xAxis->coordToPixel(40), canvas->yAxis->coordToPixel(0.5));
+    QMouseEvent move(QEvent::MouseMove, inside, inside, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    emit canvas->mouseMove(&move);
+    EXPECT_FALSE(w.toolbar()->positionText().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(canvas, &leave);
+    EXPECT_TRUE(w.toolbar()->positionText().isEmpty());
+}
