@@ -10,6 +10,7 @@
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
 #include "plot/FontResolver.h"
+#include "session/InputChecks.h"
 #include "plot/NavigationToolbar.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
@@ -47,6 +48,7 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
+constexpr const char* kCaptionResolution = "Resolution";
 constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
 // How often a reload held back by an open dialog or menu looks again.
 constexpr int kReloadRetryMs = 250;
@@ -118,6 +120,8 @@ void MainApplication::buildMenus()
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
+    file->addSeparator();
+    file->addAction(tr("Export Figure…"), this, &MainApplication::export_figure);
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
     connect(reloadAction_, &QAction::toggled, this, [this](bool on) { session_.followFile = on; });
@@ -127,7 +131,6 @@ void MainApplication::buildMenus()
     pendingReload_->setSingleShot(true);
     pendingReload_->setInterval(kReloadRetryMs);
     connect(pendingReload_, &QTimer::timeout, this, &MainApplication::reloadWhenNoDialogIsOpen);
-    file->addSeparator();
     file->addAction(tr("Load Style…"), this, &MainApplication::load_style);
     file->addAction(tr("Save Style…"), this, &MainApplication::save_style);
     file->addSeparator();
@@ -434,6 +437,45 @@ void MainApplication::save()
     // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
     if (draw(Session::Trigger::Save))
         writeImage(chosen);
+}
+
+void MainApplication::export_figure()
+{
+    // Beside the pattern, named after it: a figure per pattern is the usual series.
+    const QString pattern = QFile::decodeName(QByteArray::fromStdString(session_.patternPath()));
+    const QString suggested = pattern.isEmpty() ? QDir::home().filePath(QStringLiteral("figure.png"))
+                                                : QFileInfo(pattern).dir().filePath(QFileInfo(pattern).completeBaseName() +
+                                                                                    QStringLiteral(".png"));
+    const auto choice = dialogs_->exportChoice(this, suggested);
+    if (!choice)
+        return;
+    // Validate, then draw: a resolution the figure cannot take leaves the figure as it is.
+    copyFieldsToSession();
+    auto figure = session_.figureFor(Session::Trigger::Save);
+    if (!figure) {
+        showFigure(figure.error());
+        return;
+    }
+    const QString path = imagePathWithExtension(choice->path);
+    int dpi = int(kFigureDpi);
+    const ImageFormat format = imageFormatForPath(path);
+    if (format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Tiff) {
+        auto checked = checkResolution(kCaptionResolution, choice->resolution.toStdString(), (*figure)->settings);
+        if (!checked) {
+            report(tr("Not exported: %1").arg(QString::fromStdString(checked.error().message())));
+            return;
+        }
+        dpi = *checked;
+    }
+    // The figure is drawn afresh and shown, as Save Plot does, then written at the resolution.
+    if (!showFigure(std::move(**figure)))
+        return;
+    QString error;
+    if (!exportFigure(*canvas_, path, &error, dpi)) {
+        report(tr("Not exported: %1").arg(error));
+        return;
+    }
+    status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainApplication::saveShownView()

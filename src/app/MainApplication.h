@@ -52,6 +52,9 @@ public:
     void welcome();
     void documentary();
     void about();
+    // File > Export Figure…: the figure drawn as Save Plot draws it, written at a chosen
+    // resolution and format.
+    void export_figure();
     // File > Load Style… and Save Style…: the graph settings and colours from or to a style file.
     void load_style();
     void save_style();

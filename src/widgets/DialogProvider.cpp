@@ -24,4 +24,12 @@ std::optional<QString> QtDialogProvider::chooseColor(QWidget* parent, const QStr
     return color.name();
 }
 
+std::optional<ExportChoice> QtDialogProvider::exportChoice(QWidget* parent, const QString& suggested)
+{
+    ExportDialog dialog(suggested, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
 }  // namespace velquin

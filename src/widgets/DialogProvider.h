@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/ExportDialog.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,6 +20,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
     // A #rrggbb colour, or nothing when cancelled.
     virtual std::optional<QString> chooseColor(QWidget* parent, const QString& title) = 0;
+    // The file, format and resolution of an export, or nothing when cancelled; `suggested` is
+    // the file offered first.
+    virtual std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested) = 0;
 };
 
 // The toolkit's own dialogs, modal to their parent.
@@ -26,6 +31,7 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filters) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filters) override;
     std::optional<QString> chooseColor(QWidget* parent, const QString& title) override;
+    std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested) override;
 };
 
 }  // namespace velquin

@@ -5,6 +5,7 @@
 #include "tools/EditGraphWindow.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -163,4 +164,59 @@ TEST(FigureSeries, TheStatusBarNamesAFontStandInAndTheReadOutClearsOnLeaving)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(canvas, &leave);
     EXPECT_TRUE(w.toolbar()->positionText().isEmpty());
+}
+
+TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
+    w.maxAngle->set_name("60");  // typed, not yet applied: the export draws with it, as Save Plot does
+    FigureCanvas* before = w.canvas();
+
+    struct Case {
+        QString file;
+        QString resolution;
+        QByteArray format;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"a.png", "300", "png", {3000, 1800}},
+        {"b.tif", "600", "tiff", {6000, 3600}},
+        {"c.jpg", " 100 ", "jpeg", {1000, 600}},
+        {"d", "300", "png", {3000, 1800}},  // no extension: PNG
+    };
+    for (const Case& c : cases) {
+        f.dialogs->exportAnswers = {ExportChoice{dir.filePath(c.file), c.resolution}};
+        w.export_figure();
+        const QString written = dir.filePath(c.file.contains('.') ? c.file : c.file + ".png");
+        QImageReader reader(written);
+        EXPECT_EQ(reader.format(), c.format) << c.file.toStdString() << " "
+                                             << w.statusBar()->currentMessage().toStdString();
+        const QImage image = reader.read();
+        EXPECT_EQ(image.size(), c.pixels) << c.file.toStdString();
+        if (c.format != "jpeg")
+            EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, c.resolution.trimmed().toDouble(), 1) << c.file.toStdString();
+    }
+    EXPECT_NE(w.canvas(), before);
+    EXPECT_EQ(w.canvas()->xAxis->range().upper, 60);
+    EXPECT_EQ(f.dialogs->exportSuggested, dir.filePath("p.png"));
+
+    // A vector file needs no resolution; a raster one with a bad resolution is refused before
+    // anything is drawn or written.
+    f.dialogs->exportAnswers = {ExportChoice{dir.filePath("e.pdf"), "n/a"}};
+    w.export_figure();
+    EXPECT_TRUE(QFile::exists(dir.filePath("e.pdf"))) << w.statusBar()->currentMessage().toStdString();
+    FigureCanvas* shown = w.canvas();
+    for (const char* bad : {"abc", "0", "72.5", "2400"}) {
+        f.dialogs->exportAnswers = {ExportChoice{dir.filePath("f.png"), bad}};
+        w.export_figure();
+        EXPECT_FALSE(QFile::exists(dir.filePath("f.png"))) << bad;
+        EXPECT_EQ(w.canvas(), shown) << bad;
+        EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Not exported: Resolution: '")) << bad;
+    }
+    f.dialogs->exportAnswers = {std::nullopt};  // cancelled
+    w.export_figure();
+    EXPECT_EQ(w.canvas(), shown);
 }

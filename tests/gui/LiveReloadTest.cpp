@@ -88,7 +88,7 @@ TEST_F(LiveReload, EntryFollowsOpenFileAndIsCheckedAtStart)
     QStringList entries;
     for (QAction* entry : file->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    EXPECT_EQ(entries.join('|'), "New|Open File|Reload When File Changes|-|Load Style…|Save Style…|-|Exit");
+    EXPECT_EQ(entries.join('|'), "New|Open File|Reload When File Changes|-|Export Figure…|Load Style…|Save Style…|-|Exit");
     EXPECT_EQ(file->actions().at(2), w().reloadAction());
     EXPECT_TRUE(w().reloadAction()->isCheckable());
     EXPECT_TRUE(w().reloadAction()->isChecked());

@@ -40,6 +40,13 @@ std::optional<QString> FakeDialogs::chooseColor(QWidget*, const QString& title)
     return takeFront(colorAnswers, std::optional<QString>());
 }
 
+std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& suggested)
+{
+    exportSuggested = suggested;
+    titles << QStringLiteral("Export Figure");
+    return takeFront(exportAnswers, std::optional<ExportChoice>());
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);

@@ -18,12 +18,15 @@ public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<std::optional<QString>> colorAnswers;
+    std::deque<std::optional<ExportChoice>> exportAnswers;
     QStringList titles;   // every dialog title asked, in order
     QStringList filters;  // the file filters offered, in order
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
     std::optional<QString> chooseColor(QWidget*, const QString& title) override;
+    std::optional<ExportChoice> exportChoice(QWidget*, const QString& suggested) override;
+    QString exportSuggested;  // the file the last export offered
 };
 
 // A main window on a 1536 x 864 offscreen screen with fake dialogs.
