@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "pattern/PatternReader.h"
+#include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 
 #include <QFile>
@@ -70,10 +72,30 @@ QByteArray samplePattern(int points, const std::vector<int>& phases)
 
 QImage renderCanvas(MainApplication& window)
 {
-    FigureCanvas* canvas = window.canvas();
-    return canvas->toPixmap(canvas->figureSize().width(), canvas->figureSize().height(), 1.0)
+    return renderFigure(*window.canvas());
+}
+
+QImage renderFigure(FigureCanvas& canvas)
+{
+    return canvas.toPixmap(canvas.figureSize().width(), canvas.figureSize().height(), 1.0)
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+std::unique_ptr<FigureCanvas> patternCanvas(int points, const GraphSettings& settings, const std::string& compound)
+{
+    const PatternReadResult read = readPattern(samplePattern(points).toStdString());
+    if (!read.ok())
+        return nullptr;
+    RangeFields fields;
+    fields.compound = compound;
+    Checked<FigureModel> model = buildPatternFigure(*read.pattern, settings, PlotColors{}, fields);
+    if (isError(model))
+        return nullptr;
+    auto canvas = std::make_unique<FigureCanvas>();
+    buildFigure(std::get<FigureModel>(std::move(model)), *canvas);
+    canvas->replot();
+    return canvas;
 }
 
 int countColor(const QImage& image, const QColor& color, const QRect& rect, int tolerance)
