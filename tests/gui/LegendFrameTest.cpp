@@ -48,14 +48,6 @@ QRect legendBorder(const QImage& image)
     return box;
 }
 
-QString repeated(const QString& piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 }  // namespace
 
 TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)

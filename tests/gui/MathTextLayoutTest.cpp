@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "plot/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,17 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace velquin;
+using namespace velquin::test;
 
 namespace {
-
-QString repeated(const QString& piece, int times)
-{
-    QString text;
-    text.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 QTextCharFormat::VerticalAlignment alignmentAt(QTextDocument& document, int position)
 {

@@ -70,6 +70,15 @@ QByteArray samplePattern(int points, const std::vector<int>& phases)
     return text;
 }
 
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    text.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 QImage renderCanvas(MainApplication& window)
 {
     return renderFigure(*window.canvas());

@@ -44,6 +44,9 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 // (of the given phases) at 15 + 9 i degrees.
 QByteArray samplePattern(int points, const std::vector<int>& phases = {1, 2, 3});
 
+// `piece` written `times` times over: long labels for hostile-input tests.
+QString repeated(const QString& piece, int times);
+
 // The canvas of the main window rendered as an image of its own size.
 QImage renderCanvas(MainApplication& window);
 QImage renderFigure(FigureCanvas& canvas);
