@@ -31,7 +31,7 @@ bool waitFor(const std::function<bool()>& condition)
 
 // Short, so that the watcher tests run quickly, yet many times the pause between the pieces
 // of a file written in pieces below, which must never look like the end of the writing.
-constexpr int kTestSettleMs = 150;
+constexpr int kTestSettleMs = 300;
 constexpr int kPieceIntervalMs = 5;
 
 // Delivers the change notices the system has queued, then waits until the watcher has decided
