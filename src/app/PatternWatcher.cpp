@@ -37,6 +37,7 @@ void PatternWatcher::stop()
     path_.clear();
     absolutePath_.clear();
     stamp_ = {};
+    lastChange_ = {};
     fileChanged_ = false;
 }
 
@@ -57,7 +58,7 @@ void PatternWatcher::onFileChanged()
 {
     // Each write restarts the wait, so a file is read only once its writer has paused.
     fileChanged_ = true;
-    settleTimer_.start();
+    startSettling();
 }
 
 void PatternWatcher::onDirectoryChanged()
@@ -65,7 +66,13 @@ void PatternWatcher::onDirectoryChanged()
     // Other files in the directory change too; they must not hold a reload back for ever, so a
     // wait already running is left alone. settle() tells whether the pattern file was touched.
     if (!settleTimer_.isActive())
-        settleTimer_.start();
+        startSettling();
+}
+
+void PatternWatcher::startSettling()
+{
+    lastChange_ = stampOf(absolutePath_);
+    settleTimer_.start();
 }
 
 void PatternWatcher::rearm()
@@ -84,6 +91,12 @@ void PatternWatcher::settle()
     // one reaches the new watch.
     rearm();
     const Stamp now = stampOf(absolutePath_);
+    if (now != lastChange_) {
+        // Still being written, though no signal said so: wait for a quiet settle time.
+        lastChange_ = now;
+        settleTimer_.start();
+        return;
+    }
     const bool touched = fileChanged_ || now != stamp_;
     fileChanged_ = false;
     stamp_ = now;

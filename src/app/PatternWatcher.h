@@ -14,7 +14,9 @@ namespace velquin {
 // old one; the system then drops the watch of the old file. The file's directory is watched as
 // well, so a replacement (or a file that comes back after being deleted) is picked up and
 // followed from then on. A file written in pieces sends a burst of change signals: they become
-// one `changed` once the file has been quiet for the settle time.
+// one `changed` once the file has been quiet for the settle time. Quiet means that its size and
+// modification time, too, stayed as they were at the last change for a whole settle time: a
+// writer can go on without a signal (a file created anew is watched only from the next settle).
 class PatternWatcher : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     QString path() const { return path_; }
     // Whether the file itself, not only its directory, is under watch now.
     bool isWatchingFile() const;
+    // Whether a change is waiting for the file to be quiet.
+    bool isSettling() const { return settleTimer_.isActive(); }
 
 signals:
     // The file at `path` (as given to watch()) has changed and exists.
@@ -46,6 +50,8 @@ private:
 
     void onFileChanged();
     void onDirectoryChanged();
+    // Starts (or restarts) the wait for the file to be quiet, from its look now.
+    void startSettling();
     void settle();
     // Watches whatever file the path names now: after a replacement the old watch (if the
     // system kept it) still points at the replaced file.
@@ -55,7 +61,8 @@ private:
     QTimer settleTimer_;
     QString path_;
     QString absolutePath_;
-    Stamp stamp_;
+    Stamp stamp_;          // as last reported (or when the watch began)
+    Stamp lastChange_;     // as seen when the wait last started
     bool fileChanged_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "pattern/HugePages.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureItems.h"
+#include "plot/FigureLegend.h"
 #include "plot/FontResolver.h"
 #include "plot/LegendPlacement.h"
 #include "plot/SeriesLayers.h"
@@ -64,17 +65,13 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
     legend->addItem(new RichLegendItem(legend, QString::fromUtf8(kRefinementLabel), font,
                                        {calculatedPen, QCPScatterStyle(QCPScatterStyle::ssNone)}));
 
-    // Least overlap with the drawn data, computed in pixels of the fixed axes rectangle.
-    const QSize size = legend->minimumOuterSizeHint();
+    // Least overlap with the drawn data, computed in pixels of the axes rectangle as drawn now.
+    // The legend keeps the chosen spot, not these pixels: it stays there when the axes move.
+    const QSize size = canvas.figureLegend()->naturalSize();
     const QRect axes = canvas.axesPixels();
     const PixelBox axesBox{double(axes.left()), double(axes.top()), double(axes.width()), double(axes.height())};
-    const double pad = 0.5 * fontPx;
-    const PixelBox box = legendBox(chooseLegendSpot(model, axesBox, size.width(), size.height(), pad), axesBox,
-                                   size.width(), size.height(), pad);
-    QCPLayoutInset* inset = canvas.axisRect()->insetLayout();
-    inset->setInsetPlacement(0, QCPLayoutInset::ipFree);
-    inset->setInsetRect(0, QRectF((box.left - axesBox.left) / axesBox.width, (box.top - axesBox.top) / axesBox.height,
-                                  box.width / axesBox.width, box.height / axesBox.height));
+    const int pad = qRound(0.5 * fontPx);
+    canvas.figureLegend()->placeAt(chooseLegendSpot(model, axesBox, size.width(), size.height(), pad), pad);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "plot/FigureCanvas.h"
 
+#include "plot/FigureLegend.h"
+
 #include <QtMath>
 
 namespace velquin {
@@ -9,6 +11,14 @@ FigureCanvas::FigureCanvas(QWidget* parent) : QCustomPlot(parent)
     axisRect()->setAutoMargins(QCP::msNone);
     plotLayout()->setMargins(QMargins());
     setBackground(Qt::white);
+    // In place of the plot's own legend, one that stays inside the axes.
+    QCPLayoutInset* inset = axisRect()->insetLayout();
+    inset->remove(legend);
+    legend_ = new FigureLegend;
+    legend_->setVisible(false);
+    inset->addElement(legend_, Qt::AlignRight | Qt::AlignTop);
+    legend_->setLayer(QStringLiteral("legend"));
+    legend = legend_;
     // The top and right axes only close the frame; they follow the data axes through pan and zoom.
     connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), xAxis2,
             qOverload<const QCPRange&>(&QCPAxis::setRange));

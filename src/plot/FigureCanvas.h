@@ -6,6 +6,8 @@
 
 namespace velquin {
 
+class FigureLegend;
+
 // The widget a figure is drawn on: a plot of a fixed pixel size whose axes sit at a fractional
 // rectangle of the figure (no automatic layout), as on paper.
 class FigureCanvas : public QCustomPlot {
@@ -21,11 +23,15 @@ public:
     // The axes rectangle in pixels for the current figure size.
     QRect axesPixels() const;
 
+    // The legend, which keeps its spot inside the axes (also reachable as `legend`).
+    FigureLegend* figureLegend() const { return legend_; }
+
     // Sets an axis range as the user gave it; a lower end above the upper end reverses the axis.
     static void setOrientedRange(QCPAxis* axis, double from, double to);
     static std::pair<double, double> orientedRange(const QCPAxis* axis);
 
 private:
+    FigureLegend* legend_;
     QSize figureSize_;
     Fraction fraction_ = kDefaultAxes;
 };

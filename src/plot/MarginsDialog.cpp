@@ -1,11 +1,10 @@
 #include "plot/MarginsDialog.h"
 
-#include "plot/FigureCanvas.h"
-
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace velquin {
 
@@ -13,40 +12,59 @@ MarginsDialog::MarginsDialog(FigureCanvas* canvas, QWidget* parent) : QDialog(pa
 {
     setWindowTitle(tr("Figure margins"));
     auto* form = new QFormLayout(this);
-    auto spin = [this, form](const QString& caption, double value) {
+    auto spin = [this, form](const QString& caption) {
         auto* box = new QDoubleSpinBox(this);
-        box->setRange(0.0, 1.0);
         box->setDecimals(3);
         box->setSingleStep(0.01);
-        box->setValue(value);
         form->addRow(caption, box);
-        connect(box, &QDoubleSpinBox::valueChanged, this, &MarginsDialog::apply);
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+            followBounds();
+            apply();
+        });
         return box;
     };
-    const FigureCanvas::Fraction f = canvas->axesFraction();
-    left_ = spin(tr("Left"), f.left);
-    bottom_ = spin(tr("Bottom"), f.bottom);
-    right_ = spin(tr("Right"), f.left + f.width);
-    top_ = spin(tr("Top"), f.bottom + f.height);
+    left_ = spin(tr("Left"));
+    bottom_ = spin(tr("Bottom"));
+    right_ = spin(tr("Right"));
+    top_ = spin(tr("Top"));
+    const FigureCanvas::Fraction original = canvas->axesFraction();
+    showFraction(original);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Reset, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
-    connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this, [this, f] {
-        left_->setValue(f.left);
-        bottom_->setValue(f.bottom);
-        right_->setValue(f.left + f.width);
-        top_->setValue(f.bottom + f.height);
+    connect(buttons->button(QDialogButtonBox::Reset), &QPushButton::clicked, this, [this, original] {
+        showFraction(original);
+        apply();
     });
     form->addRow(buttons);
 }
 
+void MarginsDialog::showFraction(const FigureCanvas::Fraction& fraction)
+{
+    // All four at once: one at a time, the bounds the others set would clip it.
+    const QSignalBlocker blockLeft(left_), blockBottom(bottom_), blockRight(right_), blockTop(top_);
+    for (QDoubleSpinBox* box : {left_, bottom_, right_, top_})
+        box->setRange(0.0, 1.0);
+    left_->setValue(fraction.left);
+    bottom_->setValue(fraction.bottom);
+    right_->setValue(fraction.left + fraction.width);
+    top_->setValue(fraction.bottom + fraction.height);
+    followBounds();
+}
+
+void MarginsDialog::followBounds()
+{
+    const QSignalBlocker blockLeft(left_), blockBottom(bottom_), blockRight(right_), blockTop(top_);
+    right_->setRange(std::min(left_->value() + kMinimumSpan, 1.0), 1.0);
+    left_->setRange(0.0, std::max(right_->value() - kMinimumSpan, 0.0));
+    top_->setRange(std::min(bottom_->value() + kMinimumSpan, 1.0), 1.0);
+    bottom_->setRange(0.0, std::max(top_->value() - kMinimumSpan, 0.0));
+}
+
 void MarginsDialog::apply()
 {
-    // Keep the rectangle at least one step wide so the axes never vanish.
     const double left = left_->value(), bottom = bottom_->value();
-    const double right = std::max(right_->value(), left + 0.01);
-    const double top = std::max(top_->value(), bottom + 0.01);
-    canvas_->setAxesFraction({left, bottom, right - left, top - bottom});
+    canvas_->setAxesFraction({left, bottom, right_->value() - left, top_->value() - bottom});
     canvas_->replot();
 }
 

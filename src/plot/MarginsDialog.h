@@ -1,21 +1,27 @@
 #pragma once
 
+#include "plot/FigureCanvas.h"
+
 #include <QDialog>
 
 class QDoubleSpinBox;
 
 namespace velquin {
 
-class FigureCanvas;
-
 // Moves the axes rectangle of the shown figure while the values change. The graph settings
-// stay as they are: the next drawing uses them again.
+// stay as they are: the next drawing uses them again. Right stays above Left and Top above
+// Bottom, so the axes always keep a width and a height.
 class MarginsDialog : public QDialog {
     Q_OBJECT
 public:
     MarginsDialog(FigureCanvas* canvas, QWidget* parent = nullptr);
 
+    // The narrowest axes rectangle, as a fraction of the figure.
+    static constexpr double kMinimumSpan = 0.01;
+
 private:
+    void showFraction(const FigureCanvas::Fraction& fraction);
+    void followBounds();
     void apply();
 
     FigureCanvas* canvas_;

@@ -19,7 +19,11 @@ std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont
     option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
     doc->setDefaultTextOption(option);
 
+    // One edit block: the document is laid out once at the end instead of after every run,
+    // which made long labels take quadratic time. A label is never edited, so it keeps no undo.
+    doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc.get());
+    cursor.beginEditBlock();
     for (const TextRun& run : parseMathText(text.toStdString())) {
         QTextCharFormat format;
         format.setFont(font);
@@ -37,6 +41,7 @@ std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont
         }
         cursor.insertText(QString::fromStdString(run.text), format);
     }
+    cursor.endEditBlock();
     return doc;
 }
 

@@ -59,7 +59,8 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QT
     connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
     connect(save_, &QAction::triggered, this, [this] { emit saveRequested(canvas_); });
 
-    // A finished drag or zoom is one step of the history.
+    // A finished drag is one step of the history: the axes have moved by the time the button
+    // is released. A zoom rectangle is applied only after that signal; see setMode.
     connect(canvas_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) { pushView(); });
     connect(canvas_, &QCustomPlot::mouseMove, this, &NavigationToolbar::showPosition);
     // The read-out is of the pointer: it goes when the pointer leaves the plot.
@@ -109,7 +110,11 @@ void NavigationToolbar::setMode(QAction* active)
     pan_->setChecked(active == pan_);
     zoom_->setChecked(active == zoom_);
     canvas_->setInteraction(QCP::iRangeDrag, active == pan_);
+    // The plot connects its zoom handler to the rectangle whenever the mode is set. Connecting
+    // the history after it makes the step record the zoomed view, not the one before.
+    disconnect(zoomStep_);
     canvas_->setSelectionRectMode(active == zoom_ ? QCP::srmZoom : QCP::srmNone);
+    zoomStep_ = connect(canvas_->selectionRect(), &QCPSelectionRect::accepted, this, [this] { pushView(); });
 }
 
 NavigationToolbar::Navigation NavigationToolbar::navigation() const

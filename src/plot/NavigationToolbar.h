@@ -63,6 +63,7 @@ private:
     FigureCanvas* canvas_;
     QVector<View> history_;
     int current_ = 0;
+    QMetaObject::Connection zoomStep_;
     QAction* home_;
     QAction* back_;
     QAction* forward_;

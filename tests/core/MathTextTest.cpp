@@ -161,6 +161,50 @@ TEST(MathText, DeepNestingIsBoundedAndLosesNothing)
     EXPECT_LT(deepest->depth, 100);
 }
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    text.reserve(piece.size() * std::size_t(times));
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Sizes far beyond any label: a parser slower than linear would hang the test run here.
+TEST(MathText, HostileInputsEndInRunsOrPlainText)
+{
+    const std::string evenDollars(10000, '$');
+    EXPECT_TRUE(parseMathText(evenDollars).empty());  // only empty math
+    const std::string oddDollars(10001, '$');
+    EXPECT_EQ(parseMathText(oddDollars), Runs{text(oddDollars)});
+
+    // Nesting past the bound is shown as typed, with every character kept.
+    const std::string braces = "$" + std::string(5000, '{') + "x" + std::string(5000, '}') + "$";
+    const Runs braced = parseMathText(braces);
+    EXPECT_EQ(plainText(braced).size(), braces.size() - 2 - 2 * 32);  // the outer 32 levels are groups
+    EXPECT_LE(braced.size(), 3u);
+    const std::string unclosed = "$" + std::string(5000, '{') + "x$";
+    EXPECT_EQ(plainText(parseMathText(unclosed)), unclosed.substr(1, unclosed.size() - 2));
+
+    const Runs parts = parseMathText(repeated("$a_b$", 20000));
+    ASSERT_EQ(parts.size(), 40000u);
+    EXPECT_EQ(parts.front(), it("a"));
+    EXPECT_EQ(parts.back(), it("b", Sub, 1));
+
+    for (const char* level : {"a_{", "a^{", "a_{b^{"}) {
+        SCOPED_TRACE(level);
+        const std::string deep = "$" + repeated(level, 5000) + "x" + std::string(5000, '}') + "$";
+        const Runs runs = parseMathText(deep);
+        const std::string shown = plainText(runs);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), 'a'), 5000);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 1);
+        for (const TextRun& run : runs)
+            EXPECT_LE(run.depth, 64);
+    }
+    const Runs chain = parseMathText("$" + repeated("x^", 20000) + "y$");
+    EXPECT_EQ(plainText(chain), repeated("x", 20000) + "y");
+}
+
 TEST(MathText, PlainTextJoinsRuns)
 {
     EXPECT_EQ(plainText(parseMathText("2$\\theta$ / deg.")), "2θ / deg.");

@@ -32,10 +32,18 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, kWaitMs);
 }
 
-// Long enough for a change signal to have come and settled, when one was going to come.
-void waitPastSettling()
+// Short, so that the watcher tests run quickly, yet many times the pause between the pieces
+// of a file written in pieces below, which must never look like the end of the writing.
+constexpr int kTestSettleMs = 300;
+constexpr int kPieceIntervalMs = 5;
+
+// Delivers the change notices the system has queued, then waits until the watcher has decided
+// about them: afterwards no signal is still to come from what happened before.
+bool waitUntilQuiet(const PatternWatcher& watcher)
 {
-    QTest::qWait(PatternWatcher::kSettleMs * 4);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return waitFor([&] { return !watcher.isSettling(); });
 }
 
 // Writes over the file in place, as a program that truncates and rewrites it does.
@@ -178,7 +186,7 @@ TEST_F(LiveReload, WaitsWhileADialogOrMenuRunsItsOwnEventLoop)
             QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
             replaceByRename(path, samplePattern(int(start) + 10));
             EXPECT_TRUE(waitFor([&] { return noticed.count() > 0; }));
-            waitPastSettling();
+            QTest::qWait(1000);  // several chances for the held-back reload to look again
             EXPECT_EQ(w().session().pattern().pointCount(), start);
             EXPECT_EQ(w().canvas(), shown.data());
             open->close();
@@ -230,7 +238,7 @@ TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
     EXPECT_EQ(w().patternWatcher()->path(), other);
 
     rewrite(path, samplePattern(70));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(*w().patternWatcher()));
     EXPECT_EQ(w().session().pattern().pointCount(), 60u);
     rewrite(other, samplePattern(90));
     ASSERT_TRUE(waitForPoints(90));
@@ -248,18 +256,49 @@ protected:
     }
     QTemporaryDir dir;
     QString path;
-    PatternWatcher watcher;
+    PatternWatcher watcher{nullptr, kTestSettleMs};
     QSignalSpy spy{&watcher, &PatternWatcher::changed};
 };
 
 TEST_F(PatternWatcherTest, BurstOfWritesBecomesOneSignal)
 {
+    // All seven land before the first notice is delivered, as a quick writer's pieces do.
     for (int points = 6; points <= 12; ++points)
         rewrite(path, samplePattern(points));
     ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(watcher));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.front().front().toString(), path);
+}
+
+TEST_F(PatternWatcherTest, FileStillBeingWrittenIsNotReported)
+{
+    // Deleted, then written anew in pieces: until the next settle only the directory is
+    // watched, and the pieces written meanwhile send no notice at all.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(waitUntilQuiet(watcher));
+    QByteArrayList seen;
+    QObject::connect(&watcher, &PatternWatcher::changed, [&](const QString& changed) {
+        QFile file(changed);
+        seen << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    });
+
+    const QByteArray whole = samplePattern(200);
+    const QByteArrayList lines = whole.split('\n');
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out.write(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
+        out.flush();
+        QTest::qWait(kPieceIntervalMs);
+    }
+    out.close();
+
+    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }));
+    ASSERT_TRUE(waitUntilQuiet(watcher));
+    for (const QByteArray& reported : seen)
+        EXPECT_EQ(reported.size(), whole.size());
+    EXPECT_EQ(seen.size(), 1);
 }
 
 TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
@@ -267,14 +306,14 @@ TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
     writeFile(dir, "refinement.log", "cycle 1\n");
     replaceByRename(dir.filePath("notes.txt"), "unrelated\n");
     QFile::remove(dir.filePath("refinement.log"));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(watcher));
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(PatternWatcherTest, DeletedFileIsReportedWhenItComesBack)
 {
     ASSERT_TRUE(QFile::remove(path));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(watcher));
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(watcher.isWatchingFile());
 
@@ -291,13 +330,13 @@ TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
     watcher.watch(second);
     EXPECT_EQ(watcher.path(), second);
     rewrite(path, samplePattern(9));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(watcher));
     EXPECT_EQ(spy.count(), 0);
 
     watcher.stop();
     EXPECT_EQ(watcher.path(), QString());
     EXPECT_FALSE(watcher.isWatchingFile());
     rewrite(second, samplePattern(9));
-    waitPastSettling();
+    ASSERT_TRUE(waitUntilQuiet(watcher));
     EXPECT_EQ(spy.count(), 0);
 }

@@ -16,16 +16,31 @@ struct RenderRun {
     QString err;
 };
 
+// Generous: the renderer runs under the sanitizers on a shared machine.
+constexpr int kRenderTimeoutMs = 120000;
+
+// Runs the renderer; a run that does not start, crashes or hangs has status -1 and says why.
 RenderRun render(const QStringList& arguments)
 {
     QProcess process;
+    // The toolkit warns on stderr without a runtime directory of its own; give it one, so that
+    // the renderer's own stderr is what the test reads.
+    const QTemporaryDir runtimeDir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VELQUIN_RENDER_PATH), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    if (!process.waitForFinished(kRenderTimeoutMs)) {
+        const QString why = process.state() == QProcess::NotRunning ? process.errorString()
+                                                                    : QStringLiteral("still running, killed");
+        process.kill();
+        process.waitForFinished();
+        return {-1, QStringLiteral("velquin-render did not finish: ") + why};
+    }
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {-1, QStringLiteral("velquin-render crashed\n") + err};
+    return {process.exitCode(), err};
 }
 
 }  // namespace
@@ -69,11 +84,11 @@ TEST(RenderCommand, ExitStatusAndMessages)
     struct Case {
         QStringList arguments;
         int status;
-        QString message;
+        QString message;  // part of what stderr says; null where it must say nothing
     };
     const Case cases[] = {
-        {{pattern, "-o", dir.filePath("a.svg")}, 0, ""},
-        {{pattern, "-o", dir.filePath("b")}, 0, ""},
+        {{pattern, "-o", dir.filePath("a.svg")}, 0, QString()},
+        {{pattern, "-o", dir.filePath("b")}, 0, QString()},
         {{bad, "-o", existing}, 1, "bad.txt, line 2: field 3 'x' is not a number"},
         {{pattern, "-o", existing, "--font-size-axes", "abc"}, 1, "--font-size-axes: 'abc' is not a number"},
         {{pattern, "-o", existing, "--max-angle", "inf"}, 1, "--max-angle: 'inf' is not a finite number"},
@@ -92,7 +107,11 @@ TEST(RenderCommand, ExitStatusAndMessages)
     for (const Case& c : cases) {
         const RenderRun run = render(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        if (c.message.isNull()) {
+            EXPECT_EQ(run.err.toStdString(), "");
+        } else {
+            EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        }
     }
     EXPECT_EQ(QImageReader(dir.filePath("a.svg")).format(), "svg");
     EXPECT_EQ(QImageReader(dir.filePath("b.png")).size(), QSize(1000, 600));

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "pattern/PatternReader.h"
+#include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 
 #include <QFile>
@@ -75,12 +77,41 @@ QByteArray samplePattern(int points, const std::vector<int>& phases)
     return text;
 }
 
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    text.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 QImage renderCanvas(MainApplication& window)
 {
-    FigureCanvas* canvas = window.canvas();
-    return canvas->toPixmap(canvas->figureSize().width(), canvas->figureSize().height(), 1.0)
+    return renderFigure(*window.canvas());
+}
+
+QImage renderFigure(FigureCanvas& canvas)
+{
+    return canvas.toPixmap(canvas.figureSize().width(), canvas.figureSize().height(), 1.0)
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+std::unique_ptr<FigureCanvas> patternCanvas(int points, const GraphSettings& settings, const std::string& compound)
+{
+    const PatternReadResult read = readPattern(samplePattern(points).toStdString());
+    if (!read.ok())
+        return nullptr;
+    MainFields fields;
+    fields.compound = compound;
+    Result<FigureModel> model = checkedPatternFigure(*read, settings, PlotColors{}, fields);
+    if (!model)
+        return nullptr;
+    auto canvas = std::make_unique<FigureCanvas>();
+    buildFigure(std::move(model).value(), *canvas);
+    canvas->replot();
+    return canvas;
 }
 
 int countColor(const QImage& image, const QColor& color, const QRect& rect, int tolerance)

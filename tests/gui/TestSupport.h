@@ -9,6 +9,11 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+
+namespace velquin {
+class FigureCanvas;
+}
 
 namespace velquin::test {
 
@@ -42,8 +47,17 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 // (of the given phases) at 15 + 9 i degrees.
 QByteArray samplePattern(int points, const std::vector<int>& phases = {1, 2, 3});
 
+// `piece` written `times` times over: long labels for hostile-input tests.
+QString repeated(const QString& piece, int times);
+
 // The canvas of the main window rendered as an image of its own size.
 QImage renderCanvas(MainApplication& window);
+QImage renderFigure(FigureCanvas& canvas);
+
+// A canvas of its own showing samplePattern(points), drawn as the main window draws it, with
+// `settings` and the compound name; laid out, so that it answers mouse events at once.
+std::unique_ptr<FigureCanvas> patternCanvas(int points, const GraphSettings& settings = {},
+                                            const std::string& compound = "");
 
 // Pixels in the image whose colour equals `color` (within a small tolerance), inside rect.
 int countColor(const QImage& image, const QColor& color, const QRect& rect = {}, int tolerance = 40);

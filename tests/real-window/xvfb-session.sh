@@ -1,5 +1,6 @@
 # Shared by the real-window tests: a private Xvfb at 1536x864 and helpers to drive the program.
-# Source it; it defines start_xvfb, start_program, wait_window, geometry and cleanup.
+# Source it; it defines start_xvfb, start_program, wait_window, geometry, cleanup and the
+# helpers below them.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -24,7 +25,7 @@ start_xvfb() {
 
 start_program() {
   WORKDIR=$(mktemp -d)
-  (cd "$WORKDIR" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 exec "$@" >"$WORKDIR/program.log" 2>&1) &
+  (cd "$WORKDIR" && QT_QPA_PLATFORM=xcb exec "$@" >"$WORKDIR/program.log" 2>&1) &
   PROGRAM_PID=$!
 }
 
@@ -79,15 +80,64 @@ open_pattern() {
 
 # exit_through_menu: File > Exit (the menu's last entry); the program must end with status 0.
 exit_through_menu() {
-  local status=0
   xdotool mousemove 18 9 click 1
   sleep 0.5
   xdotool key Up Return
+  wait_exit "File > Exit did not end the program"
+}
+
+# close_window ID: asks a window to close as a window manager's close button does, with a
+# WM_DELETE_WINDOW message; the program decides what follows. (Xvfb runs no window manager.)
+close_window() {
+  python3 - "$1" <<'PY'
+import ctypes
+import sys
+
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("size", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.message.type = CLIENT_MESSAGE
+event.message.window = window
+event.message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.message.format = 32
+event.message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# wait_exit: waits for the program to end by itself; it must end with status 0.
+wait_exit() {
+  local status=0
   for _ in $(seq 1 100); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "File > Exit did not end the program"
+  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "$1"
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=
   [ "$status" -eq 0 ] || { cat "$WORKDIR/program.log" >&2; fail "exit status $status"; }

@@ -1,0 +1,51 @@
+#include "plot/FigureLegend.h"
+
+namespace velquin {
+
+Qt::Alignment legendAlignment(LegendSpot spot)
+{
+    switch (spot) {
+    case LegendSpot::UpperRight: return Qt::AlignRight | Qt::AlignTop;
+    case LegendSpot::UpperLeft: return Qt::AlignLeft | Qt::AlignTop;
+    case LegendSpot::LowerLeft: return Qt::AlignLeft | Qt::AlignBottom;
+    case LegendSpot::LowerRight: return Qt::AlignRight | Qt::AlignBottom;
+    case LegendSpot::Right:
+    case LegendSpot::CenterRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case LegendSpot::CenterLeft: return Qt::AlignLeft | Qt::AlignVCenter;
+    case LegendSpot::LowerCenter: return Qt::AlignHCenter | Qt::AlignBottom;
+    case LegendSpot::UpperCenter: return Qt::AlignHCenter | Qt::AlignTop;
+    case LegendSpot::Center: return Qt::AlignCenter;
+    }
+    return Qt::AlignRight | Qt::AlignTop;
+}
+
+void FigureLegend::placeAt(LegendSpot spot, int pad)
+{
+    auto* inset = qobject_cast<QCPLayoutInset*>(layout());
+    if (!inset)
+        return;
+    // The inset layout spans the axes; its margins keep the legend `pad` pixels inside them.
+    inset->setMargins(QMargins(pad, pad, pad, pad));
+    const int index = inset->elements(false).indexOf(this);
+    inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
+    inset->setInsetAlignment(index, legendAlignment(spot));
+}
+
+QRect FigureLegend::frame() const
+{
+    return layout() ? layout()->outerRect() : mParentPlot->viewport();
+}
+
+QSize FigureLegend::minimumOuterSizeHint() const
+{
+    // The layout gives an element at least this size, so bounding it keeps the legend inside.
+    const QSize natural = naturalSize();
+    return layout() ? natural.boundedTo(layout()->rect().size()) : natural;
+}
+
+QRect FigureLegend::clipRect() const
+{
+    return QCPLegend::clipRect().intersected(frame());
+}
+
+}  // namespace velquin
