@@ -120,3 +120,39 @@ TEST(RenderCommand, ExitStatusAndMessages)
     EXPECT_EQ(kept.readAll(), "old");
     EXPECT_EQ(render({"--help"}).status, 0);
 }
+
+TEST(RenderCommand, HostileValuesEndInAFigureOrAMessageNamingTheOption)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(200));
+    QString nested(5000, QLatin1Char('{'));
+    const std::pair<QString, QString> cases[] = {
+        {"--compound", QString(10000, QLatin1Char('$'))},
+        {"--compound", "$" + nested + "$"},
+        {"--compound", QString("$a_b$").repeated(4000)},
+        {"--width", "1e308"},
+        {"--height", "-0"},
+        {"--font-size-ticks", "nan"},
+        {"--font-size-axes", "4.9e-324"},
+        {"--space-y-axis", "1e308"},
+        {"--axes", "1e9,0.23,0.78,0.68"},
+        {"--axes", "0.18,0.23,0,0.68"},
+        {"--min-angle", "-1e308"},
+        {"--max-intensity", "1e-320"},
+        {"--color-diff", "#12345g"},
+        {"--font", ""},
+    };
+    for (const auto& [option, value] : cases) {
+        const QString out = dir.filePath("out.png");
+        QFile::remove(out);
+        const RenderRun run = render({pattern, "-o", out, option, value});
+        const std::string what = option.toStdString() + " " + value.left(20).toStdString();
+        ASSERT_TRUE(run.status == 0 || run.status == 1) << what << "\n" << run.err.toStdString();
+        if (run.status == 0) {
+            EXPECT_EQ(QImageReader(out).size(), QSize(1000, 600)) << what;
+        } else {
+            EXPECT_TRUE(run.err.contains(option)) << what << "\n" << run.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out)) << what;
+        }
+    }
+}
