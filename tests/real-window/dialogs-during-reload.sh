@@ -19,19 +19,7 @@ pattern="$WORKDIR/pattern.txt"
 cp "$example" "$pattern"
 
 plot_area=900x500+400+80
-shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 alive() { kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended $1"; }; }
-# wait_change REFERENCE OUT WHAT: waits until the plot differs from REFERENCE.
-wait_change() {
-  for _ in $(seq 1 150); do
-    shot "$plot_area" "$2"
-    [ "$(differing "$1" "$2")" != 0 ] && { sleep 0.5; shot "$plot_area" "$2"; return 0; }
-    sleep 0.2
-  done
-  cat "$WORKDIR/program.log" >&2
-  fail "$3"
-}
 # Each replacement alternates between the whole example and its part below 50 degrees.
 round=0
 replace_pattern() {
@@ -47,7 +35,7 @@ replace_pattern() {
 shot "$plot_area" "$WORKDIR/empty.png"
 open_pattern "$pattern"
 xdotool mousemove 150 700
-wait_change "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
+wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
 
 # with_dialog NAME X Y TITLE CLOSING...: clicks at X,Y, waits for the dialog TITLE, replaces the
 # file, checks that nothing was redrawn under the dialog, then closes it with the keys or the
@@ -69,7 +57,7 @@ with_dialog() {
   else
     xdotool key "$@"
   fi
-  wait_change "$WORKDIR/before.png" "$WORKDIR/shown.png" "the new pattern was not shown after the $name dialog"
+  wait_change "$plot_area" "$WORKDIR/before.png" "$WORKDIR/shown.png" "the new pattern was not shown after the $name dialog"
   alive "after the $name dialog"
 }
 

@@ -19,20 +19,6 @@ cp "$example" "$pattern"
 # Inside the 1000x600 figure, and the status bar at the bottom of the window.
 plot_area=900x500+400+80
 status_area=700x18+0+842
-shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
-# differing A B: prints how many pixels differ.
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-# wait_change AREA REFERENCE OUT: waits until AREA differs from REFERENCE; OUT is the new look.
-wait_change() {
-  for _ in $(seq 1 150); do
-    shot "$1" "$3"
-    [ "$(differing "$2" "$3")" != 0 ] && { sleep 0.5; shot "$1" "$3"; return 0; }
-    sleep 0.2
-  done
-  cat "$WORKDIR/program.log" >&2
-  fail "$4"
-}
-
 shot "$plot_area" "$WORKDIR/empty.png"
 shot "$status_area" "$WORKDIR/status-empty.png"
 

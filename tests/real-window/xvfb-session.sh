@@ -142,3 +142,19 @@ wait_exit() {
   PROGRAM_PID=
   [ "$status" -eq 0 ] || { cat "$WORKDIR/program.log" >&2; fail "exit status $status"; }
 }
+
+# Screenshots of a part of the screen, and waiting for it to change.
+shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
+# differing A B: prints how many pixels differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# wait_change AREA REFERENCE OUT: waits until AREA differs from REFERENCE; OUT is the new look.
+wait_change() {
+  for _ in $(seq 1 150); do
+    shot "$1" "$3"
+    [ "$(differing "$2" "$3")" != 0 ] && { sleep 0.5; shot "$1" "$3"; return 0; }
+    sleep 0.2
+  done
+  cat "$WORKDIR/program.log" >&2
+  fail "$4"
+}
+
