@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Velquin draws the observed points, the calculated curve, the difference
 curve and the reflection marks of a pattern refined with Fendrel, with the
 ranges, sizes, fonts and colours a journal asks for, and saves the figure as
-PNG, JPEG, PDF or SVG. The figure follows the pattern file as it is
+PNG, JPEG, TIFF, PDF or SVG. The figure follows the pattern file as it is
 rewritten. velquin-render draws the same figure from scripts.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -22,11 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The runtime packages of Debian 12 that hold the libraries the programs link (dpkg -S on
 # what ldd lists, versions as dpkg-shlibdeps finds them; Qt at the version built against). The
-# image format and platform plugins come with libqt6gui6 and libqt6svg6.
+# PNG, JPEG and platform plugins come with libqt6gui6, the SVG one with libqt6svg6; TIFF is
+# written by a plugin of qt6-image-formats-plugins, which no library pulls in.
 set(velquin_deb_depends
     "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
     "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6widgets6 (>= 6.4)"
-    "libqt6printsupport6 (>= 6.4)" "libqt6svg6 (>= 6.4)" "libqcustomplot2.1-qt6 (>= 2.1.0)")
+    "libqt6printsupport6 (>= 6.4)" "libqt6svg6 (>= 6.4)" "qt6-image-formats-plugins (>= 6.4)"
+    "libqcustomplot2.1-qt6 (>= 2.1.0)")
 if(VELQUIN_SANITIZE)
   list(APPEND velquin_deb_depends libasan8 libubsan1)
 endif()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -20,11 +21,18 @@ ImageFormat imageFormatForPath(const QString& path)
         return ImageFormat::Png;
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
         return ImageFormat::Jpeg;
+    if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff"))
+        return ImageFormat::Tiff;
     if (suffix == QLatin1String("pdf"))
         return ImageFormat::Pdf;
     if (suffix == QLatin1String("svg"))
         return ImageFormat::Svg;
     return ImageFormat::Unknown;
+}
+
+QString unknownImageTypeMessage(const QString& path)
+{
+    return QDir::toNativeSeparators(path) + QLatin1String(": unknown image type (use .png, .jpg, .tif, .pdf or .svg)");
 }
 
 QString imagePathWithExtension(const QString& path)
@@ -33,6 +41,10 @@ QString imagePathWithExtension(const QString& path)
 }
 
 namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+constexpr int kJpegQuality = 95;
+constexpr int kTiffLzw = 1;  // the compression number Qt's TIFF writer takes for LZW
 
 bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heightPx)
 {
@@ -43,16 +55,36 @@ bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heigh
     return painter.end();
 }
 
-bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, QSaveFile& file)
+// The figure at `dpi`: QCustomPlot draws the same layout through a painter scaled by dpi/100.
+bool writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QSaveFile& file,
+                 QString* reason)
+{
+    QImage image =
+        plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(dpi / kMetresPerInch));
+    QImageWriter writer(&file, format == ImageFormat::Png ? "png" : format == ImageFormat::Jpeg ? "jpeg" : "tiff");
+    if (format == ImageFormat::Jpeg)
+        writer.setQuality(kJpegQuality);
+    if (format == ImageFormat::Tiff)
+        writer.setCompression(kTiffLzw);
+    if (writer.write(image))
+        return true;
+    *reason = writer.error() == QImageWriter::UnsupportedFormatError
+                  ? QStringLiteral("this installation cannot write %1 images (Qt's image format plugin is missing)")
+                        .arg(QString::fromLatin1(writer.format()).toUpper())
+                  : writer.errorString();
+    return false;
+}
+
+bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QSaveFile& file,
+               QString* reason)
 {
     switch (format) {
     case ImageFormat::Png:
-    case ImageFormat::Jpeg: {
-        QImage image = plot.toPixmap(widthPx, heightPx, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kFigureDpi / 0.0254));
-        image.setDotsPerMeterY(qRound(kFigureDpi / 0.0254));
-        return format == ImageFormat::Png ? image.save(&file, "PNG") : image.save(&file, "JPEG", 95);
-    }
+    case ImageFormat::Jpeg:
+    case ImageFormat::Tiff:
+        return writeRaster(plot, format, widthPx, heightPx, dpi, file, reason);
     case ImageFormat::Pdf: {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Velquin"));
@@ -78,13 +110,13 @@ bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx,
 
 }  // namespace
 
-bool exportFigure(FigureCanvas& canvas, const QString& path, QString* error)
+bool exportFigure(FigureCanvas& canvas, const QString& path, QString* error, int dpi)
 {
     const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
     const QString native = QDir::toNativeSeparators(path);
     const ImageFormat format = imageFormatForPath(path);
     if (format == ImageFormat::Unknown) {
-        *error = native + QLatin1String(": unknown image type (use .png, .jpg, .pdf or .svg)");
+        *error = unknownImageTypeMessage(path);
         return false;
     }
     QSaveFile file(path);
@@ -92,9 +124,12 @@ bool exportFigure(FigureCanvas& canvas, const QString& path, QString* error)
         *error = native + QLatin1String(": ") + file.errorString();
         return false;
     }
-    if (!writeInto(canvas, format, widthPx, heightPx, file)) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                    : QStringLiteral("the image could not be written");
+    QString reason;
+    if (!writeInto(canvas, format, widthPx, heightPx, dpi, file, &reason)) {
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else if (reason.isEmpty())
+            reason = QStringLiteral("the image could not be written");
         file.cancelWriting();
         *error = native + QLatin1String(": ") + reason;
         return false;

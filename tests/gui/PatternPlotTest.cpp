@@ -203,7 +203,8 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
     };
     const Case cases[] = {
         {"a.png", "a.png", "png", "10.0", "6.0", {1000, 600}},  {"b.JPG", "b.JPG", "jpeg", "4.5", "3.25", {450, 325}},
-        {"c.jpeg", "c.jpeg", "jpeg", "10.0", "6.0", {1000, 600}}, {"noext", "noext.png", "png", "5", "4", {500, 400}},
+        {"c.jpeg", "c.jpeg", "jpeg", "10.0", "6.0", {1000, 600}}, {"d.tif", "d.tif", "tiff", "6", "4", {600, 400}},
+        {"e.TIFF", "e.TIFF", "tiff", "10.0", "6.0", {1000, 600}},  {"noext", "noext.png", "png", "5", "4", {500, 400}},
     };
     for (const Case& c : cases) {
         w.session().settings.size_x.setText(c.width);
@@ -215,7 +216,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.pixels) << c.name.toStdString();
         // What is saved is what is shown.
-        if (c.format == "png") {
+        if (c.format == "png" || c.format == "tiff") {
             EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), renderCanvas(w));
         }
         EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));

@@ -23,7 +23,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 names=$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n')
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libqcustomplot2.1-qt6 libstdc++6 libc6; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-image-formats-plugins \
+         libqcustomplot2.1-qt6 libstdc++6 libc6; do
   grep -qxF "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 # Every package named in Depends exists on this system (the names are Debian 12's).
@@ -45,4 +46,8 @@ out="$work/figure.png"
 [ -s "$out" ] || fail "velquin-render from the package wrote no image"
 size=$(identify -format '%wx%h' "$out")
 [ "$size" = 1000x600 ] || fail "the image is $size, expected 1000x600"
+# TIFF comes from an image format plugin that the package depends on.
+"$work/root/usr/bin/velquin-render" "$source/examples/example-two-phases.txt" -o "$work/figure.tif" --dpi 300
+tiff=$(identify -format '%m %wx%h %x %C' "$work/figure.tif")
+[ "$tiff" = "TIFF 3000x1800 300 LZW" ] || fail "the TIFF is '$tiff', expected 'TIFF 3000x1800 300 LZW'"
 echo "deb package: $(basename "$deb"), Depends: $depends; unpacked velquin-render drew a $size figure"
