@@ -18,19 +18,7 @@ bin="$root/build/bench"
 py=/usr/bin/python3  # Debian's, with Debian's numpy and matplotlib
 
 # --- what is needed -----------------------------------------------------------------------------
-scripts/install-deps.sh
-extra=()
-for p in python3-numpy python3-matplotlib time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || extra+=("$p")
-done
-if [ ${#extra[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${extra[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${extra[@]}"
-fi
+bench/install-bench-deps.sh
 
 # --- build: only what is measured -----------------------------------------------------------------
 cmake --preset bench >/dev/null
@@ -145,6 +133,11 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   "$py" bench/results_table.py "$work/bench.json" "$work/process.txt" "$work/window.txt" "$runs"
   echo
   echo "Reproduce with \`bench/compare.sh\` (\`RUNS=N\` for more whole-process runs)."
+  # bench/batch.sh measures the batch row; its section is kept as it stands.
+  if grep -q '^## Batch rendering' bench/RESULTS.md 2>/dev/null; then
+    echo
+    sed -n '/^## Batch rendering/,$p' bench/RESULTS.md
+  fi
 } >"$work/RESULTS.md"
 cp "$work/RESULTS.md" bench/RESULTS.md
 cat bench/RESULTS.md

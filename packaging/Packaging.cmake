@@ -28,7 +28,7 @@ set(velquin_deb_depends
     "libc6 (>= 2.34)" "libstdc++6 (>= 11)" "libgcc-s1 (>= 3.0)"
     "libqt6core6 (>= 6.4)" "libqt6gui6 (>= 6.4)" "libqt6widgets6 (>= 6.4)"
     "libqt6printsupport6 (>= 6.4)" "libqt6svg6 (>= 6.4)" "qt6-image-formats-plugins (>= 6.4)"
-    "libqcustomplot2.1-qt6 (>= 2.1.0)")
+    "libqcustomplot2.1-qt6 (>= 2.1.0)" "libpng16-16 (>= 1.6.2)")
 if(VELQUIN_SANITIZE)
   list(APPEND velquin_deb_depends libasan8 libubsan1)
 endif()

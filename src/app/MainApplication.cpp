@@ -414,7 +414,7 @@ void MainApplication::replot_graph()
 QString MainApplication::askImagePath()
 {
     return dialogs_->saveFileName(
-        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)"));
 }
 
 bool MainApplication::writeImage(const QString& chosen)

@@ -2,6 +2,7 @@
 
 #include "plot/FigureCanvas.h"
 #include "plot/GraphSettings.h"
+#include "plot/PngWriter.h"
 
 #include <qcustomplot.h>
 
@@ -63,7 +64,9 @@ bool writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightP
         plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / kMetresPerInch));
     image.setDotsPerMeterY(qRound(dpi / kMetresPerInch));
-    QImageWriter writer(&file, format == ImageFormat::Png ? "png" : format == ImageFormat::Jpeg ? "jpeg" : "tiff");
+    if (format == ImageFormat::Png)
+        return writeFigurePng(image, file, reason);
+    QImageWriter writer(&file, format == ImageFormat::Jpeg ? "jpeg" : "tiff");
     if (format == ImageFormat::Jpeg)
         writer.setQuality(kJpegQuality);
     if (format == ImageFormat::Tiff)

@@ -11,9 +11,11 @@ namespace velquin {
 void prepareOffscreenProcess(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 1; i < argc; ++i)
-        if (imageFormatForPath(QString::fromLocal8Bit(argv[i])) == ImageFormat::Jpeg)
+    for (int i = 1; i < argc; ++i) {
+        const ImageFormat format = imageFormatForPath(QString::fromLocal8Bit(argv[i]));
+        if (format == ImageFormat::Jpeg || format == ImageFormat::Tiff)
             return;
+    }
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     qputenv("QT_QPA_PLATFORM_PLUGIN_PATH", QDir(plugins).filePath(QStringLiteral("platforms")).toLocal8Bit());
     QCoreApplication::setLibraryPaths({});

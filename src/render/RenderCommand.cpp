@@ -1,15 +1,21 @@
 #include "render/RenderCommand.h"
 
-#include "plot/FigureBuilder.h"
-#include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
+#include "render/BatchPlan.h"
+#include "render/OutputTemplate.h"
+#include "render/RenderBatch.h"
+#include "render/RenderMessages.h"
+#include "render/ShareProcess.h"
+#include "session/InputChecks.h"
 #include "session/Session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
+#include <list>
 
 namespace velquin {
 
@@ -18,11 +24,6 @@ namespace {
 constexpr int kWritten = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
-
-void printError(const QString& message)
-{
-    std::fprintf(stderr, "velquin-render: %s\n", message.toLocal8Bit().constData());
-}
 
 // Options that set a graph setting, with their defaults taken from the settings themselves.
 struct SettingOption {
@@ -105,12 +106,30 @@ std::string optionFor(const std::string& caption)
     return caption;
 }
 
-void printRefusal(const InputError& error)
+QString refusalText(const InputError& error)
 {
     InputError named = error;
     if (!named.field.empty())
         named.field = optionFor(named.field);
-    printError(QString::fromStdString(named.message()));
+    return QString::fromStdString(named.message());
+}
+
+void printRefusal(const InputError& error)
+{
+    printError(refusalText(error));
+}
+
+// The options of this run again, each as --name=value, for the processes that draw a share of
+// a batch; the inputs are left out.
+QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList& leftOut)
+{
+    QStringList options;
+    for (const QString& name : parser.optionNames()) {
+        const QString longName = name == QLatin1String("o") ? QStringLiteral("output") : name;
+        if (!leftOut.contains(longName))
+            options << QStringLiteral("--%1=%2").arg(longName, parser.value(name));
+    }
+    return options;
 }
 
 QString fontChoices()
@@ -135,16 +154,47 @@ QString axesDefault()
 int runRenderCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the figure of a refined powder-diffraction pattern file as PNG, JPEG, PDF or SVG, "
-                       "exactly as Velquin's Save Plot does."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the figure of a refined powder-diffraction pattern file as PNG, JPEG, TIFF, PDF or SVG, exactly as "
+        "Velquin's Save Plot does; given several pattern files, one figure of each.\n\n"
+        "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is bad "
+        "(its message names it; the other figures of a batch are still written); 2 on a usage error, which "
+        "includes two patterns that would write one file (nothing is written then)."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("PATTERN"), QStringLiteral("The pattern file to draw."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Image to write; the type follows the extension."),
-                                    QStringLiteral("OUT"));
+    parser.addPositionalArgument(QStringLiteral("PATTERN"),
+                                 QStringLiteral("The pattern files to draw; several make a batch (see -o)."),
+                                 QStringLiteral("PATTERN..."));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Image to write; the type follows the extension: .png (also when there is none), .jpg, "
+                       ".tif, .pdf or .svg. For several patterns, a name with fields that each pattern fills in: "
+                       "{stem} (its file name without extension), {name} (its file name) and {dir} (its folder as "
+                       "given), e.g. 'figures/{stem}.pdf'. The folders must exist."),
+        QStringLiteral("OUT"));
     parser.addOption(output);
+    const QCommandLineOption dpi(
+        QStringLiteral("dpi"),
+        QStringLiteral("Resolution of PNG, JPEG and TIFF images in dots per inch: the same figure at N/100 times "
+                       "the pixels (default %1). PDF and SVG are drawn as vectors.").arg(int(kFigureDpi)),
+        QStringLiteral("N"));
+    parser.addOption(dpi);
+    const QCommandLineOption style(
+        QStringLiteral("style"),
+        QStringLiteral("Style file of graph settings and colours, as Velquin's Save Style writes it; the options "
+                       "given here win over it. Keys it does not know are skipped with a warning."),
+        QStringLiteral("FILE"));
+    parser.addOption(style);
+    const QCommandLineOption jobs(QStringLiteral("jobs"),
+                                  QStringLiteral("Processes drawing a batch at once (default: one per core, %1).")
+                                      .arg(QThread::idealThreadCount()),
+                                  QStringLiteral("N"));
+    parser.addOption(jobs);
+    // Given to the processes that draw a share of a batch: they split no further and leave the
+    // style file's warnings to the process that started them.
+    QCommandLineOption batchShare(QStringLiteral("batch-share"), QStringLiteral("A share of a batch."));
+    batchShare.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(batchShare);
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     for (const FieldOption& o : kFieldOptions) {
         const QString help = o.field == &MainFields::maxIntensity
@@ -180,14 +230,40 @@ int runRenderCommand(const QStringList& arguments)
         std::printf("velquin-render %s\n", QCoreApplication::applicationVersion().toLocal8Bit().constData());
         return kWritten;
     }
-    if (parser.positionalArguments().size() != 1 || !parser.isSet(output)) {
-        printError(QStringLiteral("usage: velquin-render PATTERN -o OUT [options]; see --help"));
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.isEmpty() || !parser.isSet(output)) {
+        printError(QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
         return kUsage;
     }
+    const auto outputTemplate = OutputTemplate::parse(parser.value(output));
+    if (!outputTemplate) {
+        printError(QString::fromStdString(outputTemplate.error().message()));
+        return kUsage;
+    }
+    const bool isShare = parser.isSet(batchShare);
+    int processes = QThread::idealThreadCount();
+    if (parser.isSet(jobs)) {
+        auto count = checkProcessCount("--jobs", parser.value(jobs).toStdString());
+        if (!count) {
+            printRefusal(count.error());
+            return kBadInput;
+        }
+        processes = *count;
+    }
 
-    // Defaults of the reference screen, then the options as the fields would hold them; the
-    // session checks them all as it checks the window's fields.
+    // Defaults of the reference screen, then the style file, then the options as the fields would
+    // hold them; everything is checked as the window's fields are before anything is drawn.
     Session session(defaults);
+    if (parser.isSet(style)) {
+        auto skipped = session.loadStyle(QFile::encodeName(parser.value(style)).toStdString());
+        if (!skipped) {
+            printRefusal(skipped.error());
+            return kBadInput;
+        }
+        if (!isShare)
+            for (const std::string& line : *skipped)
+                printWarning(QStringLiteral("%1, %2; skipped").arg(parser.value(style), QString::fromStdString(line)));
+    }
     for (const SettingOption& o : kSettingOptions)
         if (parser.isSet(QString::fromLatin1(o.name)))
             (session.settings.*o.setting).setText(parser.value(QString::fromLatin1(o.name)).toStdString());
@@ -214,25 +290,61 @@ int runRenderCommand(const QStringList& arguments)
         if (parser.isSet(QString::fromLatin1(o.name)))
             session.fields.*o.field = parser.value(QString::fromLatin1(o.name)).toStdString();
 
-    auto loaded = session.load(QFile::encodeName(parser.positionalArguments().front()).toStdString());
-    if (!loaded) {
-        printError(QString::fromStdString(loaded.error().message()));
+    if (auto ranges = checkRangeFields(session.fields); !ranges) {
+        printRefusal(ranges.error());
         return kBadInput;
     }
-    if (!*loaded) {
-        printRefusal(loaded->error());
+    const auto figure = checkGraphSettings(session.settings, DrawingKind::PatternPlot);
+    if (!figure) {
+        printRefusal(figure.error());
+        return kBadInput;
+    }
+    if (auto colors = checkPlotColors(session.colors); !colors) {
+        printRefusal(colors.error());
+        return kBadInput;
+    }
+    int resolution = int(kFigureDpi);
+    if (parser.isSet(dpi)) {
+        auto checked = checkResolution("--dpi", parser.value(dpi).toStdString(), *figure);
+        if (!checked) {
+            printRefusal(checked.error());
+            return kBadInput;
+        }
+        resolution = *checked;
+    }
+
+    const std::vector<BatchJob> batch = planBatch(inputs, *outputTemplate);
+    if (const QString clash = findClash(batch); !clash.isEmpty()) {
+        printError(clash + QLatin1String("; nothing written"));
+        return kUsage;
+    }
+    if (const QStringList unwritable = unwritableOutputs(batch); !unwritable.isEmpty()) {
+        for (const QString& problem : unwritable)
+            printError(problem);
+        printError(QStringLiteral("nothing written"));
         return kBadInput;
     }
 
-    FigureCanvas canvas;
-    buildFigure(std::move(*loaded).value(), canvas);
-    QString error;
-    const QString path = imagePathWithExtension(parser.value(output));
-    if (!exportFigure(canvas, path, &error)) {
-        printError(error);
-        return kBadInput;
+    // This process draws the first share; one more process of this program draws each other share.
+    const auto shares = splitIntoShares(batch, isShare ? 1 : processes);
+    const QStringList shareOptions = optionsOfThisRun(parser, {jobs.names().front(), batchShare.names().front()}) +
+                                     QStringList{QStringLiteral("--batch-share")};
+    std::list<ShareProcess> others;
+    std::vector<const std::vector<BatchJob>*> drawnHere{&shares.front()};
+    for (std::size_t i = 1; i < shares.size(); ++i) {
+        ShareProcess& other = others.emplace_back();
+        if (!other.start(QCoreApplication::applicationFilePath(), shareOptions, shares[i])) {
+            others.pop_back();
+            drawnHere.push_back(&shares[i]);
+        }
     }
-    return kWritten;
+    const bool nameInputs = inputs.size() > 1 || isShare;
+    int failed = 0;
+    for (const auto* share : drawnHere)
+        failed += renderJobs(session, *share, resolution, nameInputs, refusalText);
+    for (ShareProcess& other : others)
+        failed += other.finish() ? 0 : 1;
+    return failed == 0 ? kWritten : kBadInput;
 }
 
 }  // namespace velquin

@@ -4,9 +4,10 @@
 
 namespace velquin {
 
-// The command-line renderer: writes the figure Save Plot would write, without a window.
-// Returns the exit status: 0 written, 1 a bad pattern or value (message on stderr, nothing
-// written), 2 a usage error.
+// The command-line renderer: writes the figure Save Plot would write, without a window, for one
+// pattern file or a batch of them. Returns the exit status: 0 all written; 1 a bad pattern, value
+// or output (message on stderr; nothing written for it, the other figures of a batch are); 2 a
+// usage error, two inputs writing one file among them (nothing written).
 int runRenderCommand(const QStringList& arguments);
 
 }  // namespace velquin

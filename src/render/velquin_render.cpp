@@ -6,8 +6,13 @@
 int main(int argc, char* argv[])
 {
     velquin::prepareOffscreenProcess(argc, argv);
-    QApplication application(argc, argv);
+    // Qt is given no arguments: it would take options such as --style for itself.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("velquin-render"));
     QApplication::setApplicationVersion(QStringLiteral(VELQUIN_VERSION));
-    return velquin::runRenderCommand(QApplication::arguments());
+    return velquin::runRenderCommand(arguments);
 }

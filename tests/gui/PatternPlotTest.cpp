@@ -222,7 +222,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
     }
     EXPECT_EQ(f.dialogs->titles.last(), "Save file");
-    EXPECT_EQ(f.dialogs->filters.last(), "PNG Files (*.png);;JPEG Files (*.jpg);;PDF Files (*.pdf);;SVG Files (*.svg)");
+    EXPECT_EQ(f.dialogs->filters.last(), "PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)");
 
     f.dialogs->saveAnswers = {dir.filePath("v.pdf")};
     w.save();

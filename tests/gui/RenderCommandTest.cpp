@@ -1,10 +1,15 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace velquin;
 using namespace velquin::test;
@@ -14,15 +19,22 @@ namespace {
 struct RenderRun {
     int status = -1;
     QString err;
+
+    // The program's own lines on stderr, without what Qt may say about the environment.
+    QStringList messages() const
+    {
+        return err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^velquin-render: "));
+    }
 };
 
 // Generous: the renderer runs under the sanitizers on a shared machine.
 constexpr int kRenderTimeoutMs = 120000;
 
 // Runs the renderer; a run that does not start, crashes or hangs has status -1 and says why.
-RenderRun render(const QStringList& arguments)
+RenderRun render(const QStringList& arguments, const QString& workingDirectory = {})
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     // The toolkit warns on stderr without a runtime directory of its own; give it one, so that
     // the renderer's own stderr is what the test reads.
     const QTemporaryDir runtimeDir;
@@ -42,6 +54,94 @@ RenderRun render(const QStringList& arguments)
         return {-1, QStringLiteral("velquin-render crashed\n") + err};
     return {process.exitCode(), err};
 }
+
+// Each pixel the mean of a factor x factor block: a high-resolution image seen at the low one.
+QImage shrinkByBlocks(const QImage& image, int factor)
+{
+    QImage out(image.width() / factor, image.height() / factor, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const QRgb p = image.pixel(x * factor + dx, y * factor + dy);
+                    r += qRed(p), g += qGreen(p), b += qBlue(p);
+                }
+            }
+            const int n = factor * factor;
+            out.setPixel(x, y, qRgb(r / n, g / n, b / n));
+        }
+    }
+    return out;
+}
+
+// Grey-level differences between two images of one size: the mean over all pixels and channels,
+// and the share of pixels where some channel differs by more than a third of the scale.
+struct ImageDifference {
+    double mean = 0;
+    double farShare = 0;
+};
+
+ImageDifference difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    long far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int dr = std::abs(qRed(p) - qRed(q)), dg = std::abs(qGreen(p) - qGreen(q)),
+                      db = std::abs(qBlue(p) - qBlue(q));
+            sum += dr + dg + db;
+            far += std::max({dr, dg, db}) > 85 ? 1 : 0;
+        }
+    }
+    const double pixels = double(a.width()) * a.height();
+    return {sum / (3 * pixels), far / pixels};
+}
+
+// Pixels darker than mid-grey: the ink of text, axes, points and curves.
+long inkPixels(const QImage& image)
+{
+    long n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+
+// The value of the Compression tag (259) of a TIFF file's first image; -1 when there is none.
+int tiffCompression(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 8)
+        return -1;
+    const bool little = bytes.startsWith("II");
+    const auto u16 = [&](qsizetype at) {
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        return little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+    };
+    const auto u32 = [&](qsizetype at) {
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+        return little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+    };
+    const qsizetype directory = u32(4);
+    if (directory + 2 > bytes.size())
+        return -1;
+    for (int i = 0; i < u16(directory); ++i) {
+        const qsizetype entry = directory + 2 + 12 * i;
+        if (entry + 12 > bytes.size())
+            return -1;
+        if (u16(entry) == 259)
+            return u16(entry + 8);
+    }
+    return -1;
+}
+
+constexpr int kTiffLzw = 5;  // the TIFF standard's number for LZW
+constexpr int kDotsPerMetreAt300Dpi = 11811;
 
 }  // namespace
 
@@ -100,6 +200,12 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", existing, "--font-size-legend", "1000"}, 1, "--font-size-legend: '1000' must be between 1"},
         {{pattern, "-o", existing, "--min-angle", "1e400"}, 1, "--min-angle: '1e400' is out of range"},
         {{pattern, "-o", existing, "--min-intensity", "  "}, 1, "--min-intensity: '  ' holds only blanks"},
+        {{pattern, "-o", existing, "--dpi", "0"}, 1, "--dpi: '0' must be a whole number of dots per inch between 10"},
+        {{pattern, "-o", existing, "--dpi", "72.5"}, 1, "--dpi: '72.5' must be a whole number"},
+        {{pattern, "-o", existing, "--dpi", "2000"}, 1, "--dpi: '2000' makes an image of 240 million pixels"},
+        {{pattern, "-o", existing, "--jobs", "0"}, 1, "--jobs: '0' must be a whole number from 1 to 64"},
+        {{pattern, "-o", existing, "--style", dir.filePath("none.ini")}, 1, "none.ini: cannot be read"},
+        {{pattern, "-o", dir.filePath("x.bmp")}, 1, "x.bmp: unknown image type (use .png, .jpg, .tif, .pdf or .svg)"},
         {{pattern}, 2, "usage"},
         {{pattern, "-o", existing, "--axes", "1,2"}, 2, "--axes"},
         {{pattern, "-o", existing, "--bogus"}, 2, "bogus"},
@@ -154,5 +260,210 @@ TEST(RenderCommand, HostileValuesEndInAFigureOrAMessageNamingTheOption)
             EXPECT_TRUE(run.err.contains(option)) << what << "\n" << run.err.toStdString();
             EXPECT_FALSE(QFile::exists(out)) << what;
         }
+    }
+}
+
+TEST(RenderCommand, ResolutionDrawsTheSameFigureAtMorePixels)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(2000, {1, 2, 3, 1, 2}));
+    const QStringList look{"--compound", "La$_2$O$_3$", "--width", "8", "--height", "5"};
+    const std::pair<const char*, const char*> runs[] = {{"low.png", "100"}, {"high.png", "300"}, {"high.tif", "300"}};
+    for (const auto& [name, dpi] : runs) {
+        const RenderRun run = render(QStringList{pattern, "-o", dir.filePath(name), "--dpi", dpi} + look);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err.toStdString();
+    }
+    const QImage low = QImage(dir.filePath("low.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage high = QImage(dir.filePath("high.png")).convertToFormat(QImage::Format_RGB32);
+    QImageReader tiffReader(dir.filePath("high.tif"));
+    EXPECT_EQ(tiffReader.format(), "tiff");
+    const QImage tiff = tiffReader.read();
+    ASSERT_EQ(low.size(), QSize(800, 500));
+    ASSERT_EQ(high.size(), QSize(2400, 1500));
+    for (const QImage* written : {&high, &tiff}) {
+        EXPECT_EQ(written->dotsPerMeterX(), kDotsPerMetreAt300Dpi);
+        EXPECT_EQ(written->dotsPerMeterY(), kDotsPerMetreAt300Dpi);
+    }
+    // TIFF is compressed without loss.
+    EXPECT_EQ(tiffCompression(dir.filePath("high.tif")), kTiffLzw);
+    EXPECT_EQ(tiff.convertToFormat(QImage::Format_RGB32), high);
+
+    // Seen at 100 dpi, the 300 dpi image is the 100 dpi one: same layout, same text and line
+    // sizes in inches. Antialiased edges differ by a few grey levels only.
+    const QImage shrunk = shrinkByBlocks(high, 3);
+    const ImageDifference d = difference(shrunk, low);
+    EXPECT_LT(d.mean, 3.0);
+    EXPECT_LT(d.farShare, 0.01);
+    EXPECT_NEAR(double(inkPixels(shrunk)) / double(inkPixels(low)), 1.0, 0.15);
+}
+
+TEST(RenderCommand, StyleFileAndTheOptionsOverIt)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(1500));
+    const QString style = writeFile(dir, "paper.ini",
+                                    "# from a newer version\n"
+                                    "[graph]\n"
+                                    "figure_width = 7\n"
+                                    "line_style = dashed\n"
+                                    "[colors]\n"
+                                    "experiment = #b06000\n"
+                                    "refinement = #a000a0\n");
+    const QColor styleObs(0xb0, 0x60, 0x00), styleCalc(0xa0, 0x00, 0xa0), optionCalc(0x00, 0xa0, 0xa0);
+
+    const RenderRun styled = render({pattern, "-o", dir.filePath("styled.png"), "--style", style});
+    ASSERT_EQ(styled.status, 0) << styled.err.toStdString();
+    EXPECT_TRUE(styled.err.contains("warning: " + style + ", line 4: unknown key 'line_style' in [graph]; skipped"))
+        << styled.err.toStdString();
+    const QImage a(dir.filePath("styled.png"));
+    EXPECT_EQ(a.size(), QSize(700, 600));
+    EXPECT_GT(countColor(a, styleObs), 200);
+    EXPECT_GT(countColor(a, styleCalc), 100);
+    EXPECT_EQ(countColor(a, optionCalc), 0);
+
+    const RenderRun overridden = render({pattern, "-o", dir.filePath("overridden.png"), "--style", style,
+                                         "--color-calc", "#00a0a0", "--width", "9"});
+    ASSERT_EQ(overridden.status, 0) << overridden.err.toStdString();
+    const QImage b(dir.filePath("overridden.png"));
+    EXPECT_EQ(b.size(), QSize(900, 600));
+    EXPECT_GT(countColor(b, styleObs), 200);
+    EXPECT_EQ(countColor(b, styleCalc), 0);
+    EXPECT_GT(countColor(b, optionCalc), 100);
+
+    // A bad value refuses the whole file, naming its line and key; nothing is written.
+    const QString bad = writeFile(dir, "bad.ini", "[graph]\nfont_size_ticks = 12\nfigure_width = 0\n");
+    const RenderRun refused = render({pattern, "-o", dir.filePath("refused.png"), "--style", bad});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains("bad.ini, line 3: figure_width '0' must be between 1 and 100 inches"))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("refused.png")));
+}
+
+namespace {
+
+// Every file below a folder, by its path relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    for (const QFileInfo& info : root.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (info.isDir())
+            for (const QString& file : filesBelow(info.filePath()))
+                files << info.fileName() + "/" + file;
+        else
+            files << info.fileName();
+    }
+    files.sort();
+    return files;
+}
+
+// Three patterns in two folders, run from `dir`: run1/alpha.txt, run2/beta.txt and run2/gamma.dat.
+QStringList threePatterns(const QTemporaryDir& dir)
+{
+    QDir(dir.path()).mkpath("run1");
+    QDir(dir.path()).mkpath("run2");
+    QDir(dir.path()).mkpath("figs");
+    writeFile(dir, "run1/alpha.txt", samplePattern(300));
+    writeFile(dir, "run2/beta.txt", samplePattern(900, {2, 3}));
+    writeFile(dir, "run2/gamma.dat", samplePattern(40, {1}));
+    return {"run1/alpha.txt", "run2/beta.txt", "run2/gamma.dat"};
+}
+
+}  // namespace
+
+TEST(RenderCommand, BatchWritesOneFigurePerPattern)
+{
+    struct Case {
+        QString output;
+        QStringList options;
+        QStringList written;
+        QSize pixels;
+    };
+    const QStringList byFolder{"run1/alpha.png", "run2/beta.png", "run2/gamma.png"};
+    const Case cases[] = {
+        {"{dir}/{stem}.png", {"--jobs", "1"}, byFolder, {700, 400}},
+        {"{dir}/{stem}.png", {"--jobs", "3"}, byFolder, {700, 400}},
+        {"{dir}/{stem}", {}, byFolder, {700, 400}},
+        {"figs/{name}.tif", {"--dpi", "150"}, {"figs/alpha.txt.tif", "figs/beta.txt.tif", "figs/gamma.dat.tif"}, {1050, 600}},
+    };
+    QImage firstRun;
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QStringList inputs = threePatterns(dir);
+        const RenderRun run =
+            render(inputs + QStringList{"-o", c.output, "--width", "7", "--height", "4"} + c.options, dir.path());
+        ASSERT_EQ(run.status, 0) << c.output.toStdString() << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.messages(), QStringList()) << run.err.toStdString();
+        for (const QString& name : c.written) {
+            QImageReader reader(dir.filePath(name));
+            EXPECT_EQ(reader.size(), c.pixels) << name.toStdString();
+        }
+        EXPECT_EQ(filesBelow(dir.path()).size(), inputs.size() + c.written.size()) << filesBelow(dir.path()).join(' ').toStdString();
+        // One process or several draw the same figures.
+        const QImage beta(dir.filePath("run2/beta.png"));
+        if (firstRun.isNull()) {
+            firstRun = beta;
+        } else if (!beta.isNull()) {
+            EXPECT_EQ(beta, firstRun) << c.output.toStdString();
+        }
+    }
+}
+
+TEST(RenderCommand, BatchReportsEachFailureAndWritesTheOthers)
+{
+    for (const char* processes : {"1", "2", "4"}) {
+        QTemporaryDir dir;
+        QStringList inputs = threePatterns(dir);
+        writeFile(dir, "run1/broken.txt", "h\n10 5 5\n11 x 5\n");
+        writeFile(dir, "run2/flat.txt", "h\n10 0 0\n11 0 0\n");
+        inputs.insert(1, "run1/broken.txt");
+        inputs.insert(3, "run2/flat.txt");
+        inputs << "run3/missing.txt";
+        const RenderRun run = render(inputs + QStringList{"-o", "{dir}/{stem}.png", "--jobs", processes}, dir.path());
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("velquin-render: run1/broken.txt: broken.txt, line 3: field 2 'x' is not a number"))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("velquin-render: run2/flat.txt: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("velquin-render: run3/missing.txt: missing.txt: cannot be read"))
+            << run.err.toStdString();
+        EXPECT_EQ(run.messages().size(), 3) << run.err.toStdString();
+        for (const char* written : {"run1/alpha.png", "run2/beta.png", "run2/gamma.png"})
+            EXPECT_EQ(QImageReader(dir.filePath(written)).size(), QSize(1000, 600)) << written;
+        EXPECT_FALSE(QFile::exists(dir.filePath("run1/broken.png")));
+        EXPECT_FALSE(QFile::exists(dir.filePath("run2/flat.png")));
+    }
+}
+
+TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString message;
+    };
+    const QStringList three{"run1/alpha.txt", "run2/beta.txt", "run2/gamma.dat"};
+    const Case cases[] = {
+        {three + QStringList{"-o", "figs/all.png"}, 2,
+         "run1/alpha.txt and run2/beta.txt would both write figs/all.png; put {stem}, {name} or {dir} into -o"},
+        {three + QStringList{"-o", "figs/{dir}.png"}, 2, "run2/beta.txt and run2/gamma.dat would both write figs/run2.png"},
+        {three + QStringList{"run1/../run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "would both write figs/alpha.png"},
+        {three + QStringList{"-o", "{dir}/{stem}.txt.png", "run1/alpha.txt.png"}, 2,
+         "run1/alpha.txt.png would be written over the input run1/alpha.txt.png"},
+        {three + QStringList{"-o", "{stem}/{stem}.png"}, 1, "alpha/alpha.png: the folder alpha does not exist"},
+        {three + QStringList{"-o", "{stem}.bmp"}, 1, "alpha.bmp: unknown image type (use .png, .jpg, .tif, .pdf or .svg)"},
+        {three + QStringList{"-o", "figs/{base}.png"}, 2, "-o: 'figs/{base}.png' has the unknown field {base}; the fields are {stem}, {name} and {dir}"},
+        {three + QStringList{"-o", "figs/{stem.png"}, 2, "has a '{' that is not closed"},
+        {three + QStringList{"-o", "figs/stem}.png"}, 2, "has a '}' that closes no field"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--dpi", "5"}, 1, "--dpi: '5' must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        threePatterns(dir);
+        writeFile(dir, "run1/alpha.txt.png", samplePattern(50));
+        const QStringList before = filesBelow(dir.path());
+        const RenderRun run = render(c.arguments, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(filesBelow(dir.path()), before) << c.arguments.join(' ').toStdString();
     }
 }

@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 names=$(sed 's/([^)]*)//g; s/,/ /g' <<<"$depends" | tr -s ' ' '\n')
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 qt6-image-formats-plugins \
-         libqcustomplot2.1-qt6 libstdc++6 libc6; do
+         libqcustomplot2.1-qt6 libpng16-16 libstdc++6 libc6; do
   grep -qxF "$p" <<<"$names" || fail "Depends lacks $p: $depends"
 done
 # Every package named in Depends exists on this system (the names are Debian 12's).

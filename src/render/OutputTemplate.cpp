@@ -1,0 +1,81 @@
+#include "render/OutputTemplate.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace velquin {
+
+namespace {
+
+constexpr const char* kFieldList = "{stem}, {name} and {dir}";
+
+InputError refusal(const QString& text, const std::string& reason)
+{
+    return InputError{"-o", text.toStdString(), reason + "; the fields are " + kFieldList};
+}
+
+}  // namespace
+
+Result<OutputTemplate> OutputTemplate::parse(const QString& text)
+{
+    static const std::array<std::pair<QLatin1String, Field>, 3> kFields{{
+        {QLatin1String("stem"), Field::Stem},
+        {QLatin1String("name"), Field::Name},
+        {QLatin1String("dir"), Field::Dir},
+    }};
+    OutputTemplate result;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), at);
+        const qsizetype stray = text.indexOf(QLatin1Char('}'), at);
+        if (stray >= 0 && (open < 0 || stray < open))
+            return refusal(text, "has a '}' that closes no field");
+        if (open < 0) {
+            result.pieces_.push_back({Field::None, text.mid(at)});
+            break;
+        }
+        if (open > at)
+            result.pieces_.push_back({Field::None, text.mid(at, open - at)});
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
+        if (close < 0)
+            return refusal(text, "has a '{' that is not closed");
+        const QString name = text.mid(open + 1, close - open - 1);
+        Field field = Field::None;
+        for (const auto& [known, value] : kFields)
+            if (name == known)
+                field = value;
+        if (field == Field::None)
+            return refusal(text, "has the unknown field {" + name.toStdString() + "}");
+        result.pieces_.push_back({field, {}});
+        result.hasFields_ = true;
+        at = close + 1;
+    }
+    return result;
+}
+
+QString OutputTemplate::pathFor(const QString& input) const
+{
+    const QFileInfo info(input);
+    QString path;
+    for (const Piece& piece : pieces_) {
+        switch (piece.field) {
+        case Field::None:
+            path += piece.text;
+            break;
+        case Field::Stem:
+            path += info.completeBaseName();
+            break;
+        case Field::Name:
+            path += info.fileName();
+            break;
+        case Field::Dir:
+            path += info.path();
+            break;
+        }
+    }
+    return path;
+}
+
+}  // namespace velquin

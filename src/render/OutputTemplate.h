@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/Result.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace velquin {
+
+// The -o name of a batch: text with fields that each input fills in. {stem} is the input's file
+// name without its extension, {name} its file name and {dir} its folder as given ("." for a
+// file in the current folder): "figures/{stem}.pdf" turns "run1/pattern.txt" into
+// "figures/pattern.pdf". A name without braces is taken as it is.
+class OutputTemplate {
+public:
+    // Refuses an unknown field and a brace that opens or closes nothing.
+    static Result<OutputTemplate> parse(const QString& text);
+
+    bool hasFields() const { return hasFields_; }
+    // The output name for one input.
+    QString pathFor(const QString& input) const;
+
+private:
+    enum class Field { None, Stem, Name, Dir };
+    struct Piece {
+        Field field = Field::None;
+        QString text;  // the literal text of a piece without a field
+    };
+    std::vector<Piece> pieces_;
+    bool hasFields_ = false;
+};
+
+}  // namespace velquin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "render/BatchPlan.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace velquin {
+
+class Session;
+struct InputError;
+
+// The message of a refused value, naming the option it came from.
+using RefusalText = std::function<QString(const InputError&)>;
+
+// Reads, draws and writes each job in turn, each from a fresh copy of `base`: its pattern is
+// checked with the fields, drawn through the one drawing path and written at `dpi`. A failure
+// goes to stderr (after the input's name when `nameInputs`) and the next job goes on.
+// Returns how many failed.
+int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, bool nameInputs,
+               const RefusalText& refusalText);
+
+}  // namespace velquin

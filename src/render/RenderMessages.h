@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace velquin {
+
+// One line on stderr, "velquin-render: MESSAGE", written whole so that the lines of the
+// processes sharing a batch do not mix.
+void printError(const QString& message);
+
+// One line on stderr, "velquin-render: warning: MESSAGE".
+void printWarning(const QString& message);
+
+}  // namespace velquin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/Result.h"
+#include "render/BatchPlan.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace velquin {
+
+// A batch is split over processes of this program, as its figures are drawn by widgets that
+// live on one thread per process. At most this many run at once.
+inline constexpr int kMaxProcesses = 64;
+
+// The --jobs value: a whole number of processes from 1 to kMaxProcesses.
+Result<int> checkProcessCount(const std::string& option, const std::string& text);
+
+// Splits the jobs into at most `count` shares of about equal bytes of input, each share in the
+// order given.
+std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& jobs, int count);
+
+// One share of a batch, rendered by a child process of this program that writes its messages
+// straight to this process's stderr.
+class ShareProcess {
+public:
+    // Starts `program options -- inputs of the share`; false when it cannot be started.
+    bool start(const QString& program, const QStringList& options, std::vector<BatchJob> share);
+    // Waits for the child; true when it wrote its whole share. A child that did not finish is
+    // reported with the inputs it held.
+    bool finish();
+    const std::vector<BatchJob>& share() const { return share_; }
+
+private:
+    QProcess process_;
+    std::vector<BatchJob> share_;
+};
+
+}  // namespace velquin
