@@ -1,6 +1,9 @@
 #include "plot/SeriesLayers.h"
 
+#include "plot/AscendingRuns.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace velquin {
@@ -71,6 +74,66 @@ CurveLayer::CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen)
         }
         blocks_.push_back(b);
     }
+    ascending_ = isAscendingFinite(xs);
+    for (std::size_t i = 0; i < ys.size(); ++i)
+        if (std::isnan(ys[i]))
+            gaps_.push_back(i);
+}
+
+void CurveLayer::drawAscending(QCPPainter* painter, QPolygonF& line, double lowColumn, double highColumn) const
+{
+    const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
+    const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
+    const double* xs = data_.x->data();
+    const double* ys = data_.y.data();
+    const std::size_t n = data_.y.size();
+    // The same column function as the point-by-point path; it is monotonic in the angle.
+    const auto columnOf = [&](double x) {
+        return std::clamp(pixelFloor(mapX(x) * kBinsPerPixel), lowColumn, highColumn);
+    };
+    const auto append = [&](std::size_t i) { line.append(QPointF(mapX(xs[i]), mapY(ys[i]))); };
+
+    std::size_t expected = 1;
+    std::size_t stretchBegin = 0;
+    for (std::size_t g = 0; g <= gaps_.size(); ++g) {
+        const std::size_t stretchEnd = g < gaps_.size() ? gaps_[g] : n;
+        for (std::size_t first = stretchBegin; first < stretchEnd;) {
+            const double column = columnOf(xs[first]);
+            const std::size_t end = runEnd(xs, first, stretchEnd, column, columnOf, expected);
+            const std::size_t last = end - 1;
+            if (column == lowColumn || column == highColumn) {
+                // Beyond the axes: only the ends matter, they join the visible stretch.
+                append(first);
+                if (last != first)
+                    append(last);
+            } else {
+                // First, lowest, highest and last point of the run, in file order.
+                std::size_t low = first, high = first;
+                double lowValue = ys[first], highValue = ys[first];
+                for (std::size_t i = first + 1; i < end; ++i) {
+                    const double v = ys[i];
+                    if (v < lowValue) {
+                        lowValue = v;
+                        low = i;
+                    }
+                    if (v > highValue) {
+                        highValue = v;
+                        high = i;
+                    }
+                }
+                std::size_t picks[4] = {first, std::min(low, high), std::max(low, high), last};
+                for (int k = 0; k < 4; ++k)
+                    if (k == 0 || picks[k] != picks[k - 1])
+                        append(picks[k]);
+                expected = end - first;
+            }
+            first = end;
+        }
+        if (line.size() > 1)
+            painter->drawPolyline(line);
+        line.clear();
+        stretchBegin = stretchEnd + 1;
+    }
 }
 
 void CurveLayer::draw(QCPPainter* painter)
@@ -88,6 +151,10 @@ void CurveLayer::draw(QCPPainter* painter)
     painter->setBrush(Qt::NoBrush);
     QPolygonF line;
     line.reserve(reduce ? 4 * (axisRect_->width() + 8) : qsizetype(ys.size()));
+    if (reduce && ascending_) {
+        drawAscending(painter, line, lowColumn, highColumn);
+        return;
+    }
 
     // The run of points in the current column bin: first, lowest, highest, last, in file order.
     struct Run {
@@ -165,7 +232,8 @@ void CurveLayer::draw(QCPPainter* painter)
 }
 
 MarkerLayer::MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size)
-    : AxesLayer(axisRect, QCP::aeScatters), data_(std::move(data)), pen_(std::move(pen)), size_(size)
+    : AxesLayer(axisRect, QCP::aeScatters), data_(std::move(data)), pen_(std::move(pen)), size_(size),
+      ascending_(isAscendingFinite(*data_.x))
 {
 }
 
@@ -185,33 +253,64 @@ void MarkerLayer::draw(QCPPainter* painter)
     // pixel already holding one adds nothing and is skipped: the image stays exactly the same.
     const bool snap = !painter->modes().testFlag(QCPPainter::pmVectorized);
     const int gridW = area.width() + 2 * margin, gridH = area.height() + 2 * margin;
-    if (reduce)
-        drawn_.assign((std::size_t(gridW) * std::size_t(gridH) + 63) / 64, 0);
 
     QVector<QLineF> lines;
     lines.reserve(2 * qsizetype(reduce ? std::min<std::size_t>(ys.size(), 1u << 16) : ys.size()));
-    for (std::size_t i = 0; i < ys.size(); ++i) {
-        if (std::isnan(ys[i]) || !std::isfinite(xs[i]))
-            continue;
-        double px = mapX(xs[i]), py = mapY(ys[i]);
-        const double fx = pixelFloor(px), fy = pixelFloor(py);
-        const double gx = fx - area.left() + margin, gy = fy - area.top() + margin;
-        if (!(gx >= 0 && gy >= 0 && gx < gridW && gy < gridH))
-            continue;  // wholly outside the axes
-        if (reduce) {
-            const std::size_t cell = std::size_t(gy) * std::size_t(gridW) + std::size_t(gx);
-            std::uint64_t& word = drawn_[cell / 64];
-            const std::uint64_t bit = std::uint64_t(1) << (cell % 64);
-            if (word & bit)
-                continue;
-            word |= bit;
-        }
-        if (snap) {
-            px = fx + 0.5;
-            py = fy + 0.5;
-        }
+    const auto addMarker = [&](double px, double py) {
         lines.append(QLineF(px - half, py, px + half, py));
         lines.append(QLineF(px, py + half, px, py - half));
+    };
+    if (reduce && ascending_) {
+        // Column by column: the points of one pixel column are found by search, and each only
+        // marks its row there.
+        const double gridLeft = area.left() - margin, gridTop = area.top() - margin;
+        const auto columnOf = [&](double x) { return std::clamp(pixelFloor(mapX(x)), gridLeft - 1, gridLeft + gridW); };
+        const std::size_t words = (std::size_t(gridH) + 63) / 64;
+        std::size_t expected = 1;
+        for (std::size_t first = 0; first < ys.size();) {
+            const double column = columnOf(xs[first]);
+            const std::size_t end = runEnd(xs.data(), first, ys.size(), column, columnOf, expected);
+            if (column >= gridLeft && column < gridLeft + gridW) {
+                expected = end - first;
+                drawn_.assign(words, 0);
+                for (std::size_t i = first; i < end; ++i) {
+                    if (std::isnan(ys[i]))
+                        continue;
+                    const double gy = pixelFloor(mapY(ys[i])) - gridTop;
+                    if (gy >= 0 && gy < gridH)
+                        drawn_[std::size_t(gy) / 64] |= std::uint64_t(1) << (std::size_t(gy) % 64);
+                }
+                for (std::size_t w = 0; w < words; ++w)
+                    for (std::uint64_t bits = drawn_[w]; bits != 0; bits &= bits - 1)
+                        addMarker(column + 0.5, gridTop + double(64 * w + std::size_t(std::countr_zero(bits))) + 0.5);
+            }
+            first = end;
+        }
+    } else {
+        if (reduce)
+            drawn_.assign((std::size_t(gridW) * std::size_t(gridH) + 63) / 64, 0);
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            if (std::isnan(ys[i]) || !std::isfinite(xs[i]))
+                continue;
+            double px = mapX(xs[i]), py = mapY(ys[i]);
+            const double fx = pixelFloor(px), fy = pixelFloor(py);
+            const double gx = fx - area.left() + margin, gy = fy - area.top() + margin;
+            if (!(gx >= 0 && gy >= 0 && gx < gridW && gy < gridH))
+                continue;  // wholly outside the axes
+            if (reduce) {
+                const std::size_t cell = std::size_t(gy) * std::size_t(gridW) + std::size_t(gx);
+                std::uint64_t& word = drawn_[cell / 64];
+                const std::uint64_t bit = std::uint64_t(1) << (cell % 64);
+                if (word & bit)
+                    continue;
+                word |= bit;
+            }
+            if (snap) {
+                px = fx + 0.5;
+                py = fy + 0.5;
+            }
+            addMarker(px, py);
+        }
     }
     painter->setAntialiasing(!snap);
     painter->setPen(pen_);

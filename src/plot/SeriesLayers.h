@@ -37,9 +37,13 @@ private:
         bool clean;             // no gap inside
     };
 
+    void drawAscending(QCPPainter* painter, QPolygonF& line, double lowColumn, double highColumn) const;
+
     SeriesData data_;
     QPen pen_;
     std::vector<Block> blocks_;
+    bool ascending_ = false;          // finite, non-decreasing angles: runs are found by search
+    std::vector<std::size_t> gaps_;   // indices of the missing values, ascending
 };
 
 // "+" markers at the observed points. On raster output a marker is skipped when one was
@@ -55,6 +59,7 @@ private:
     SeriesData data_;
     QPen pen_;
     double size_;
+    bool ascending_ = false;
     std::vector<std::uint64_t> drawn_;  // pixels holding a marker, reused between drawings
 };
 
