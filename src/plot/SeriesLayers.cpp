@@ -3,6 +3,7 @@
 #include "plot/AscendingRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -14,6 +15,13 @@ bool reductionEnabled = true;
 // Runs are kept per 1/64 of a pixel column: thin antialiased strokes through the kept points
 // then stay within a few grey levels of the strokes through all points.
 constexpr double kBinsPerPixel = 64.0;
+// Pixel columns holding more than four points per bin lose points to the reduction anyway;
+// they are drawn through this many bins, which costs far fewer strokes for the same band.
+constexpr double kDenseBinsPerPixel = 4.0;
+// A dense column counts as nearly flat below this height in pixels, and as noise when the
+// heights of its coarse runs add up to this many times its own.
+constexpr double kFlatColumnPx = 2.0;
+constexpr double kNoiseExtentRatio = 2.0;
 
 // Linear map from plot units to pixels of one axis (reversed axes have a negative scale).
 struct AxisMap {
@@ -87,45 +95,88 @@ void CurveLayer::drawAscending(QCPPainter* painter, QPolygonF& line, double lowC
     const double* xs = data_.x->data();
     const double* ys = data_.y.data();
     const std::size_t n = data_.y.size();
-    // The same column function as the point-by-point path; it is monotonic in the angle.
-    const auto columnOf = [&](double x) {
-        return std::clamp(pixelFloor(mapX(x) * kBinsPerPixel), lowColumn, highColumn);
-    };
+    // The same bins as the point-by-point path; pixel columns and the coarse bins of dense
+    // columns are whole groups of them, so every column function is monotonic in the angle.
+    const auto binOf = [&](double x) { return std::clamp(pixelFloor(mapX(x) * kBinsPerPixel), lowColumn, highColumn); };
+    const auto pixelOf = [&](double x) { return pixelFloor(binOf(x) / kBinsPerPixel); };
+    const auto coarseOf = [&](double x) { return pixelFloor(binOf(x) * (kDenseBinsPerPixel / kBinsPerPixel)); };
+    const double firstPixel = lowColumn / kBinsPerPixel, lastPixel = highColumn / kBinsPerPixel;
     const auto append = [&](std::size_t i) { line.append(QPointF(mapX(xs[i]), mapY(ys[i]))); };
 
-    std::size_t expected = 1;
+    // First, lowest, highest and last point of a run, in file order.
+    struct Run {
+        std::size_t first, low, high, end;
+    };
+    const auto appendRun = [&](const Run& r) {
+        const std::size_t picks[4] = {r.first, std::min(r.low, r.high), std::max(r.low, r.high), r.end - 1};
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || picks[k] != picks[k - 1])
+                append(picks[k]);
+    };
+    const auto runAt = [&](std::size_t first, std::size_t end, const auto& columnOf, std::size_t& expected) {
+        const std::size_t stop = runEnd(xs, first, end, columnOf(xs[first]), columnOf, expected);
+        expected = stop - first;
+        const auto [low, high] = extremes(first, stop);
+        return Run{first, low, high, stop};
+    };
+    const auto extentPx = [&](std::size_t low, std::size_t high) { return std::abs(mapY(ys[high]) - mapY(ys[low])); };
+
+    std::size_t expectedBin = 1, expectedCoarse = 1, expectedPixel = 1;
+    const auto appendFine = [&](std::size_t first, std::size_t end) {
+        while (first < end) {
+            const Run r = runAt(first, end, binOf, expectedBin);
+            appendRun(r);
+            first = r.end;
+        }
+    };
+    const auto appendColumn = [&](std::size_t first, std::size_t end) {
+        // Up to four points per bin: the fine bins keep every point.
+        if (end - first <= 4 * std::size_t(kBinsPerPixel)) {
+            appendFine(first, end);
+            return;
+        }
+        // Denser columns lose points to the reduction anyway. In noise (the coarse runs each
+        // span most of the column) and where the column is nearly flat, a few coarse bins draw
+        // the same band with far fewer strokes; a steep smooth flank keeps the fine bins, as
+        // where its stroke crosses each row shows in the antialiasing.
+        std::array<Run, std::size_t(kDenseBinsPerPixel)> coarse;
+        std::size_t count = 0;
+        double runExtents = 0;
+        std::size_t low = first, high = first;
+        for (std::size_t at = first; at < end && count < coarse.size(); ++count) {
+            coarse[count] = runAt(at, end, coarseOf, expectedCoarse);
+            const Run& r = coarse[count];
+            runExtents += extentPx(r.low, r.high);
+            if (ys[r.low] < ys[low])
+                low = r.low;
+            if (ys[r.high] > ys[high])
+                high = r.high;
+            at = r.end;
+        }
+        const double columnExtent = extentPx(low, high);
+        if (coarse[count - 1].end == end &&
+            (columnExtent <= kFlatColumnPx || runExtents >= kNoiseExtentRatio * columnExtent)) {
+            for (std::size_t k = 0; k < count; ++k)
+                appendRun(coarse[k]);
+            return;
+        }
+        appendFine(first, end);
+    };
+
     std::size_t stretchBegin = 0;
     for (std::size_t g = 0; g <= gaps_.size(); ++g) {
         const std::size_t stretchEnd = g < gaps_.size() ? gaps_[g] : n;
         for (std::size_t first = stretchBegin; first < stretchEnd;) {
-            const double column = columnOf(xs[first]);
-            const std::size_t end = runEnd(xs, first, stretchEnd, column, columnOf, expected);
-            const std::size_t last = end - 1;
-            if (column == lowColumn || column == highColumn) {
+            const double pixel = pixelOf(xs[first]);
+            const std::size_t end = runEnd(xs, first, stretchEnd, pixel, pixelOf, expectedPixel);
+            if (pixel <= firstPixel || pixel >= lastPixel) {
                 // Beyond the axes: only the ends matter, they join the visible stretch.
                 append(first);
-                if (last != first)
-                    append(last);
+                if (end - 1 != first)
+                    append(end - 1);
             } else {
-                // First, lowest, highest and last point of the run, in file order.
-                std::size_t low = first, high = first;
-                double lowValue = ys[first], highValue = ys[first];
-                for (std::size_t i = first + 1; i < end; ++i) {
-                    const double v = ys[i];
-                    if (v < lowValue) {
-                        lowValue = v;
-                        low = i;
-                    }
-                    if (v > highValue) {
-                        highValue = v;
-                        high = i;
-                    }
-                }
-                std::size_t picks[4] = {first, std::min(low, high), std::max(low, high), last};
-                for (int k = 0; k < 4; ++k)
-                    if (k == 0 || picks[k] != picks[k - 1])
-                        append(picks[k]);
-                expected = end - first;
+                expectedPixel = end - first;
+                appendColumn(first, end);
             }
             first = end;
         }
@@ -134,6 +185,28 @@ void CurveLayer::drawAscending(QCPPainter* painter, QPolygonF& line, double lowC
         line.clear();
         stretchBegin = stretchEnd + 1;
     }
+}
+
+std::pair<std::size_t, std::size_t> CurveLayer::extremes(std::size_t first, std::size_t end) const
+{
+    // Whole blocks inside the range are taken from their summaries; blocks come in file order,
+    // so the strict comparisons keep the first lowest and first highest point.
+    const double* ys = data_.y.data();
+    std::size_t low = first, high = first;
+    const auto take = [&](std::size_t lowCandidate, std::size_t highCandidate) {
+        if (ys[lowCandidate] < ys[low])
+            low = lowCandidate;
+        if (ys[highCandidate] > ys[high])
+            high = highCandidate;
+    };
+    std::size_t i = first + 1;
+    for (; i < end && i % kBlock != 0; ++i)
+        take(i, i);
+    for (; i + kBlock <= end; i += kBlock)
+        take(blocks_[i / kBlock].low, blocks_[i / kBlock].high);
+    for (; i < end; ++i)
+        take(i, i);
+    return {low, high};
 }
 
 void CurveLayer::draw(QCPPainter* painter)

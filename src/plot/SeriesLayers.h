@@ -3,6 +3,7 @@
 #include "plot/AxesLayer.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velquin {
@@ -38,6 +39,8 @@ private:
     };
 
     void drawAscending(QCPPainter* painter, QPolygonF& line, double lowColumn, double highColumn) const;
+    // First lowest and first highest point of [first, end), a stretch without gaps.
+    std::pair<std::size_t, std::size_t> extremes(std::size_t first, std::size_t end) const;
 
     SeriesData data_;
     QPen pen_;
