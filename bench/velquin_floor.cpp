@@ -8,6 +8,7 @@
 #include "pattern/PatternFile.h"
 #include "plot/GraphSettings.h"
 #include "plot/OffscreenProcess.h"
+#include "session/InputChecks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,7 +33,13 @@ int main(int argc, char* argv[])
     }
     // The figure velquin-render draws by default.
     const velquin::GraphSettings settings = velquin::GraphSettings::forScreen(1536, 864);
-    const auto figure = std::get<velquin::FigureSettings>(settings.resolve(velquin::GraphSettings::Use::PatternPlot));
+    const velquin::Result<velquin::FigureSettings> checked =
+        velquin::checkGraphSettings(settings, velquin::DrawingKind::PatternPlot);
+    if (!checked) {
+        std::fprintf(stderr, "velquin_floor: the default graph settings do not check\n");
+        return 1;
+    }
+    const velquin::FigureSettings& figure = *checked;
     QImage image(figure.width_px, figure.height_px, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setDotsPerMeterX(qRound(velquin::kFigureDpi / 0.0254));

@@ -3,6 +3,7 @@
 #include "plot/AxesLayer.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace velquin {
@@ -37,9 +38,15 @@ private:
         bool clean;             // no gap inside
     };
 
+    void drawAscending(QCPPainter* painter, QPolygonF& line, double lowColumn, double highColumn) const;
+    // First lowest and first highest point of [first, end), a stretch without gaps.
+    std::pair<std::size_t, std::size_t> extremes(std::size_t first, std::size_t end) const;
+
     SeriesData data_;
     QPen pen_;
     std::vector<Block> blocks_;
+    bool ascending_ = false;          // finite, non-decreasing angles: runs are found by search
+    std::vector<std::size_t> gaps_;   // indices of the missing values, ascending
 };
 
 // "+" markers at the observed points. On raster output a marker is skipped when one was
@@ -55,6 +62,7 @@ private:
     SeriesData data_;
     QPen pen_;
     double size_;
+    bool ascending_ = false;
     std::vector<std::uint64_t> drawn_;  // pixels holding a marker, reused between drawings
 };
 
