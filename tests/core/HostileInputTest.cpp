@@ -158,7 +158,8 @@ TEST_F(HostileInput, PatternFiles)
             continue;
         }
         // Drawn, or refused with a reason: values too close together for an axis, for one.
-        if (!*loaded)
+        if (!*loaded) {
             EXPECT_FALSE(loaded->error().message().empty());
+        }
     }
 }

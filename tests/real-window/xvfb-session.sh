@@ -4,17 +4,21 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Xvfb picks a free display itself and says which once it accepts connections (-displayfd), so
+# tests started side by side, here or in another checkout, never race for a display number.
 start_xvfb() {
-  local d
-  for d in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
-      DISPLAY_NUM=$d
-      break
-    fi
-  done
-  [ -n "${DISPLAY_NUM:-}" ] || fail "no free X display number"
-  Xvfb ":$DISPLAY_NUM" -screen 0 1536x864x24 -nolisten tcp >/dev/null 2>&1 &
+  local numberfile
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
   XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    DISPLAY_NUM=$(head -n 1 "$numberfile" 2>/dev/null || true)
+    [ -n "$DISPLAY_NUM" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numberfile"
+  [ -n "${DISPLAY_NUM:-}" ] || fail "Xvfb did not start"
   export DISPLAY=":$DISPLAY_NUM"
   for _ in $(seq 1 50); do
     xdpyinfo >/dev/null 2>&1 && return 0
@@ -40,6 +44,7 @@ wait_window() {
     fi
     sleep 0.1
   done
+  [ -s "${WORKDIR:-}/program.log" ] && cat "$WORKDIR/program.log" >&2
   fail "no window titled '$1'"
 }
 
@@ -61,9 +66,17 @@ expect_geometry() {
   fail "window geometry is $got, expected $2"
 }
 
+# The program and the server are gone when this returns: a server still shutting down would hold
+# its display while the next test starts its own.
 cleanup() {
-  [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ -n "${PROGRAM_PID:-}" ]; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   [ -n "${WORKDIR:-}" ] && rm -rf "$WORKDIR"
 }
 
