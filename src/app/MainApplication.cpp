@@ -370,10 +370,15 @@ void MainApplication::showLoaded(Result<FigureModel> figure, ViewAfter view)
         return;
     const PatternData& pattern = session_.pattern();
     const QString summary = tr("%1: %2, %3")
-                                .arg(QFileInfo(QFile::decodeName(QByteArray::fromStdString(session_.patternPath()))).fileName(),
+                                .arg(QFileInfo(loadedPatternPath()).fileName(),
                                      counted(pattern.pointCount(), tr("point"), tr("points")),
                                      counted(pattern.reflections.size(), tr("reflection"), tr("reflections")));
     status_->showMessage(fontNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + fontNote_);
+}
+
+QString MainApplication::loadedPatternPath() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(session_.patternPath()));
 }
 
 void MainApplication::reloadWhenNoDialogIsOpen()
@@ -442,7 +447,7 @@ void MainApplication::save()
 void MainApplication::export_figure()
 {
     // Beside the pattern, named after it: a figure per pattern is the usual series.
-    const QString pattern = QFile::decodeName(QByteArray::fromStdString(session_.patternPath()));
+    const QString pattern = loadedPatternPath();
     const QString suggested = pattern.isEmpty() ? QDir::home().filePath(QStringLiteral("figure.png"))
                                                 : QFileInfo(pattern).dir().filePath(QFileInfo(pattern).completeBaseName() +
                                                                                     QStringLiteral(".png"));

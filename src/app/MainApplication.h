@@ -111,6 +111,8 @@ private:
     void buildMenus();
     void buildFields();
     void buildButtons();
+    // The file the loaded pattern came from, as the toolkit names it; empty before the first load.
+    QString loadedPatternPath() const;
     // Copies the texts of the six fields into the session before it is asked.
     void copyFieldsToSession();
     // Asks the session for the figure of a trigger and shows it; false when it was refused.

@@ -6,20 +6,16 @@
 
 namespace velquin {
 
-namespace {
-
 std::string shownFileName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
 }
 
-}  // namespace
-
-Result<FileBytes> readFileBytes(const std::string& path)
+Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes)
 {
     FileBytes file;
     std::string reason;
-    if (!file.load(path, kMaxPatternFileBytes, &reason))
+    if (!file.load(path, maxBytes, &reason))
         return InputError{"", "", shownFileName(path) + ": cannot be read: " + reason};
     return file;
 }

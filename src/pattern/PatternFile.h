@@ -18,8 +18,11 @@ struct PatternFileContents {
     bool endsWithLineEnd = false;  // whether the file's last byte ends a line
 };
 
-// The whole file's bytes. On failure the message names the file and the system's reason.
-Result<FileBytes> readFileBytes(const std::string& path);
+// The file name without its folder, as messages show it.
+std::string shownFileName(const std::string& path);
+
+// The whole file's bytes, at most maxBytes. On failure the message names the file and the reason.
+Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes = kMaxPatternFileBytes);
 
 // Whether the bytes end with a line end, as a completely written pattern file usually does.
 bool endsWithLineEnd(std::string_view bytes);

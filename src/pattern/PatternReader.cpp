@@ -298,7 +298,7 @@ PatternReadResult readSerially(const char* body, const char* end) {
     }
     data.reflections = std::move(stretch.reflections);
     data.phase = std::move(stretch.phase);
-    return std::move(data);
+    return data;
 }
 
 // The body split at line feeds into about equal stretches, each read by its own thread into its
@@ -364,7 +364,7 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
         data.phase.insert(data.phase.end(), s.phase.begin(), s.phase.end());
     }
     for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) v->resize(points);
-    return std::move(data);
+    return data;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
 
-#include <filesystem>
 
 namespace velquin {
 
@@ -87,7 +86,7 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return InputError{"", "", std::filesystem::path(path).filename().string() +
+        return InputError{"", "", shownFileName(path) +
                                       ": cannot be drawn: " + drawable.error().message()};
     pattern_ = std::move(data).value();
     patternPath_ = path;
@@ -116,7 +115,7 @@ Session::Reload Session::reload()
     // The loaded file ended its last line; a file that does not is caught half-written.
     if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes()))
         return {Reload::Kind::Waiting,
-                InputError{"", "", std::filesystem::path(patternPath_).filename().string() +
+                InputError{"", "", shownFileName(patternPath_) +
                                        " is being written; the reload waits for it to be complete"}};
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include <unistd.h>
@@ -162,22 +161,15 @@ Result<Style> parseStyle(std::string_view text, const std::string& name, const G
 
 Result<Style> readStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
 {
-    const std::string name = std::filesystem::path(path).filename().string();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxStyleFileBytes)
-        return InputError{"", "", name + ": is too large for a style file"};
-    auto bytes = readFileBytes(path);
+    auto bytes = readFileBytes(path, kMaxStyleFileBytes);
     if (!bytes)
         return bytes.error();
-    if (bytes->bytes().size() > kMaxStyleFileBytes)
-        return InputError{"", "", name + ": is too large for a style file"};
-    return parseStyle(bytes->bytes(), name, settings, colors);
+    return parseStyle(bytes->bytes(), shownFileName(path), settings, colors);
 }
 
 Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
 {
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = shownFileName(path);
     const std::string text = styleText(settings, colors);
     const std::string partial = path + ".part";
     auto failed = [&](int code) -> Result<void> {

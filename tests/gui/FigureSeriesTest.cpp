@@ -196,8 +196,9 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
                                              << w.statusBar()->currentMessage().toStdString();
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.pixels) << c.file.toStdString();
-        if (c.format != "jpeg")
+        if (c.format != "jpeg") {
             EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, c.resolution.trimmed().toDouble(), 1) << c.file.toStdString();
+        }
     }
     EXPECT_NE(w.canvas(), before);
     EXPECT_EQ(w.canvas()->xAxis->range().upper, 60);
