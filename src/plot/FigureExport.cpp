@@ -1,16 +1,18 @@
 #include "plot/FigureExport.h"
 
+#include "base/WholeFile.h"
 #include "plot/FigureCanvas.h"
 #include "plot/GraphSettings.h"
 #include "plot/PngWriter.h"
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace velquin {
@@ -57,7 +59,7 @@ bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heigh
 }
 
 // The figure at `dpi`: QCustomPlot draws the same layout through a painter scaled by dpi/100.
-bool writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QSaveFile& file,
+bool writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file,
                  QString* reason)
 {
     QImage image =
@@ -80,7 +82,7 @@ bool writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightP
     return false;
 }
 
-bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QSaveFile& file,
+bool writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file,
                QString* reason)
 {
     switch (format) {
@@ -122,23 +124,26 @@ bool exportFigure(FigureCanvas& canvas, const QString& path, QString* error, int
         *error = unknownImageTypeMessage(path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = native + QLatin1String(": ") + file.errorString();
+    const std::string localPath = QFile::encodeName(path).toStdString();
+    if (const std::string reason = unwritableFileReason(localPath); !reason.empty()) {
+        *error = native + QLatin1String(": ") + QString::fromStdString(reason);
         return false;
     }
+    // The whole image is encoded in memory first: a file is only ever written complete.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
     QString reason;
-    if (!writeInto(canvas, format, widthPx, heightPx, dpi, file, &reason)) {
-        if (file.error() != QFileDevice::NoError)
-            reason = file.errorString();
-        else if (reason.isEmpty())
-            reason = QStringLiteral("the image could not be written");
-        file.cancelWriting();
+    if (!writeInto(canvas, format, widthPx, heightPx, dpi, buffer, &reason)) {
+        if (reason.isEmpty())
+            reason = QStringLiteral("the image could not be encoded");
         *error = native + QLatin1String(": ") + reason;
         return false;
     }
-    if (!file.commit()) {
-        *error = native + QLatin1String(": ") + file.errorString();
+    buffer.close();
+    if (auto written = writeWholeFile(localPath, std::string_view(encoded.constData(), std::size_t(encoded.size())));
+        !written) {
+        *error = native + QLatin1String(": ") + QString::fromStdString(written.error());
         return false;
     }
     return true;

@@ -1,3 +1,4 @@
+#include "base/WholeFile.h"
 #include "plot/OffscreenProcess.h"
 #include "render/RenderCommand.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    velquin::reportFileSizeLimitAsError();
     velquin::prepareOffscreenProcess(argc, argv);
     // Qt is given no arguments: it would take options such as --style for itself.
     QStringList arguments;

@@ -1,14 +1,10 @@
 #include "session/StyleFile.h"
 
+#include "base/WholeFile.h"
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
-
-#include <unistd.h>
 
 namespace velquin {
 
@@ -169,27 +165,8 @@ Result<Style> readStyleFile(const std::string& path, const GraphSettings& settin
 
 Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
 {
-    const std::string name = shownFileName(path);
-    const std::string text = styleText(settings, colors);
-    const std::string partial = path + ".part";
-    auto failed = [&](int code) -> Result<void> {
-        std::remove(partial.c_str());
-        return InputError{"", "", name + ": cannot be written: " + std::strerror(code)};
-    };
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (!file)
-        return InputError{"", "", name + ": cannot be written: " + std::strerror(errno)};
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = errno;
-    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-    const int flushError = errno;
-    std::fclose(file);
-    if (!written)
-        return failed(writeError);
-    if (!flushed)
-        return failed(flushError);
-    if (std::rename(partial.c_str(), path.c_str()) != 0)
-        return failed(errno);
+    if (auto written = writeWholeFile(path, styleText(settings, colors)); !written)
+        return InputError{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
     return {};
 }
 
