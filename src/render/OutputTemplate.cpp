@@ -55,6 +55,22 @@ Result<OutputTemplate> OutputTemplate::parse(const QString& text)
     return result;
 }
 
+bool OutputTemplate::has(Field field) const
+{
+    for (const Piece& piece : pieces_)
+        if (piece.field == field)
+            return true;
+    return false;
+}
+
+bool OutputTemplate::givesExtension() const
+{
+    if (pieces_.empty() || pieces_.back().field != Field::None)
+        return false;
+    const QString& last = pieces_.back().text;
+    return !QFileInfo(last.mid(last.lastIndexOf(QLatin1Char('/')) + 1)).suffix().isEmpty();
+}
+
 QString OutputTemplate::pathFor(const QString& input) const
 {
     const QFileInfo info(input);

@@ -18,11 +18,19 @@ public:
     static Result<OutputTemplate> parse(const QString& text);
 
     bool hasFields() const { return hasFields_; }
+    // Which fields it holds, for advice on names that clash.
+    bool hasStem() const { return has(Field::Stem); }
+    bool hasName() const { return has(Field::Name); }
+    bool hasDir() const { return has(Field::Dir); }
+    // Whether the text itself gives the file an extension ("{stem}.pdf"); an extension that only
+    // an input's name brings ("{stem}" of "run.1.txt") is none.
+    bool givesExtension() const;
     // The output name for one input.
     QString pathFor(const QString& input) const;
 
 private:
     enum class Field { None, Stem, Name, Dir };
+    bool has(Field field) const;
     struct Piece {
         Field field = Field::None;
         QString text;  // the literal text of a piece without a field

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <new>
 
 namespace velquin {
 
@@ -16,25 +19,37 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
 {
     int failed = 0;
     for (const BatchJob& job : jobs) {
+        const QString input = QDir::toNativeSeparators(job.input);
         const auto fail = [&](const QString& reason) {
             ++failed;
-            printError(nameInputs ? QDir::toNativeSeparators(job.input) + QLatin1String(": ") + reason : reason);
+            if (!nameInputs)
+                printError(reason);
+            else if (const QString name = QFileInfo(job.input).fileName(); reason.startsWith(name))
+                printError(input + reason.mid(name.size()));  // the file named once, as given
+            else
+                printError(input + QLatin1String(": ") + reason);
         };
-        Session session = base;
-        auto loaded = session.load(QFile::encodeName(job.input).toStdString());
-        if (!loaded) {
-            fail(QString::fromStdString(loaded.error().message()));
-            continue;
+        // Memory runs out for one pattern (a huge file, a huge figure): that pattern is refused
+        // and the others are still drawn.
+        try {
+            Session session = base;
+            auto loaded = session.load(QFile::encodeName(job.input).toStdString());
+            if (!loaded) {
+                fail(QString::fromStdString(loaded.error().message()));
+                continue;
+            }
+            if (!*loaded) {
+                fail(refusalText(loaded->error()));
+                continue;
+            }
+            FigureCanvas canvas;
+            buildFigure(std::move(*loaded).value(), canvas);
+            QString error;
+            if (!exportFigure(canvas, job.output, &error, dpi))
+                fail(error);
+        } catch (const std::bad_alloc&) {
+            fail(QStringLiteral("not enough memory to draw it; nothing written"));
         }
-        if (!*loaded) {
-            fail(refusalText(loaded->error()));
-            continue;
-        }
-        FigureCanvas canvas;
-        buildFigure(std::move(*loaded).value(), canvas);
-        QString error;
-        if (!exportFigure(canvas, job.output, &error, dpi))
-            fail(error);
     }
     return failed;
 }

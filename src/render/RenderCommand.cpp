@@ -2,6 +2,7 @@
 
 #include "plot/FigureExport.h"
 #include "render/BatchPlan.h"
+#include "render/Interruption.h"
 #include "render/OutputTemplate.h"
 #include "render/RenderBatch.h"
 #include "render/RenderMessages.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int kWritten = 0;
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+
+// The input name that reads the pattern from standard input.
+const QString kStandardInput = QStringLiteral("-");
 
 // Options that set a graph setting, with their defaults taken from the settings themselves.
 struct SettingOption {
@@ -159,7 +163,9 @@ int runRenderCommand(const QStringList& arguments)
         "Velquin's Save Plot does; given several pattern files, one figure of each.\n\n"
         "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is bad "
         "(its message names it; the other figures of a batch are still written); 2 on a usage error, which "
-        "includes two patterns that would write one file (nothing is written then)."));
+        "includes two patterns that would write one file (nothing is written then). Every file is written whole or not "
+        "at all: a failed write (a full disk, a quota) leaves the old file as it was. SIGTERM, SIGINT and SIGHUP end "
+        "the whole batch, remove the file being written and end with that signal."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
@@ -235,12 +241,22 @@ int runRenderCommand(const QStringList& arguments)
         printError(QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
         return kUsage;
     }
+    if (const QString name = parser.value(output); name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
+        printError(QStringLiteral("-o: '%1' %2").arg(name, name.isEmpty() ? QStringLiteral("names no file")
+                                                                          : QStringLiteral("names a folder, not a file")));
+        return kUsage;
+    }
+    if (inputs.size() > 1 && inputs.contains(kStandardInput)) {
+        printError(QStringLiteral("standard input (-) is drawn alone, not in a batch"));
+        return kUsage;
+    }
     const auto outputTemplate = OutputTemplate::parse(parser.value(output));
     if (!outputTemplate) {
         printError(QString::fromStdString(outputTemplate.error().message()));
         return kUsage;
     }
     const bool isShare = parser.isSet(batchShare);
+    endCleanlyOnSignals();
     int processes = QThread::idealThreadCount();
     if (parser.isSet(jobs)) {
         auto count = checkProcessCount("--jobs", parser.value(jobs).toStdString());
@@ -314,7 +330,7 @@ int runRenderCommand(const QStringList& arguments)
     }
 
     const std::vector<BatchJob> batch = planBatch(inputs, *outputTemplate);
-    if (const QString clash = findClash(batch); !clash.isEmpty()) {
+    if (const QString clash = findClash(batch, *outputTemplate); !clash.isEmpty()) {
         printError(clash + QLatin1String("; nothing written"));
         return kUsage;
     }

@@ -1,13 +1,24 @@
 #include "render/ShareProcess.h"
 
+#include "render/Interruption.h"
 #include "render/RenderMessages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
 
+#include <unistd.h>
+
 namespace velquin {
+
+namespace {
+
+// A lost share names at most this many patterns; the rest are counted.
+constexpr qsizetype kNamesListed = 10;
+
+}  // namespace
 
 Result<int> checkProcessCount(const std::string& option, const std::string& text)
 {
@@ -55,23 +66,44 @@ bool ShareProcess::start(const QString& program, const QStringList& options, std
         arguments << job.input;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    process_.setChildProcessModifier([parent] { endWithParent(parent); });
+    // A second's margin below the file system's time stamps: a figure written after this is new.
+    started_ = QDateTime::currentDateTimeUtc().addSecs(-1);
     process_.start(program, arguments);
-    return process_.waitForStarted(-1);
+    if (!process_.waitForStarted(-1))
+        return false;
+    addShareProcess(pid_t(process_.processId()));
+    return true;
 }
 
 bool ShareProcess::finish()
 {
     process_.waitForFinished(-1);
+    removeShareProcess(pid_t(process_.processId()));
     if (process_.exitStatus() == QProcess::NormalExit && (process_.exitCode() == 0 || process_.exitCode() == 1))
         return process_.exitCode() == 0;
-    QStringList inputs;
-    for (const BatchJob& job : share_)
-        inputs << job.input;
+    QStringList missing;
+    for (const BatchJob& job : share_) {
+        const QFileInfo output(job.output);
+        if (!output.exists() || output.lastModified() < started_)
+            missing << QDir::toNativeSeparators(job.input);
+    }
     const QString how = process_.exitStatus() == QProcess::NormalExit
                             ? QStringLiteral("exited with status %1").arg(process_.exitCode())
-                            : process_.errorString();
-    printError(QStringLiteral("the process drawing %1 %2; their figures may be missing")
-                   .arg(inputs.join(QLatin1String(", ")), how));
+                            : QStringLiteral("ended abnormally (it crashed or was killed)");
+    const qsizetype total = qsizetype(share_.size());
+    QString lost;
+    if (missing.size() > kNamesListed)
+        lost = QStringLiteral("%1 and %2 more").arg(missing.first(kNamesListed).join(QLatin1String(", ")))
+                   .arg(missing.size() - kNamesListed);
+    else
+        lost = missing.join(QLatin1String(", "));
+    printError(QStringLiteral("the process drawing %1 of the patterns %2 after writing %3 of their figures%4")
+                   .arg(total)
+                   .arg(how)
+                   .arg(total - missing.size())
+                   .arg(missing.isEmpty() ? QString() : QStringLiteral("; not written: ") + lost));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "render/BatchPlan.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QStringList>
 
@@ -26,16 +27,18 @@ std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& 
 // straight to this process's stderr.
 class ShareProcess {
 public:
-    // Starts `program options -- inputs of the share`; false when it cannot be started.
+    // Starts `program options -- inputs of the share`; false when it cannot be started. The
+    // child ends when this process ends.
     bool start(const QString& program, const QStringList& options, std::vector<BatchJob> share);
     // Waits for the child; true when it wrote its whole share. A child that did not finish is
-    // reported with the inputs it held.
+    // reported with the inputs whose figures it did not write.
     bool finish();
     const std::vector<BatchJob>& share() const { return share_; }
 
 private:
     QProcess process_;
     std::vector<BatchJob> share_;
+    QDateTime started_;
 };
 
 }  // namespace velquin

@@ -1,4 +1,5 @@
 #include "base/WholeFile.h"
+#include "plot/LibraryMessages.h"
 #include "plot/OffscreenProcess.h"
 #include "render/RenderCommand.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     velquin::reportFileSizeLimitAsError();
+    velquin::quietLibraryMessages();
     velquin::prepareOffscreenProcess(argc, argv);
     // Qt is given no arguments: it would take options such as --style for itself.
     QStringList arguments;

@@ -5,11 +5,16 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace velquin;
 using namespace velquin::test;
@@ -31,10 +36,17 @@ struct RenderRun {
 constexpr int kRenderTimeoutMs = 120000;
 
 // Runs the renderer; a run that does not start, crashes or hangs has status -1 and says why.
-RenderRun render(const QStringList& arguments, const QString& workingDirectory = {})
+// `fileSizeLimit` caps the size of the files it may write, as a quota or a full disk does.
+RenderRun render(const QStringList& arguments, const QString& workingDirectory = {},
+                 rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit cap{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &cap);
+        });
     // The toolkit warns on stderr without a runtime directory of its own; give it one, so that
     // the renderer's own stderr is what the test reads.
     const QTemporaryDir runtimeDir;
@@ -346,7 +358,9 @@ QStringList filesBelow(const QString& folder)
 {
     QStringList files;
     const QDir root(folder);
-    for (const QFileInfo& info : root.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    // Hidden and special files too: a partial file left behind must show.
+    for (const QFileInfo& info :
+         root.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (info.isDir())
             for (const QString& file : filesBelow(info.filePath()))
                 files << info.fileName() + "/" + file;
@@ -421,10 +435,10 @@ TEST(RenderCommand, BatchReportsEachFailureAndWritesTheOthers)
         inputs << "run3/missing.txt";
         const RenderRun run = render(inputs + QStringList{"-o", "{dir}/{stem}.png", "--jobs", processes}, dir.path());
         EXPECT_EQ(run.status, 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("velquin-render: run1/broken.txt: broken.txt, line 3: field 2 'x' is not a number"))
+        EXPECT_TRUE(run.err.contains("velquin-render: run1/broken.txt, line 3: field 2 'x' is not a number"))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("velquin-render: run2/flat.txt: ")) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("velquin-render: run3/missing.txt: missing.txt: cannot be read"))
+        EXPECT_TRUE(run.err.contains("velquin-render: run3/missing.txt: cannot be read"))
             << run.err.toStdString();
         EXPECT_EQ(run.messages().size(), 3) << run.err.toStdString();
         for (const char* written : {"run1/alpha.png", "run2/beta.png", "run2/gamma.png"})
@@ -444,9 +458,15 @@ TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
     const QStringList three{"run1/alpha.txt", "run2/beta.txt", "run2/gamma.dat"};
     const Case cases[] = {
         {three + QStringList{"-o", "figs/all.png"}, 2,
-         "run1/alpha.txt and run2/beta.txt would both write figs/all.png; put {stem}, {name} or {dir} into -o"},
+         "run1/alpha.txt and run2/beta.txt would both write figs/all.png; put {stem} or {dir} into -o"},
+        {{"run1/alpha.txt", "run2/alpha.txt", "-o", "figs/{stem}.png"}, 2,
+         "run1/alpha.txt and run2/alpha.txt would both write figs/alpha.png; put {dir} into -o"},
+        {{"run2/gamma.dat", "run2/gamma.txt", "-o", "figs/{stem}.png"}, 2, "; put {name} into -o"},
+        {{"run1/alpha.txt", "run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "run1/alpha.txt is given twice"},
+        {three + QStringList{"-o", "run1/alpha.txt/{stem}.png"}, 1,
+         "run1/alpha.txt/alpha.png: run1/alpha.txt is a file, not a folder"},
         {three + QStringList{"-o", "figs/{dir}.png"}, 2, "run2/beta.txt and run2/gamma.dat would both write figs/run2.png"},
-        {three + QStringList{"run1/../run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "would both write figs/alpha.png"},
+        {three + QStringList{"run1/../run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "run1/../run1/alpha.txt is given twice"},
         {three + QStringList{"-o", "{dir}/{stem}.txt.png", "run1/alpha.txt.png"}, 2,
          "run1/alpha.txt.png would be written over the input run1/alpha.txt.png"},
         {three + QStringList{"-o", "{stem}/{stem}.png"}, 1, "alpha/alpha.png: the folder alpha does not exist"},
@@ -460,10 +480,135 @@ TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
         QTemporaryDir dir;
         threePatterns(dir);
         writeFile(dir, "run1/alpha.txt.png", samplePattern(50));
+        writeFile(dir, "run2/alpha.txt", samplePattern(50));
+        writeFile(dir, "run2/gamma.txt", samplePattern(50));
         const QStringList before = filesBelow(dir.path());
         const RenderRun run = render(c.arguments, dir.path());
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_EQ(filesBelow(dir.path()), before) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        // A link to the pattern is the pattern.
+        {{"in.txt", "-o", "link.png"}, 2, "link.png would be written over the input in.txt"},
+        {{"in.txt", "-o", "pipe.png"}, 1, "pipe.png: is not a regular file"},
+        {{"in.txt", "-o", "folder.png"}, 1, "folder.png: is a folder"},
+        {{"in.txt", "-o", ""}, 2, "-o: '' names no file"},
+        {{"in.txt", "-o", "figs/"}, 2, "-o: 'figs/' names a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeFile(dir, "in.txt", samplePattern(50));
+        QDir(dir.path()).mkpath("figs");
+        QDir(dir.path()).mkpath("folder.png");
+        QFile::link("in.txt", dir.filePath("link.png"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+        const QByteArray pattern = samplePattern(50);
+        const QStringList before = filesBelow(dir.path());
+        const RenderRun run = render(c.arguments, dir.path());
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_EQ(filesBelow(dir.path()), before) << c.arguments.join(' ').toStdString();
+        QFile input(dir.filePath("in.txt"));
+        ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+        EXPECT_EQ(input.readAll(), pattern);
+    }
+}
+
+TEST(RenderCommand, NamesWithoutAnExtensionOfTheirOwnGetPng)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "run.1.txt", samplePattern(50));
+    const RenderRun run = render({"run.1.txt", "-o", "{stem}", "--width", "3", "--height", "2"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QImageReader(dir.filePath("run.1.png")).size(), QSize(300, 200));
+}
+
+// A disk that fills up or a quota hit while a figure is written: the run fails with the system's
+// reason and the figure of the last run stays byte for byte, in every format, wherever the
+// space runs out (at once, midway, or in the last bytes).
+TEST(RenderCommand, AFullDiskKeepsTheOldFigureAndFails)
+{
+    for (const char* format : {"png", "jpg", "tif", "pdf", "svg"}) {
+        QTemporaryDir dir;
+        writeFile(dir, "in.txt", samplePattern(300));
+        const QString name = QStringLiteral("figure.") + format;
+        const QStringList arguments{"in.txt", "-o", name, "--width", "4", "--height", "3"};
+        ASSERT_EQ(render(arguments, dir.path()).status, 0) << format;
+        const qint64 size = QFileInfo(dir.filePath(name)).size();
+        ASSERT_GT(size, 4) << format;
+        for (qint64 limit : {qint64(0), size / 2, size - 1}) {
+            writeFile(dir, name, "OLD");
+            const RenderRun run = render(arguments, dir.path(), rlim_t(limit));
+            EXPECT_EQ(run.status, 1) << format << " at " << limit << " bytes: " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(name + ": File too large")) << run.err.toStdString();
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("OLD")) << format << " at " << limit << " bytes";
+            EXPECT_EQ(filesBelow(dir.path()), (QStringList{name, "in.txt"})) << format;
+        }
+    }
+}
+
+namespace {
+
+// Processes working in `folder`: the share processes of a batch started there.
+int processesWorkingIn(const QString& folder)
+{
+    int count = 0;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const QFileInfo& entry : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        entry.fileName().toInt(&isProcess);
+        if (isProcess && QFileInfo(entry.filePath() + "/cwd").canonicalFilePath() == canonical)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// Ending a batch (a terminal closed, Ctrl+C, a job scheduler's SIGTERM to the main process only)
+// ends the processes drawing its shares too, leaves no partial file, and says it was interrupted.
+TEST(RenderCommand, ASignalEndsTheWholeBatchAndLeavesNoPartialFile)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        QTemporaryDir dir;
+        QStringList inputs;
+        const QByteArray pattern = samplePattern(20000);
+        for (int i = 0; i < 60; ++i)
+            inputs << QFileInfo(writeFile(dir, QStringLiteral("p%1.txt").arg(i), pattern)).fileName();
+        QDir(dir.path()).mkpath("out");
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(VELQUIN_RENDER_PATH),
+                      inputs + QStringList{"-o", "out/{stem}.png", "--jobs", "3", "--dpi", "300"});
+        ASSERT_TRUE(process.waitForStarted());
+        // Interrupted once the shares are being drawn.
+        QDeadlineTimer deadline(kRenderTimeoutMs);
+        while (QDir(dir.filePath("out")).isEmpty() && process.state() == QProcess::Running && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_EQ(process.state(), QProcess::Running) << "the batch ended before it could be interrupted";
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(kRenderTimeoutMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "signal " << signal;
+        EXPECT_EQ(processesWorkingIn(dir.path()), 0) << "signal " << signal;
+        const QStringList left = filesBelow(dir.filePath("out"));
+        EXPECT_LT(left.size(), inputs.size());
+        // What is there is whole figures of the patterns, nothing else.
+        for (const QString& name : left) {
+            EXPECT_TRUE(QRegularExpression("^p[0-9]+\\.png$").match(name).hasMatch())
+                << name.toStdString() << " left behind after signal " << signal;
+            EXPECT_FALSE(QImage(dir.filePath("out/" + name)).isNull()) << name.toStdString();
+        }
     }
 }
