@@ -612,3 +612,20 @@ TEST(RenderCommand, ASignalEndsTheWholeBatchAndLeavesNoPartialFile)
         }
     }
 }
+
+// Run from cron or CI (no runtime folder, no desktop): a figure written says nothing at all.
+TEST(RenderCommand, AQuietRunPrintsNothing)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "in.txt", samplePattern(50));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VELQUIN_RENDER_PATH), {"in.txt", "-o", "out.png"});
+    ASSERT_TRUE(process.waitForFinished(kRenderTimeoutMs));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
+}
