@@ -1,5 +1,5 @@
 # The two commands a new user needs; each installs what is missing first.
-.PHONY: run test build deps fuzz clean
+.PHONY: run test test-release build deps fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -15,6 +15,13 @@ test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+
+# The suite again in an optimised build without sanitizers: faults that the sanitizers hide
+# (a freed address that is never reused under them) show here.
+test-release: deps
+	@cmake --preset release-tests >/dev/null
+	@cmake --build --preset release-tests
+	@ctest --preset release-tests
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null

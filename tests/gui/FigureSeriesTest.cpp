@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 
@@ -39,7 +40,7 @@ TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
     w.session().colors.color_code_residual = "#000000";
     w.Edit_graph();
     ASSERT_NE(w.Top, nullptr);
-    FigureCanvas* before = w.canvas();
+    QPointer<FigureCanvas> before = w.canvas();
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
     w.load_style();
     EXPECT_EQ(w.session().settings.size_x.text(), "10.0");
@@ -55,7 +56,7 @@ TEST(StyleMenu, ABadStyleChangesNothingAndUnknownKeysAreReported)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QTemporaryDir dir;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     f.dialogs->openAnswers = {writeFile(dir, "bad.ini", "[graph]\nfigure_height = 6\nfigure_width = 0\n")};
     w.load_style();
     EXPECT_EQ(w.canvas(), shown);
@@ -136,7 +137,7 @@ TEST(FigureSeries, ReturnInARangeOrNameFieldReplots)
         {w.compound.get(), "Fe", [&] { return true; }},
     };
     for (const Case& c : cases) {
-        FigureCanvas* before = w.canvas();
+        QPointer<FigureCanvas> before = w.canvas();
         c.item->set_name(c.text);
         QTest::keyClick(c.item->entry, Qt::Key_Return);
         EXPECT_NE(w.canvas(), before) << c.text;
@@ -156,7 +157,7 @@ TEST(FigureSeries, TheStatusBarNamesAFontStandInAndTheReadOutClearsOnLeaving)
     ASSERT_TRUE(w.create_empty_plot());
     EXPECT_EQ(w.statusBar()->currentMessage(), "");
 
-    FigureCanvas* canvas = w.canvas();
+    QPointer<FigureCanvas> canvas = w.canvas();
     const QPointF inside(canvas->xAxis->coordToPixel(40), canvas->yAxis->coordToPixel(0.5));
     QMouseEvent move(QEvent::MouseMove, inside, inside, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     emit canvas->mouseMove(&move);
@@ -173,7 +174,7 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
     w.maxAngle->set_name("60");  // typed, not yet applied: the export draws with it, as Save Plot does
-    FigureCanvas* before = w.canvas();
+    QPointer<FigureCanvas> before = w.canvas();
 
     struct Case {
         QString file;
@@ -209,7 +210,7 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     f.dialogs->exportAnswers = {ExportChoice{dir.filePath("e.pdf"), "n/a"}};
     w.export_figure();
     EXPECT_TRUE(QFile::exists(dir.filePath("e.pdf"))) << w.statusBar()->currentMessage().toStdString();
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     for (const char* bad : {"abc", "0", "72.5", "2400"}) {
         f.dialogs->exportAnswers = {ExportChoice{dir.filePath("f.png"), bad}};
         w.export_figure();

@@ -5,14 +5,14 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QMenu>
-#include <QTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_F(LiveReload, ReplacedByRenameIsReloadedAndStillFollowed)
 
 TEST_F(LiveReload, HalfWrittenFileChangesNothingUntilItIsComplete)
 {
-    FigureCanvas* shown = w().canvas();
+    QPointer<FigureCanvas> shown = w().canvas();
     rewrite(path, halfWritten(80));
     ASSERT_TRUE(waitFor([&] { return w().statusBar()->currentMessage().contains("is being written"); }))
         << w().statusBar()->currentMessage().toStdString();
@@ -213,7 +213,7 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
         SCOPED_TRACE(c.name);
         const std::size_t start = w().session().pattern().pointCount();
         c.switchOff(w());
-        FigureCanvas* shown = w().canvas();
+        QPointer<FigureCanvas> shown = w().canvas();
 
         QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
         rewrite(path, samplePattern(int(start) + 10));

@@ -110,3 +110,30 @@ TEST(NavigationHistory, EveryZoomAndPanIsOneStepBackAndForward)
         EXPECT_FALSE(n.bar.forwardAction()->isEnabled());
     }
 }
+
+// A step taken after Back starts a new branch: the views that were forward are gone, and Back
+// from the new view leads to the view the step was taken from.
+TEST(NavigationHistory, AStepAfterBackDropsTheForwardViews)
+{
+    Navigator n;
+    const View home = n.view();
+    perform(n, Step::ZoomOnPeak);
+    const View zoomed = n.view();
+    perform(n, Step::ZoomFurther);
+    n.bar.backAction()->trigger();
+    ASSERT_EQ(n.view(), zoomed);
+    EXPECT_TRUE(n.bar.forwardAction()->isEnabled());
+
+    perform(n, Step::PanRight);
+    const View panned = n.view();
+    EXPECT_FALSE(n.bar.forwardAction()->isEnabled());
+    n.bar.backAction()->trigger();
+    EXPECT_EQ(n.view(), zoomed);
+    n.bar.backAction()->trigger();
+    EXPECT_EQ(n.view(), home);
+    EXPECT_FALSE(n.bar.backAction()->isEnabled());
+    n.bar.forwardAction()->trigger();
+    n.bar.forwardAction()->trigger();
+    EXPECT_EQ(n.view(), panned);
+    EXPECT_FALSE(n.bar.forwardAction()->isEnabled());
+}

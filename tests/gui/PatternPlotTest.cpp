@@ -5,9 +5,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,10 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
         EXPECT_GE(countColor(image, color, QRect(px(w, x) - 2, row - 2, 5, 5), 60), 5) << "phase " << phase;
         // The mark stays within its row: nothing of it 2 units above its top.
         EXPECT_EQ(countColor(image, color, QRect(px(w, x) - 2, py(w, 10.0 - 10.0 * phase), 5, 2), 30), 0);
+        // It reaches down to its bottom, and not 2 units below it.
+        EXPECT_GE(countColor(image, color, QRect(px(w, x) - 2, py(w, -1.5 - 10.0 * phase) - 1, 5, 3), 60), 1)
+            << "phase " << phase;
+        EXPECT_EQ(countColor(image, color, QRect(px(w, x) - 2, py(w, -4.0 - 10.0 * phase), 5, 2), 30), 0);
     }
     // The difference curve runs at -35 where observed and calculated agree (far from the peaks).
     // A one-pixel line between two pixel rows shares its colour between them: look for green tint.
@@ -118,7 +123,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
     QTemporaryDir dir;
     const QString good = writeFile(dir, "good.txt", samplePattern(100));
     ASSERT_TRUE(w.loadFile(good));
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     struct Case {
         QString name;
         QByteArray bytes;
@@ -154,7 +159,7 @@ TEST(PatternPlot, ReplotNeedsTwoPointsToolWindowsDrawOne)
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "one.txt", "h\n30 100 90 30 1\n")));
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(28.5, 31.5));
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     w.replot_graph();
     EXPECT_EQ(w.canvas(), shown);
     EXPECT_TRUE(w.redraw());
@@ -167,7 +172,7 @@ TEST(PatternPlot, RefusedRangeKeepsTheFigure)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     for (const char* text : {"inf", "nan", "abc", " "}) {
         w.maxAngle->set_name(text);
         w.replot_graph();
@@ -250,7 +255,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(100))));
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     w.save();  // cancelled
     EXPECT_EQ(w.canvas(), shown);
 
