@@ -87,20 +87,18 @@ done
 # On a private Xvfb when there is one (as on a desktop), else on the offscreen platform.
 platform_env=(QT_QPA_PLATFORM=offscreen)
 if command -v Xvfb >/dev/null; then
-  for d in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then
-      Xvfb ":$d" -screen 0 1536x864x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      # Ready once it answers a client, not merely once its socket exists.
-      for _ in $(seq 1 50); do
-        if xdpyinfo -display ":$d" >/dev/null 2>&1; then
-          platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
-          break
-        fi
-        sleep 0.1
-      done
+  # Xvfb picks a free display itself and writes its number once it accepts connections, so this
+  # never takes a display another Xvfb (a test's) is using, and only this server is ended later.
+  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    d=$(head -n 1 "$work/display" 2>/dev/null || true)
+    if [ -n "$d" ]; then
+      platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
       break
     fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
 fi
 echo "Timing the first window ..." >&2
