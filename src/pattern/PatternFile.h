@@ -18,7 +18,7 @@ struct PatternFileContents {
     bool endsWithLineEnd = false;  // whether the file's last byte ends a line
 };
 
-// The file name without its folder, as messages show it.
+// The file name without its folder, as messages show it (through shownText).
 std::string shownFileName(const std::string& path);
 
 // The whole file's bytes, at most maxBytes. On failure the message names the file and the reason.

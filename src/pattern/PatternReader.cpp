@@ -1,13 +1,15 @@
 #include "pattern/PatternReader.h"
 
+#include "base/ShownText.h"
+#include "base/TextEncoding.h"
 #include "pattern/HugePages.h"
 #include "pattern/NumberParse.h"
 
 #include <algorithm>
 #include <array>
 #include <barrier>
-#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,7 +39,6 @@ const char* skipLineEnd(const char* p, const char* end) {
 }
 
 constexpr std::size_t kMaxKeptText = 256;
-constexpr std::size_t kMaxShownText = 40;
 
 PatternError failure(std::size_t line, int field, std::string_view text, std::string reason) {
     PatternError error;
@@ -45,13 +46,18 @@ PatternError failure(std::size_t line, int field, std::string_view text, std::st
     error.field = field;
     error.text.assign(text.substr(0, kMaxKeptText));
     error.reason = std::move(reason);
+    // A mark pasted in from another file looks like nothing at all in most editors.
+    if (text.find(kUtf8ByteOrderMark) != std::string_view::npos) error.reason += ": it holds a byte-order mark";
     return error;
 }
 
-PatternError fieldCountFailure(std::size_t line, std::size_t fields) {
-    if (fields == 0) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
-    if (fields == 1) return failure(line, 0, {}, "has 1 field, at least 3 are needed");
-    return failure(line, 0, {}, "has " + std::to_string(fields) + " fields, at least 3 are needed");
+// The fields of a short line, shown as read: a space that is no separator shows between them.
+PatternError fieldCountFailure(std::size_t line, std::span<const std::string_view> fields) {
+    std::string text;
+    for (std::string_view f : fields) text.append(text.empty() ? "" : " ").append(f.substr(0, kMaxKeptText));
+    if (fields.empty()) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
+    if (fields.size() == 1) return failure(line, 0, text, "has 1 field, at least 3 are needed");
+    return failure(line, 0, text, "has " + std::to_string(fields.size()) + " fields, at least 3 are needed");
 }
 
 // A phase that is a whole number but does not fit deserves a different word than "2.0".
@@ -77,95 +83,13 @@ std::size_t estimateLines(const char* begin, const char* end) {
     return count + 1;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one well-formed UTF-8 sequence at s[i]; returns its length, 0 if malformed.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // overlong
-        if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;  // overlong
-        if (b0 == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char b = byte(i + k);
-        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return length;
-}
-
-// Characters that would break or reorder a one-line status text.
-bool isUnsafe(std::uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x200E && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-}
-
-std::string displayText(std::string_view raw) {
-    constexpr std::uint32_t kReplacement = 0xFFFD;
-    std::string out;
-    std::size_t i = 0;
-    while (i < raw.size()) {
-        std::uint32_t cp = 0;
-        std::size_t length = decodeUtf8(raw, i, cp);
-        if (length == 0) {
-            length = 1;
-            cp = kReplacement;
-        } else if (isUnsafe(cp)) {
-            cp = kReplacement;
-        }
-        std::string piece;
-        appendUtf8(piece, cp);
-        if (out.size() + piece.size() > kMaxShownText) {
-            out += "\u2026";
-            break;
-        }
-        out += piece;
-        i += length;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string PatternError::message() const {
     std::string out;
     if (line != 0) out += "line " + std::to_string(line) + ": ";
-    if (field != 0) out += "field " + std::to_string(field) + " '" + displayText(text) + "' ";
+    if (field != 0) out += "field " + std::to_string(field) + " ";
+    if (field != 0 || !text.empty()) out.append("'").append(shownText(text)).append("' ");
     out += reason;
     return out;
 }
@@ -250,7 +174,7 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
 
         out.lines = line;
         if (count < 3) {
-            out.failure = fieldCountFailure(line, count);
+            out.failure = fieldCountFailure(line, std::span(fields).first(count));
             return;
         }
         if (badField != 0) {
@@ -367,9 +291,7 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     return data;
 }
 
-}  // namespace
-
-PatternReadResult readPattern(std::string_view bytes) {
+PatternReadResult readWholeFile(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 
@@ -380,6 +302,15 @@ PatternReadResult readPattern(std::string_view bytes) {
 
     if (auto result = readInParallel(p, end)) return std::move(*result);
     return readSerially(p, end);
+}
+
+}  // namespace
+
+PatternReadResult readPattern(std::string_view bytes) {
+    PatternReadResult result = readWholeFile(bytes);
+    // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
+    if (!result && looksLikeUtf16(bytes)) return failure(0, 0, {}, kUtf16Reason);
+    return result;
 }
 
 }  // namespace velquin
