@@ -9,6 +9,8 @@ namespace velquin {
 
 std::string shownFileName(const std::string& path)
 {
+    if (path == kStandardInputName)
+        return "standard input";
     // Long enough for any sensible name; a name is bytes too and may hold anything but '/'.
     constexpr std::size_t kMaxShownChars = 60;
     return shownText(std::filesystem::path(path).filename().string(), kMaxShownChars);
