@@ -4,13 +4,18 @@
 #include "base/TextEncoding.h"
 #include "pattern/HugePages.h"
 #include "pattern/NumberParse.h"
+#include "pattern/ReaderThreads.h"
 
 #include <algorithm>
 #include <array>
 #include <barrier>
 #include <cstring>
+#include <exception>
+#include <latch>
+#include <new>
 #include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -132,6 +137,7 @@ struct AppendSink {
 struct Stretch {
     std::size_t lines = 0;
     bool overflow = false;
+    bool outOfMemory = false;  // a thread of its own cannot throw to the caller
     std::optional<PatternError> failure;
     std::vector<double> reflections;
     std::vector<int> phase;
@@ -205,6 +211,7 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
 // Below this many bytes per stretch a thread costs more than it saves.
 constexpr std::size_t kMinStretchBytes = std::size_t(64) << 10;
 constexpr unsigned kMaxThreads = 8;
+constexpr const char* kOutOfMemoryReason = "not enough memory to read it";
 
 PatternReadResult readSerially(const char* body, const char* end) {
     PatternData data;
@@ -228,12 +235,14 @@ PatternReadResult readSerially(const char* body, const char* end) {
 // The body split at line feeds into about equal stretches, each read by its own thread into its
 // slot of the final vectors. A line feed always ends a line, so every stretch starts a line and
 // holds as many lines as line feeds (one more for an unterminated last line), unless lone CRs
-// end lines too: then the stretch overflows its slot and the body is read serially after all.
+// end lines too: then the stretch overflows its slot and the body is read serially after all,
+// as it is when a helper thread cannot be started.
 // The first failing stretch in file order names the line, counted on from the stretches before.
-std::optional<PatternReadResult> readInParallel(const char* body, const char* end) {
+// Throws std::bad_alloc when any thread runs out of memory.
+std::optional<PatternReadResult> readInParallel(const char* body, const char* end, unsigned maxThreads,
+                                                const detail::StartThread& start) {
     const auto size = static_cast<std::size_t>(end - body);
-    const unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
-                                       static_cast<unsigned>(size / kMinStretchBytes)});
+    const unsigned threads = std::min(maxThreads, static_cast<unsigned>(size / kMinStretchBytes));
     if (threads < 2) return std::nullopt;
 
     std::vector<const char*> bounds{body};
@@ -249,34 +258,69 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     PatternData data;
     std::vector<std::size_t> feeds(stretches);
     std::vector<Stretch> results(stretches);
+    bool sizingFailed = false;  // set by the barrier's completion, read after the barrier
     // All threads count their line feeds; then the slots are known and the vectors are sized once.
     std::barrier sized(static_cast<std::ptrdiff_t>(stretches), [&]() noexcept {
         std::size_t total = 1;  // room for an unterminated last line
         for (std::size_t f : feeds) total += f;
-        for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
-            reserveOnHugePages(*v, total);
-            v->resize(total);
+        try {
+            for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
+                reserveOnHugePages(*v, total);
+                v->resize(total);
+            }
+        } catch (const std::bad_alloc&) {
+            sizingFailed = true;
         }
     });
     auto work = [&](std::size_t k) {
         feeds[k] = countByte(bounds[k], bounds[k + 1], '\n');
         sized.arrive_and_wait();
+        if (sizingFailed) return;
         std::size_t offset = 0;
         for (std::size_t j = 0; j < k; ++j) offset += feeds[j];
         SlotSink sink{data.angle.data() + offset, data.intensity.data() + offset,
                       data.intensity_ref.data() + offset, data.residual.data() + offset,
                       feeds[k] + (k + 1 == stretches ? 1 : 0)};
-        readLines(bounds[k], bounds[k + 1], sink, results[k]);
+        try {
+            readLines(bounds[k], bounds[k + 1], sink, results[k]);
+        } catch (const std::bad_alloc&) {
+            results[k].outOfMemory = true;
+        }
     };
+    // No helper works before all are started: one that cannot be started would leave the others
+    // waiting at the barrier for ever. They wait at this gate instead and leave when told.
+    std::latch gate(1);
+    std::exception_ptr startFailure;  // written before the gate opens, read after
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < stretches; ++k) helpers.emplace_back(work, k);
-        work(0);
+        helpers.reserve(stretches - 1);
+        try {
+            for (std::size_t k = 1; k < stretches; ++k) {
+                helpers.push_back(start([&, k] {
+                    gate.wait();
+                    if (!startFailure) work(k);
+                }));
+            }
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        gate.count_down();
+        if (!startFailure) work(0);
+    }
+    if (startFailure) {
+        // A process at its limit of threads reads on one; anything else goes to the caller.
+        try {
+            std::rethrow_exception(startFailure);
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
     }
 
+    if (sizingFailed) throw std::bad_alloc();
     std::size_t linesBefore = 1;  // the header
     std::size_t points = 0;
     for (Stretch& s : results) {
+        if (s.outOfMemory) throw std::bad_alloc();
         if (s.overflow) return std::nullopt;
         if (s.failure) {
             s.failure->line += linesBefore;
@@ -291,7 +335,7 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     return data;
 }
 
-PatternReadResult readWholeFile(std::string_view bytes) {
+PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 
@@ -300,17 +344,32 @@ PatternReadResult readWholeFile(std::string_view bytes) {
     if (p != end) p = skipLineEnd(p, end);
     if (p == end) return failure(0, 0, {}, "holds no data lines");
 
-    if (auto result = readInParallel(p, end)) return std::move(*result);
+    if (auto result = readInParallel(p, end, maxThreads, start)) return std::move(*result);
     return readSerially(p, end);
 }
 
 }  // namespace
 
+namespace detail {
+
+std::jthread startThread(std::function<void()> work) { return std::jthread(std::move(work)); }
+
+PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const StartThread& start) {
+    try {
+        PatternReadResult result = readWholeFile(bytes, maxThreads, start);
+        // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
+        if (!result && looksLikeUtf16(bytes)) return failure(0, 0, {}, kUtf16Reason);
+        return result;
+    } catch (const std::bad_alloc&) {
+        return failure(0, 0, {}, kOutOfMemoryReason);
+    }
+}
+
+}  // namespace detail
+
 PatternReadResult readPattern(std::string_view bytes) {
-    PatternReadResult result = readWholeFile(bytes);
-    // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
-    if (!result && looksLikeUtf16(bytes)) return failure(0, 0, {}, kUtf16Reason);
-    return result;
+    const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
+    return detail::readPattern(bytes, threads, detail::startThread);
 }
 
 }  // namespace velquin

@@ -28,8 +28,8 @@ struct PatternError {
 // The pattern, or the first error in file order.
 using PatternReadResult = Result<PatternData, PatternError>;
 
-// Parses a whole file's bytes. Never throws on bad input; UTF-16 text is refused as such.
-// Never reads fields after the third on non-five-field lines.
+// Parses a whole file's bytes. Never throws: bad input, UTF-16 text and a lack of memory are
+// refusals. Never reads fields after the third on non-five-field lines.
 PatternReadResult readPattern(std::string_view bytes);
 
 }  // namespace velquin

@@ -1,8 +1,12 @@
 #include "pattern/PatternReader.h"
+#include "pattern/ReaderThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velquin {
@@ -266,6 +270,52 @@ TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(55002u, bad.error().line);
     EXPECT_EQ(1, bad.error().field);
+}
+
+// A process at its limit of threads cannot start them all. Whichever helper fails, the ones
+// already started must not be left waiting, and the file reads as it does on one thread; a lack
+// of memory while starting one is a refusal, not an abort.
+TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart) {
+    std::string bytes = "2theta Yobs Ycalc\n";
+    for (std::size_t i = 0; i < 40000; ++i) bytes += std::to_string(10 + i) + ".5 1000.5 990.25" + (i % 101 ? "\n" : " 9 2\n");
+    const PatternReadResult reference = readPattern(bytes);
+    ASSERT_TRUE(reference.ok());
+
+    constexpr unsigned kThreads = 4;  // three helpers, whatever this machine has
+    struct Case {
+        const char* name;
+        int failingHelper;  // 1-based; 0: none fails
+        bool outOfMemory;
+    };
+    const Case cases[] = {
+        {"all helpers start", 0, false},
+        {"the first helper cannot start", 1, false},
+        {"the last helper cannot start, two wait", 3, false},
+        {"no memory for the second helper", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> asked{0};
+        const detail::StartThread start = [&](std::function<void()> work) {
+            if (++asked == c.failingHelper) {
+                if (c.outOfMemory) throw std::bad_alloc();
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::jthread(std::move(work));
+        };
+        const PatternReadResult result = detail::readPattern(bytes, kThreads, start);
+        EXPECT_EQ(asked, c.failingHelper == 0 ? int(kThreads) - 1 : c.failingHelper);
+        if (c.outOfMemory) {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ("not enough memory to read it", result.error().message());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error().message();
+        EXPECT_EQ(reference->angle, result->angle);
+        EXPECT_EQ(reference->residual, result->residual);
+        EXPECT_EQ(reference->reflections, result->reflections);
+        EXPECT_EQ(reference->phase, result->phase);
+    }
 }
 
 }  // namespace
