@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the pattern reader and checks what it promises about its result.
+#include "base/TextEncoding.h"
 #include "pattern/NumberParse.h"
 #include "pattern/PatternReader.h"
 
@@ -66,10 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const velquin::PatternError& e = result.error();
         check(!e.reason.empty() && e.text.size() <= 256);
         check(e.field >= 0 && e.field <= 5);
-        check((e.line == 0) == (e.field == 0 && e.reason == "holds no data lines"));
-        // The message must stay one short, clean line whatever the bytes were.
+        // Only what concerns the whole file is tied to no line.
+        const bool wholeFile = e.reason == "holds no data lines" || e.reason == velquin::kUtf16Reason ||
+                               e.reason == "not enough memory to read it";
+        check((e.line == 0) == (e.field == 0 && wholeFile));
+        // The message must stay one short, clean line whatever the bytes were: the echoed text
+        // is at most 41 characters of up to 4 bytes each.
         const std::string message = e.message();
-        check(message.size() < 160);
+        check(message.size() < 300);
         for (const char c : message) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }
     return 0;

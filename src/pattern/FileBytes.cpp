@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,63 +26,174 @@ struct Descriptor {
     }
 };
 
-constexpr std::size_t kFirstRead = 64 * 1024;  // when the size is not known in advance
+// A stream is read in chunks that grow with what it has sent, up to this size each.
+constexpr std::size_t kFirstChunk = std::size_t(64) << 10;
+constexpr std::size_t kLargestChunk = std::size_t(16) << 20;
+
+bool refuse(std::string* error, std::string reason)
+{
+    *error = std::move(reason);
+    return false;
+}
+
+std::string tooLargeReason(std::size_t maxBytes)
+{
+    if (maxBytes >= (std::size_t(1) << 20))
+        return "is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    return "is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+std::string notRegularReason(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    return "is not a regular file (a device or a pipe); give " + std::string(kStandardInputName) +
+           " to read standard input";
+}
+
+// One read, repeated after a signal, and for a descriptor that does not block (standard input
+// may have been left so), once there is something to read.
+ssize_t readSome(int fd, char* into, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, room);
+        if (got >= 0)
+            return got;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, -1) < 0 && errno != EINTR)
+                return -1;
+        } else if (errno != EINTR) {
+            return -1;
+        }
+    }
+}
 
 }  // namespace
 
-void FileBytes::grow(std::size_t capacity)
+void FileBytes::allocate(std::size_t capacity)
 {
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    adviseHugePages(larger.get(), capacity);
-    if (size_ > 0)
-        std::memcpy(larger.get(), buffer_.get(), size_);
-    buffer_ = std::move(larger);
+    buffer_.reset();  // never two large buffers at once
+    capacity_ = 0;
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+    adviseHugePages(buffer_.get(), capacity);
     capacity_ = capacity;
 }
 
 bool FileBytes::load(const std::string& path, std::size_t maxBytes, std::string* error)
 {
-    const std::string tooLarge = "is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    if (path == kStandardInputName)
+        return read(STDIN_FILENO, maxBytes, error);
     size_ = 0;
-    const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Looked at before it is opened: opening a device can act on it, and opening a pipe would
+    // let its waiting writer go on, only to find nobody reading.
     struct stat info {};
-    if (file.fd < 0 || fstat(file.fd, &info) != 0) {
-        *error = std::strerror(errno);
-        return false;
+    if (::stat(path.c_str(), &info) != 0)
+        return refuse(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(error, notRegularReason(info));
+    // Without blocking, should the name have become a pipe in between.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0)
+        return refuse(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse(error, notRegularReason(info));
+    return readOpen(file.fd, info, maxBytes, error);
+}
+
+bool FileBytes::read(int fd, std::size_t maxBytes, std::string* error)
+{
+    size_ = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return refuse(error, std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return refuse(error, notRegularReason(info));
+    return readOpen(fd, info, maxBytes, error);
+}
+
+bool FileBytes::readOpen(int fd, const struct stat& info, std::size_t maxBytes, std::string* error)
+{
+    try {
+        if (!S_ISREG(info.st_mode))
+            return readStream(fd, maxBytes, error);
+        // Standard input may start inside a file.
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        const off_t left = info.st_size - std::max<off_t>(at, 0);
+        return readRegular(fd, std::size_t(std::max<off_t>(left, 0)), maxBytes, error);
+    } catch (const std::bad_alloc&) {
+        size_ = 0;
+        return refuse(error, std::strerror(ENOMEM));
     }
-    if (S_ISDIR(info.st_mode)) {
-        *error = std::strerror(EISDIR);
-        return false;
-    }
-    // One byte more than the size, so that the end is seen without growing; a file that grows
-    // meanwhile, or one whose size is unknown (pipes), is read on until its end.
-    if (S_ISREG(info.st_mode) && std::size_t(info.st_size) > maxBytes) {
-        *error = tooLarge;
-        return false;
-    }
-    const std::size_t expected = S_ISREG(info.st_mode) ? std::size_t(info.st_size) + 1 : kFirstRead;
-    if (capacity_ < expected)
-        grow(expected);
-    for (;;) {
-        if (size_ > maxBytes) {
-            *error = tooLarge;
-            size_ = 0;
-            return false;
-        }
-        if (size_ == capacity_)
-            grow(std::min(2 * capacity_, maxBytes + 1));
-        const ssize_t got = read(file.fd, buffer_.get() + size_, capacity_ - size_);
-        if (got < 0 && errno == EINTR)
-            continue;
+}
+
+bool FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes, std::string* error)
+{
+    if (expected > maxBytes)
+        return refuse(error, tooLargeReason(maxBytes));
+    // One byte more than the size, so that the end is seen without growing.
+    if (capacity_ < expected + 1)
+        allocate(expected + 1);
+    while (size_ < capacity_) {
+        const ssize_t got = readSome(fd, buffer_.get() + size_, capacity_ - size_);
         if (got < 0) {
-            *error = std::strerror(errno);
             size_ = 0;
-            return false;
+            return refuse(error, std::strerror(errno));
         }
         if (got == 0)
             return true;
         size_ += std::size_t(got);
     }
+    // The file grows while it is read: read on to its end.
+    return readStream(fd, maxBytes, error);
+}
+
+bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
+{
+    // Chunks that grow with the total, joined once at the end: never two copies of the whole,
+    // and a stream beyond the limit is refused as soon as it passes it. What is already in the
+    // buffer is the first chunk.
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+    std::vector<Chunk> chunks;
+    std::size_t total = size_;
+    if (size_ > 0)
+        chunks.push_back({std::move(buffer_), size_, capacity_});
+    capacity_ = 0;
+    size_ = 0;
+    for (;;) {
+        if (chunks.empty() || chunks.back().size == chunks.back().capacity) {
+            if (total > maxBytes)
+                return refuse(error, tooLargeReason(maxBytes));
+            const std::size_t capacity = std::min({std::max(total, kFirstChunk), kLargestChunk, maxBytes + 1 - total});
+            chunks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+            adviseHugePages(chunks.back().bytes.get(), capacity);
+        }
+        Chunk& chunk = chunks.back();
+        const ssize_t got = readSome(fd, chunk.bytes.get() + chunk.size, chunk.capacity - chunk.size);
+        if (got < 0)
+            return refuse(error, std::strerror(errno));
+        if (got == 0)
+            break;
+        chunk.size += std::size_t(got);
+        total += std::size_t(got);
+    }
+    if (chunks.size() == 1) {
+        buffer_ = std::move(chunks.front().bytes);
+        capacity_ = chunks.front().capacity;
+        size_ = total;
+        return true;
+    }
+    allocate(total);
+    for (Chunk& chunk : chunks) {
+        std::memcpy(buffer_.get() + size_, chunk.bytes.get(), chunk.size);
+        size_ += chunk.size;
+        chunk.bytes.reset();
+    }
+    return true;
 }
 
 }  // namespace velquin

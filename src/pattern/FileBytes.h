@@ -5,20 +5,33 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace velquin {
+
+// The name that reads standard input instead of a file.
+inline constexpr std::string_view kStandardInputName = "-";
 
 // A whole file's bytes, read once into one buffer sized from the file's size and placed on huge
 // pages, so that a large pattern costs one copy and a few page faults. (Not mapped: a file
 // written again while it is being read must not take the program down.)
 class FileBytes {
 public:
-    // False with the reason in *error when the file cannot be opened or read, or holds more than
-    // maxBytes (a device or a runaway file must not fill the memory).
+    // Reads the regular file at `path`, or standard input for "-". False with the reason in
+    // *error when the file cannot be opened or read, holds more than maxBytes (a runaway stream
+    // must not fill the memory), or is not a regular file: a device or a pipe named here could
+    // block for ever or never end, so it is refused without being read.
     bool load(const std::string& path, std::size_t maxBytes, std::string* error);
+    // Reads an open descriptor to its end: a regular file as load does, anything else (a pipe,
+    // a terminal) as a stream of unknown size, never holding much more than maxBytes.
+    bool read(int fd, std::size_t maxBytes, std::string* error);
     std::string_view bytes() const { return {buffer_.get(), size_}; }
 
 private:
-    void grow(std::size_t capacity);
+    bool readOpen(int fd, const struct stat& info, std::size_t maxBytes, std::string* error);
+    bool readRegular(int fd, std::size_t expected, std::size_t maxBytes, std::string* error);
+    bool readStream(int fd, std::size_t maxBytes, std::string* error);
+    void allocate(std::size_t capacity);
 
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;

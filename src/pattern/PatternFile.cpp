@@ -1,5 +1,6 @@
 #include "pattern/PatternFile.h"
 
+#include "base/ShownText.h"
 #include "pattern/PatternReader.h"
 
 #include <filesystem>
@@ -8,7 +9,11 @@ namespace velquin {
 
 std::string shownFileName(const std::string& path)
 {
-    return std::filesystem::path(path).filename().string();
+    if (path == kStandardInputName)
+        return "standard input";
+    // Long enough for any sensible name; a name is bytes too and may hold anything but '/'.
+    constexpr std::size_t kMaxShownChars = 60;
+    return shownText(std::filesystem::path(path).filename().string(), kMaxShownChars);
 }
 
 Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes)

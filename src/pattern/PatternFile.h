@@ -18,10 +18,12 @@ struct PatternFileContents {
     bool endsWithLineEnd = false;  // whether the file's last byte ends a line
 };
 
-// The file name without its folder, as messages show it.
+// The file name without its folder, as messages show it (through shownText); "standard input"
+// for "-".
 std::string shownFileName(const std::string& path);
 
-// The whole file's bytes, at most maxBytes. On failure the message names the file and the reason.
+// The whole file's bytes, at most maxBytes; "-" reads standard input. A name that is not a
+// regular file is refused. On failure the message names the file and the reason.
 Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes = kMaxPatternFileBytes);
 
 // Whether the bytes end with a line end, as a completely written pattern file usually does.

@@ -1,14 +1,21 @@
 #include "pattern/PatternReader.h"
 
+#include "base/ShownText.h"
+#include "base/TextEncoding.h"
 #include "pattern/HugePages.h"
 #include "pattern/NumberParse.h"
+#include "pattern/ReaderThreads.h"
 
 #include <algorithm>
 #include <array>
 #include <barrier>
-#include <cstdint>
 #include <cstring>
+#include <exception>
+#include <latch>
+#include <new>
+#include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,7 +44,6 @@ const char* skipLineEnd(const char* p, const char* end) {
 }
 
 constexpr std::size_t kMaxKeptText = 256;
-constexpr std::size_t kMaxShownText = 40;
 
 PatternError failure(std::size_t line, int field, std::string_view text, std::string reason) {
     PatternError error;
@@ -45,13 +51,18 @@ PatternError failure(std::size_t line, int field, std::string_view text, std::st
     error.field = field;
     error.text.assign(text.substr(0, kMaxKeptText));
     error.reason = std::move(reason);
+    // A mark pasted in from another file looks like nothing at all in most editors.
+    if (text.find(kUtf8ByteOrderMark) != std::string_view::npos) error.reason += ": it holds a byte-order mark";
     return error;
 }
 
-PatternError fieldCountFailure(std::size_t line, std::size_t fields) {
-    if (fields == 0) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
-    if (fields == 1) return failure(line, 0, {}, "has 1 field, at least 3 are needed");
-    return failure(line, 0, {}, "has " + std::to_string(fields) + " fields, at least 3 are needed");
+// The fields of a short line, shown as read: a space that is no separator shows between them.
+PatternError fieldCountFailure(std::size_t line, std::span<const std::string_view> fields) {
+    std::string text;
+    for (std::string_view f : fields) text.append(text.empty() ? "" : " ").append(f.substr(0, kMaxKeptText));
+    if (fields.empty()) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
+    if (fields.size() == 1) return failure(line, 0, text, "has 1 field, at least 3 are needed");
+    return failure(line, 0, text, "has " + std::to_string(fields.size()) + " fields, at least 3 are needed");
 }
 
 // A phase that is a whole number but does not fit deserves a different word than "2.0".
@@ -77,95 +88,13 @@ std::size_t estimateLines(const char* begin, const char* end) {
     return count + 1;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one well-formed UTF-8 sequence at s[i]; returns its length, 0 if malformed.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, std::uint32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // overlong
-        if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;  // overlong
-        if (b0 == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (s.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char b = byte(i + k);
-        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return length;
-}
-
-// Characters that would break or reorder a one-line status text.
-bool isUnsafe(std::uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || (cp >= 0x200E && cp <= 0x200F) ||
-           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-}
-
-std::string displayText(std::string_view raw) {
-    constexpr std::uint32_t kReplacement = 0xFFFD;
-    std::string out;
-    std::size_t i = 0;
-    while (i < raw.size()) {
-        std::uint32_t cp = 0;
-        std::size_t length = decodeUtf8(raw, i, cp);
-        if (length == 0) {
-            length = 1;
-            cp = kReplacement;
-        } else if (isUnsafe(cp)) {
-            cp = kReplacement;
-        }
-        std::string piece;
-        appendUtf8(piece, cp);
-        if (out.size() + piece.size() > kMaxShownText) {
-            out += "\u2026";
-            break;
-        }
-        out += piece;
-        i += length;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string PatternError::message() const {
     std::string out;
     if (line != 0) out += "line " + std::to_string(line) + ": ";
-    if (field != 0) out += "field " + std::to_string(field) + " '" + displayText(text) + "' ";
+    if (field != 0) out += "field " + std::to_string(field) + " ";
+    if (field != 0 || !text.empty()) out.append("'").append(shownText(text)).append("' ");
     out += reason;
     return out;
 }
@@ -208,6 +137,7 @@ struct AppendSink {
 struct Stretch {
     std::size_t lines = 0;
     bool overflow = false;
+    bool outOfMemory = false;  // a thread of its own cannot throw to the caller
     std::optional<PatternError> failure;
     std::vector<double> reflections;
     std::vector<int> phase;
@@ -250,7 +180,7 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
 
         out.lines = line;
         if (count < 3) {
-            out.failure = fieldCountFailure(line, count);
+            out.failure = fieldCountFailure(line, std::span(fields).first(count));
             return;
         }
         if (badField != 0) {
@@ -281,6 +211,7 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
 // Below this many bytes per stretch a thread costs more than it saves.
 constexpr std::size_t kMinStretchBytes = std::size_t(64) << 10;
 constexpr unsigned kMaxThreads = 8;
+constexpr const char* kOutOfMemoryReason = "not enough memory to read it";
 
 PatternReadResult readSerially(const char* body, const char* end) {
     PatternData data;
@@ -304,12 +235,14 @@ PatternReadResult readSerially(const char* body, const char* end) {
 // The body split at line feeds into about equal stretches, each read by its own thread into its
 // slot of the final vectors. A line feed always ends a line, so every stretch starts a line and
 // holds as many lines as line feeds (one more for an unterminated last line), unless lone CRs
-// end lines too: then the stretch overflows its slot and the body is read serially after all.
+// end lines too: then the stretch overflows its slot and the body is read serially after all,
+// as it is when a helper thread cannot be started.
 // The first failing stretch in file order names the line, counted on from the stretches before.
-std::optional<PatternReadResult> readInParallel(const char* body, const char* end) {
+// Throws std::bad_alloc when any thread runs out of memory.
+std::optional<PatternReadResult> readInParallel(const char* body, const char* end, unsigned maxThreads,
+                                                const detail::StartThread& start) {
     const auto size = static_cast<std::size_t>(end - body);
-    const unsigned threads = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
-                                       static_cast<unsigned>(size / kMinStretchBytes)});
+    const unsigned threads = std::min(maxThreads, static_cast<unsigned>(size / kMinStretchBytes));
     if (threads < 2) return std::nullopt;
 
     std::vector<const char*> bounds{body};
@@ -325,34 +258,69 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     PatternData data;
     std::vector<std::size_t> feeds(stretches);
     std::vector<Stretch> results(stretches);
+    bool sizingFailed = false;  // set by the barrier's completion, read after the barrier
     // All threads count their line feeds; then the slots are known and the vectors are sized once.
     std::barrier sized(static_cast<std::ptrdiff_t>(stretches), [&]() noexcept {
         std::size_t total = 1;  // room for an unterminated last line
         for (std::size_t f : feeds) total += f;
-        for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
-            reserveOnHugePages(*v, total);
-            v->resize(total);
+        try {
+            for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
+                reserveOnHugePages(*v, total);
+                v->resize(total);
+            }
+        } catch (const std::bad_alloc&) {
+            sizingFailed = true;
         }
     });
     auto work = [&](std::size_t k) {
         feeds[k] = countByte(bounds[k], bounds[k + 1], '\n');
         sized.arrive_and_wait();
+        if (sizingFailed) return;
         std::size_t offset = 0;
         for (std::size_t j = 0; j < k; ++j) offset += feeds[j];
         SlotSink sink{data.angle.data() + offset, data.intensity.data() + offset,
                       data.intensity_ref.data() + offset, data.residual.data() + offset,
                       feeds[k] + (k + 1 == stretches ? 1 : 0)};
-        readLines(bounds[k], bounds[k + 1], sink, results[k]);
+        try {
+            readLines(bounds[k], bounds[k + 1], sink, results[k]);
+        } catch (const std::bad_alloc&) {
+            results[k].outOfMemory = true;
+        }
     };
+    // No helper works before all are started: one that cannot be started would leave the others
+    // waiting at the barrier for ever. They wait at this gate instead and leave when told.
+    std::latch gate(1);
+    std::exception_ptr startFailure;  // written before the gate opens, read after
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t k = 1; k < stretches; ++k) helpers.emplace_back(work, k);
-        work(0);
+        helpers.reserve(stretches - 1);
+        try {
+            for (std::size_t k = 1; k < stretches; ++k) {
+                helpers.push_back(start([&, k] {
+                    gate.wait();
+                    if (!startFailure) work(k);
+                }));
+            }
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        gate.count_down();
+        if (!startFailure) work(0);
+    }
+    if (startFailure) {
+        // A process at its limit of threads reads on one; anything else goes to the caller.
+        try {
+            std::rethrow_exception(startFailure);
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
     }
 
+    if (sizingFailed) throw std::bad_alloc();
     std::size_t linesBefore = 1;  // the header
     std::size_t points = 0;
     for (Stretch& s : results) {
+        if (s.outOfMemory) throw std::bad_alloc();
         if (s.overflow) return std::nullopt;
         if (s.failure) {
             s.failure->line += linesBefore;
@@ -367,9 +335,7 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     return data;
 }
 
-}  // namespace
-
-PatternReadResult readPattern(std::string_view bytes) {
+PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 
@@ -378,8 +344,32 @@ PatternReadResult readPattern(std::string_view bytes) {
     if (p != end) p = skipLineEnd(p, end);
     if (p == end) return failure(0, 0, {}, "holds no data lines");
 
-    if (auto result = readInParallel(p, end)) return std::move(*result);
+    if (auto result = readInParallel(p, end, maxThreads, start)) return std::move(*result);
     return readSerially(p, end);
+}
+
+}  // namespace
+
+namespace detail {
+
+std::jthread startThread(std::function<void()> work) { return std::jthread(std::move(work)); }
+
+PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const StartThread& start) {
+    try {
+        PatternReadResult result = readWholeFile(bytes, maxThreads, start);
+        // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
+        if (!result && looksLikeUtf16(bytes)) return failure(0, 0, {}, kUtf16Reason);
+        return result;
+    } catch (const std::bad_alloc&) {
+        return failure(0, 0, {}, kOutOfMemoryReason);
+    }
+}
+
+}  // namespace detail
+
+PatternReadResult readPattern(std::string_view bytes) {
+    const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
+    return detail::readPattern(bytes, threads, detail::startThread);
 }
 
 }  // namespace velquin

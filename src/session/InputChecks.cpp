@@ -190,15 +190,50 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields)
     return ranges;
 }
 
-Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range)
+namespace {
+
+enum class RangeFault { None, TooWide, TooNarrow };
+
+RangeFault rangeFault(AxisRange range)
 {
     const double span = std::abs(range.upper - range.lower);
     if (!std::isfinite(span) || span > 2 * kLargestRangeEnd)
-        return InputError{caption, text, "makes the range too wide to draw"};
+        return RangeFault::TooWide;
     if (span < kNarrowestRange)
-        return InputError{caption, text,
-                          "makes the range narrower than " + shown(kNarrowestRange) + ", too narrow to draw"};
+        return RangeFault::TooNarrow;
+    return RangeFault::None;
+}
+
+std::string narrowerThan()
+{
+    return "narrower than " + shown(kNarrowestRange) + ", too narrow to draw";
+}
+
+}  // namespace
+
+Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range)
+{
+    switch (rangeFault(range)) {
+    case RangeFault::TooWide:
+        return InputError{caption, text, "makes the range too wide to draw"};
+    case RangeFault::TooNarrow:
+        return InputError{caption, text, "makes the range " + narrowerThan()};
+    case RangeFault::None:
+        break;
+    }
     return {};
+}
+
+Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRange range)
+{
+    const RangeFault fault = rangeFault(range);
+    if (fault == RangeFault::None)
+        return {};
+    const std::string whose = fileName.empty() ? "The pattern's " : fileName + ": its ";
+    const char* values = axis == DataAxis::Angle ? "angles give an angle" : "intensities give an intensity";
+    return InputError{"", "",
+                      whose + values + " range from " + shown(range.lower) + " to " + shown(range.upper) + ", " +
+                          (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThan())};
 }
 
 Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure)

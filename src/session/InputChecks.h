@@ -48,6 +48,12 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields);
 // names the field of the range's lower end.
 Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range);
 
+// The same for a range an automatic end took from the pattern: the error blames the file's
+// values, not a field left empty: "pattern.txt: its angles give an angle range from -1e+300 to
+// 1e+300, too wide to draw". An empty fileName speaks of "the pattern".
+enum class DataAxis { Angle, Intensity };
+Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRange range);
+
 // The resolution of an exported raster image, in dots per inch: a whole number within the bounds,
 // and a figure of that many dots within the export pixel budget.
 Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure);

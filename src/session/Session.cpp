@@ -8,7 +8,8 @@
 namespace velquin {
 
 Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const GraphSettings& settings,
-                                         const PlotColors& colors, const MainFields& fields)
+                                         const PlotColors& colors, const MainFields& fields,
+                                         const std::string& patternPath)
 {
     if (auto drawable = checkDrawable(pattern); !drawable)
         return drawable.error();
@@ -22,11 +23,19 @@ Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const Graph
         return valid.error();
 
     FigureModel model = buildPatternFigure(pattern, *checked, colors, *ranges);
-    // Automatic ranges come from the data and are reported under the field that was left empty.
-    if (auto r = checkAxisRange(kCaptionMinAngle, fields.minAngle, model.x_range); !r)
-        return r.error();
-    if (auto r = checkAxisRange(kCaptionMinIntensity, fields.minIntensity, model.y_range); !r)
-        return r.error();
+    // An empty field takes its end from the data (the automatic top intensity is fixed): then
+    // the file is to blame, not the field.
+    const std::string fileName = patternPath.empty() ? std::string() : shownFileName(patternPath);
+    const auto angles = fields.minAngle.empty() || fields.maxAngle.empty()
+                            ? checkDataRange(fileName, DataAxis::Angle, model.x_range)
+                            : checkAxisRange(kCaptionMinAngle, fields.minAngle, model.x_range);
+    if (!angles)
+        return angles.error();
+    const auto intensities = fields.minIntensity.empty()
+                                 ? checkDataRange(fileName, DataAxis::Intensity, model.y_range)
+                                 : checkAxisRange(kCaptionMinIntensity, fields.minIntensity, model.y_range);
+    if (!intensities)
+        return intensities.error();
     return model;
 }
 
@@ -43,7 +52,7 @@ Result<FigureModel> Session::emptyFigure()
 
 Result<FigureModel> Session::patternFigure()
 {
-    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    auto model = checkedPatternFigure(pattern_, settings, colors, fields, patternPath_);
     if (model)
         shown_ = Shown::PatternPlot;
     return model;

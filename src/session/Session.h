@@ -95,8 +95,10 @@ private:
 };
 
 // The pattern plot from the texts as typed: every check, then the model. The window and
-// velquin-render both draw through it.
+// velquin-render both draw through it. patternPath, when known, names the file whose own
+// values make a range undrawable.
 Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const GraphSettings& settings,
-                                         const PlotColors& colors, const MainFields& fields);
+                                         const PlotColors& colors, const MainFields& fields,
+                                         const std::string& patternPath = {});
 
 }  // namespace velquin

@@ -1,5 +1,7 @@
 #include "session/StyleFile.h"
 
+#include "base/ShownText.h"
+#include "base/TextEncoding.h"
 #include "base/WholeFile.h"
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
@@ -59,6 +61,12 @@ InputError atLine(const std::string& name, std::size_t line, const std::string& 
     return InputError{"", "", name + ", line " + std::to_string(line) + ": " + what};
 }
 
+// A key, value, section or line of the file as a message echoes it: the file may hold anything.
+std::string quoted(std::string_view raw)
+{
+    return std::string("'").append(shownText(raw)).append("'");
+}
+
 }  // namespace
 
 std::string styleText(const GraphSettings& settings, const PlotColors& colors)
@@ -74,9 +82,14 @@ std::string styleText(const GraphSettings& settings, const PlotColors& colors)
     return text;
 }
 
-Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
-                         const PlotColors& colors)
+namespace {
+
+Result<Style> parseStyleText(std::string_view text, const std::string& name, const GraphSettings& settings,
+                             const PlotColors& colors)
 {
+    // Notepad starts UTF-8 with a byte-order mark.
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     Style style{settings, colors, {}};
     std::map<std::string, Origin> origins;  // by the caption the checks report under
     std::map<std::string, std::size_t> seen;
@@ -95,22 +108,24 @@ Result<Style> parseStyle(std::string_view text, const std::string& name, const G
                 return atLine(name, lineNumber, "a section heading must end with ']'");
             section = std::string(trim(line.substr(1, line.size() - 2)));
             if (section != kGraphSection && section != kColorsSection)
-                style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" + section + "]");
+                style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" +
+                                        shownText(section) + "]");
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            return atLine(name, lineNumber, "expected 'key = value', found '" + std::string(line.substr(0, 40)) + "'");
+            return atLine(name, lineNumber, "expected 'key = value', found " + quoted(line));
         const std::string key(trim(line.substr(0, equals)));
         const std::string value(trim(line.substr(equals + 1)));
         if (section != kGraphSection && section != kColorsSection) {
             if (section.empty())
-                return atLine(name, lineNumber, "'" + key + "' stands before any [graph] or [colors] section");
+                return atLine(name, lineNumber, quoted(key) + " stands before any [graph] or [colors] section");
             continue;  // inside an unknown section, already reported
         }
         const std::string qualified = section + "." + key;
         if (auto [it, fresh] = seen.emplace(qualified, lineNumber); !fresh)
-            return atLine(name, lineNumber, key + " is given twice (first on line " + std::to_string(it->second) + ")");
+            return atLine(name, lineNumber,
+                          shownText(key) + " is given twice (first on line " + std::to_string(it->second) + ")");
 
         bool known = false;
         if (section == kGraphSection) {
@@ -138,20 +153,32 @@ Result<Style> parseStyle(std::string_view text, const std::string& name, const G
             }
         }
         if (!known)
-            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key '" + key + "' in [" + section +
-                                    "]");
+            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quoted(key) + " in [" +
+                                    shownText(section) + "]");
     }
 
     // The same checks as the fields', named by the line and key the value came from.
     auto refuse = [&](const InputError& e) -> Result<Style> {
         if (auto it = origins.find(e.field); it != origins.end())
-            return atLine(name, it->second.line, it->second.key + " '" + e.text + "' " + e.reason);
-        return InputError{"", "", name + ": " + e.message()};
+            return atLine(name, it->second.line, shownText(it->second.key) + " " + quoted(e.text) + " " + e.reason);
+        return InputError{"", "", name + ": " + InputError{e.field, shownText(e.text), e.reason}.message()};
     };
     if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)
         return refuse(checked.error());
     if (auto checked = checkPlotColors(style.colors); !checked)
         return refuse(checked.error());
+    return style;
+}
+
+}  // namespace
+
+Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
+                         const PlotColors& colors)
+{
+    auto style = parseStyleText(text, name, settings, colors);
+    // Only a file refused anyway is named as UTF-16, as the pattern reader does.
+    if (!style && looksLikeUtf16(text))
+        return InputError{"", "", name + ": " + kUtf16Reason};
     return style;
 }
 

@@ -23,7 +23,9 @@ namespace velquin {
 //
 // Blank lines and lines starting with '#' or ';' are comments. A key that is missing keeps the
 // value in force; a key or section this version does not know is reported and skipped, so a
-// file from a newer version still loads what it knows.
+// file from a newer version still loads what it knows. A UTF-8 byte-order mark at the start
+// (as Notepad writes it) is taken. Keys, values and lines echoed in messages go through
+// shownText: the file may hold anything.
 
 inline constexpr std::size_t kMaxStyleFileBytes = 1 << 20;
 

@@ -1,8 +1,12 @@
 #include "pattern/PatternReader.h"
+#include "pattern/ReaderThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velquin {
@@ -48,6 +52,7 @@ std::vector<ReadCase> grammarCases() {
         loads("numbers in header are lost", "10 20 30\n1 2 3\n", 1),
         loads("utf-8 bom header", "\xEF\xBB\xBF" "2\xCE\xB8 Yobs Ycalc\r\n1 2 3\r\n", 1),
         loads("latin-1 header", "2\xE8 obs\n1 2 3\n", 1),
+        loads("utf-16 mark in a header of ascii lines", "\xFF\xFE" "h\n1 2 3\n", 1),
         loads("binary header", "\0\x01\xFF\x7F ,;\t\v\f garbage\0"s + "\n1 2 3", 1),
         loads("empty header", "\n1 2 3\n", 1),
         fails("empty file", "", 0),
@@ -133,15 +138,36 @@ TEST(PatternReader, KeepsValuesInFileOrder) {
 }
 
 TEST(PatternReader, ErrorMessages) {
+    const std::string nbsp = "\xC2\xA0", bom = "\xEF\xBB\xBF";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"h\n1 abc 3\n", "line 2: field 2 'abc' is not a number"},
-        {"h\n1 2 3\n1 2\n", "line 3: has 2 fields, at least 3 are needed"},
-        {"h\n1 2 3\n7\n", "line 3: has 1 field, at least 3 are needed"},
+        {"h\n1 2 3\n1 2\n", "line 3: '1 2' has 2 fields, at least 3 are needed"},
+        {"h\n1 2 3\n\t7 \v\n", "line 3: '7' has 1 field, at least 3 are needed"},
+        {"h\n1 2 3\n1\t\t2\n", "line 3: '1 2' has 2 fields, at least 3 are needed"},  // fields as read
         {"h\n1 2 3\n\n", "line 3: is blank, at least 3 fields are needed"},
         {"h\n1 2 3 4 2.5\n", "line 2: field 5 '2.5' is not a whole number"},
         {"h\n1 2 3 4 -99999999999\n", "line 2: field 5 '-99999999999' is out of range"},
         {"", "holds no data lines"},
         {"only a header\r\n", "holds no data lines"},
+        // Characters that look like blanks, or like nothing, are shown by their code point.
+        {"h\n10" + nbsp + "100" + nbsp + "90\n",
+         "line 2: '10\u27E8U+00A0\u27E9100\u27E8U+00A0\u27E990' has 1 field, at least 3 are needed"},
+        {"h\n10 100" + nbsp + "90\n", "line 2: '10 100\u27E8U+00A0\u27E990' has 2 fields, at least 3 are needed"},
+        {"h\n1 2 3\n1\xE2\x80\x8B 2 3\n", "line 3: field 1 '1\u27E8U+200B\u27E9' is not a number"},
+        // A byte-order mark inside the data, as where two files were joined, is named.
+        {"h\n1 2 3\n" + bom + "10.00 100 90\n",
+         "line 3: field 1 '\u27E8U+FEFF\u27E910.00' is not a number: it holds a byte-order mark"},
+        {"h\n" + bom + "10.00 100\n",
+         "line 2: '\u27E8U+FEFF\u27E910.00 100' has 2 fields, at least 3 are needed: it holds a byte-order mark"},
+        // UTF-16, with and without a byte-order mark, either byte order.
+        {"\xFF\xFE" "h\0\n\0" "1\0 \0" "2\0 \0" "3\0\n\0"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"\xFE\xFF" "\0h\0\n" "\0" "1\0 \0" "2\0 \0" "3\0\n"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"2\0t\0h\0e\0t\0a\0\r\0\n\0" "1\0 \0" "2\0 \0" "3\0\r\0\n\0"s,
+         "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"\0" "2\0t\0h\0\n" "\0" "1\0 \0" "2\0 \0" "3\0\n"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"\xFF\xFE"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        // NULs unevenly spread are binary, not UTF-16.
+        {"h\0\0\0\0\0\0\0\0\n1 x 3\n"s, "line 2: field 2 'x' is not a number"},
     };
     for (const auto& [bytes, message] : cases) {
         const auto result = readPattern(bytes);
@@ -157,19 +183,8 @@ TEST(PatternReader, MessageIsSafeForOneLine) {
         return result.error().message();
     };
     const std::string tail = "' is not a number";
-    // Control bytes, stray and overlong UTF-8, C1 controls and reordering marks all go.
-    EXPECT_EQ("line 2: field 1 '\uFFFD\uFFFD\uFFFD\uFFFDa\uFFFD\uFFFD" + tail,
-              messageFor("\x01\x7F\xFF\xC0\x61\xC2\x85\xE2\x80\xAE"));
-    // Well-formed text stays.
-    EXPECT_EQ("line 2: field 1 '2\xCE\xB8=1,5\xC2\xB0" + tail, messageFor("2\xCE\xB8=1,5\xC2\xB0"));
-    // A truncated sequence at the end of the field.
-    EXPECT_EQ("line 2: field 1 '1\uFFFD\uFFFD" + tail, messageFor("1\xE2\x82"));
-    // Long fields are cut at 40 bytes, never inside a character.
+    EXPECT_EQ("line 2: field 1 '\u27E8U+001B\u27E9[2J\uFFFD\u27E8U+202E\u27E9" + tail, messageFor("\x1B[2J\xFF\xE2\x80\xAE"));
     EXPECT_EQ("line 2: field 1 '" + std::string(40, 'x') + "\u2026" + tail, messageFor(std::string(5000, 'x')));
-    EXPECT_EQ("line 2: field 1 '" + std::string(39, 'x') + "\u2026" + tail,
-              messageFor(std::string(39, 'x') + "\xC3\xA9"));
-    EXPECT_EQ("line 2: field 1 '" + std::string(38, 'x') + "\xC3\xA9" + tail,
-              messageFor(std::string(38, 'x') + "\xC3\xA9"));
 
     const auto result = readPattern("h\n" + std::string(5000, 'y') + " 2 3\n");
     EXPECT_EQ(std::string(256, 'y'), result.error().text);
@@ -255,6 +270,52 @@ TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(55002u, bad.error().line);
     EXPECT_EQ(1, bad.error().field);
+}
+
+// A process at its limit of threads cannot start them all. Whichever helper fails, the ones
+// already started must not be left waiting, and the file reads as it does on one thread; a lack
+// of memory while starting one is a refusal, not an abort.
+TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart) {
+    std::string bytes = "2theta Yobs Ycalc\n";
+    for (std::size_t i = 0; i < 40000; ++i) bytes += std::to_string(10 + i) + ".5 1000.5 990.25" + (i % 101 ? "\n" : " 9 2\n");
+    const PatternReadResult reference = readPattern(bytes);
+    ASSERT_TRUE(reference.ok());
+
+    constexpr unsigned kThreads = 4;  // three helpers, whatever this machine has
+    struct Case {
+        const char* name;
+        int failingHelper;  // 1-based; 0: none fails
+        bool outOfMemory;
+    };
+    const Case cases[] = {
+        {"all helpers start", 0, false},
+        {"the first helper cannot start", 1, false},
+        {"the last helper cannot start, two wait", 3, false},
+        {"no memory for the second helper", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> asked{0};
+        const detail::StartThread start = [&](std::function<void()> work) {
+            if (++asked == c.failingHelper) {
+                if (c.outOfMemory) throw std::bad_alloc();
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::jthread(std::move(work));
+        };
+        const PatternReadResult result = detail::readPattern(bytes, kThreads, start);
+        EXPECT_EQ(asked, c.failingHelper == 0 ? int(kThreads) - 1 : c.failingHelper);
+        if (c.outOfMemory) {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ("not enough memory to read it", result.error().message());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error().message();
+        EXPECT_EQ(reference->angle, result->angle);
+        EXPECT_EQ(reference->residual, result->residual);
+        EXPECT_EQ(reference->reflections, result->reflections);
+        EXPECT_EQ(reference->phase, result->phase);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <random>
 
 using namespace velquin;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 TEST(StyleFile, WrittenTextReadsBackToTheSameSettingsAndColours)
@@ -110,4 +111,65 @@ TEST(StyleFile, TheSessionSavesAndLoadsOrChangesNothing)
     EXPECT_FALSE(first.saveStyle((dir / "no-such-dir" / "x.ini").string()));
     EXPECT_FALSE(fs::exists(dir / "no-such-dir"));
     fs::remove_all(dir);
+}
+
+TEST(StyleFile, AByteOrderMarkAtTheStartIsAccepted)
+{
+    const auto read = parseStyle("\xEF\xBB\xBF[graph]\r\nfigure_width = 7\r\n", "notepad.ini", GraphSettings{}, PlotColors{});
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->settings.size_x.text(), "7");
+    EXPECT_TRUE(read->skipped.empty());
+
+    const auto utf16 = parseStyle(std::string("\xFF\xFE[\0g\0r\0a\0p\0h\0]\0\r\0\n\0", 20), "wide.ini", GraphSettings{},
+                                  PlotColors{});
+    ASSERT_FALSE(utf16);
+    EXPECT_EQ(utf16.error().message(), "wide.ini: looks like UTF-16 text; save it as UTF-8 or ASCII");
+}
+
+// Whatever a style file holds, what a message echoes of it is one short line that cannot act on
+// a terminal or fill a status bar.
+TEST(StyleFile, MessagesEchoHostileTextSafely)
+{
+    std::string binary;
+    std::mt19937 random(3);
+    for (int i = 0; i < 3000; ++i)
+        binary += char(random());
+    const std::string esc = "\x1B]0;owned\x07\x1B[2J";
+    const std::string texts[] = {
+        "[graph]\n" + esc + " = 1\n",                       // an unknown key
+        "[graph]\nfigure_width = " + esc + "\n",            // a bad value
+        "[graph]\nfont = " + esc + std::string(5000, 'x') + "\n",
+        "[colors]\nresidual = \x9B" "31m\xC2\x9B" "31m\n",  // C1 control sequence introducers
+        "[" + esc + "]\nkey = 1\n",                         // an unknown section
+        "[graph]\n" + esc + "\n",                           // no '='
+        esc + " = 1\n",                                     // before any section
+        "[graph]\n" + esc + "=1\n" + esc + "=2\n",          // given twice
+        "[graph]\n" + std::string(100000, 'k') + " = 1\n",
+        "[graph]\nfigure_width = 7\0\x01\n\0"s,
+        binary,
+        "[graph]\n" + binary,
+    };
+    for (const std::string& text : texts) {
+        const auto read = parseStyle(text, "s.ini", GraphSettings{}, PlotColors{});
+        std::vector<std::string> messages;
+        if (read)
+            messages = read->skipped;
+        else
+            messages.push_back(read.error().message());
+        ASSERT_FALSE(messages.empty()) << text.substr(0, 40);
+        for (const std::string& m : messages) {
+            EXPECT_LT(m.size(), 300u) << m;
+            for (std::size_t i = 0; i < m.size(); ++i) {
+                const auto b = static_cast<unsigned char>(m[i]);
+                const bool c1 = b == 0xC2 && i + 1 < m.size() && static_cast<unsigned char>(m[i + 1]) < 0xA0;
+                ASSERT_FALSE(b < 0x20 || b == 0x7F || c1) << m;
+            }
+        }
+    }
+
+    const auto skipped = parseStyle("[graph]\n" + esc + " = 1\n", "s.ini", GraphSettings{}, PlotColors{});
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->skipped,
+              std::vector<std::string>{"line 2: unknown key '\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9\u27E8U+001B\u27E9[2J'"
+                                       " in [graph]"});
 }
