@@ -1,13 +1,11 @@
 #include "app/MainApplication.h"
 #include "base/WholeFile.h"
-#include "plot/LibraryMessages.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     velquin::reportFileSizeLimitAsError();
-    velquin::quietLibraryMessages();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquin"));
     QApplication::setApplicationVersion(QStringLiteral(VELQUIN_VERSION));

@@ -10,7 +10,8 @@ struct InputError {
     std::string text;    // what the field holds
     std::string reason;  // e.g. "is not a number"
 
-    // "Font Size Axes: 'abc' is not a number", or the reason alone when no field is named.
+    // "Font Size Axes: 'abc' is not a number", or the reason alone when no field is named. The
+    // text is echoed cut short and with what cannot be seen shown by its code point.
     std::string message() const;
 };
 

@@ -33,8 +33,11 @@ bool endsWithLineEnd(std::string_view bytes)
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes)
 {
     PatternReadResult result = readPattern(bytes);
-    if (!result)
-        return InputError{"", "", shownFileName(path) + ", " + result.error().message()};
+    if (!result) {
+        // "p.txt, line 12: ..." for a line, "p.txt: holds no data lines" for the whole file.
+        const char* joint = result.error().line != 0 ? ", " : ": ";
+        return InputError{"", "", shownFileName(path) + joint + result.error().message()};
+    }
     return std::move(result).value();
 }
 

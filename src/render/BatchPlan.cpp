@@ -91,7 +91,7 @@ QStringList unwritableOutputs(const std::vector<BatchJob>& jobs)
     QSet<QString> missingFolders;
     for (const BatchJob& job : jobs) {
         // A pattern that is not there fails on its own, as unreadable.
-        if (!QFileInfo::exists(job.input))
+        if (job.input != QLatin1String("-") && !QFileInfo::exists(job.input))
             continue;
         const QString folder = QFileInfo(job.output).path();
         if (const QFileInfo folderInfo(folder); !folderInfo.isDir()) {

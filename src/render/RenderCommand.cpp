@@ -169,7 +169,8 @@ int runRenderCommand(const QStringList& arguments)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
-                                 QStringLiteral("The pattern files to draw; several make a batch (see -o)."),
+                                 QStringLiteral("The pattern files to draw; several make a batch (see -o). Each must be a regular "
+                                                "file; - alone reads the pattern from standard input."),
                                  QStringLiteral("PATTERN..."));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},

@@ -131,7 +131,7 @@ TEST(Session, ALoadIsAllOrNothing)
     };
     const Case cases[] = {
         {"bad.txt", "h\n1 2 3\n1 x 3\n", "bad.txt, line 3: field 2 'x' is not a number"},
-        {"empty.txt", "only a header\n", "empty.txt, holds no data lines"},
+        {"empty.txt", "only a header\n", "empty.txt: holds no data lines"},
         {"zero.txt", "h\n10 0 1\n11 0 2\n", "zero.txt: cannot be drawn: The pattern has no finite positive"},
     };
     for (const Case& c : cases) {
