@@ -629,3 +629,29 @@ TEST(RenderCommand, AQuietRunPrintsNothing)
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError(), QByteArray());
 }
+
+// Whatever a file, its name or an option holds, what reaches the terminal is one line per
+// message without control characters (no retitled terminal, no cleared screen).
+TEST(RenderCommand, NothingEchoedReachesTheTerminalAsControlCharacters)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "in.txt", samplePattern(50));
+    writeFile(dir, "esc.ini", "[graph]\n\033]0;owned\007\033[2J = 1\n");
+    writeFile(dir, "bin.ini", QByteArray("\x01\x02\033[31m\xff\xfe\x7f\x9b", 10) + "=\n");
+    const QStringList cases[] = {
+        {"in.txt", "-o", "x.png", "--min-angle", "\033[2J1"},
+        {"in.txt", "-o", "x.png", "--style", "esc.ini"},
+        {"in.txt", "-o", "x.png", "--style", "bin.ini"},
+        {"gone\033]0;owned\007\n.txt", "-o", "x.png"},
+        {"in.txt", "-o", "x.png", "--font", "Ari\033[2Jal\nnext"},
+    };
+    for (const QStringList& arguments : cases) {
+        const RenderRun run = render(arguments, dir.path());
+        EXPECT_GE(run.status, 0) << run.err.toStdString();  // a refusal, or a warning and a figure
+        const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
+        for (QChar c : run.err)
+            EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f && (c.unicode() < 0x80 || c.unicode() > 0x9f)))
+                << "U+" << std::hex << int(c.unicode()) << " in " << run.err.toStdString();
+    }
+}
