@@ -1,6 +1,5 @@
 #include "plot/FigureItems.h"
 
-#include "plot/FigureLegend.h"
 #include "plot/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -93,14 +92,6 @@ QSize RichLegendItem::minimumOuterSizeHint() const
     result.rwidth() += mMargins.left() + mMargins.right();
     result.rheight() += mMargins.top() + mMargins.bottom();
     return result;
-}
-
-QRect RichLegendItem::clipRect() const
-{
-    // A label wider than the axes is cut at their frame, as the legend box is.
-    const QRect own = QCPAbstractLegendItem::clipRect();
-    const auto* legend = dynamic_cast<const FigureLegend*>(mParentLegend);
-    return legend ? own.intersected(legend->frame()) : own;
 }
 
 void RichLegendItem::draw(QCPPainter* painter)

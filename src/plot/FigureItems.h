@@ -52,7 +52,6 @@ public:
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
-    QRect clipRect() const override;
 
 private:
     std::unique_ptr<QTextDocument> document_;

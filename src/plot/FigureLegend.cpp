@@ -31,21 +31,4 @@ void FigureLegend::placeAt(LegendSpot spot, int pad)
     inset->setInsetAlignment(index, legendAlignment(spot));
 }
 
-QRect FigureLegend::frame() const
-{
-    return layout() ? layout()->outerRect() : mParentPlot->viewport();
-}
-
-QSize FigureLegend::minimumOuterSizeHint() const
-{
-    // The layout gives an element at least this size, so bounding it keeps the legend inside.
-    const QSize natural = naturalSize();
-    return layout() ? natural.boundedTo(layout()->rect().size()) : natural;
-}
-
-QRect FigureLegend::clipRect() const
-{
-    return QCPLegend::clipRect().intersected(frame());
-}
-
 }  // namespace velquin

@@ -57,13 +57,15 @@ TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)
         QString compound;
         std::array<double, 4> margins;  // left, bottom, right, top as in the dialog; none when left < 0
         bool keepsCorner;              // room enough for the whole legend at its spot
+        bool fitsTheFigure = true;     // the whole legend can be seen in the figure
     };
     const Case cases[] = {
         {"as drawn", "La$_2$O$_3$", {-1, 0, 0, 0}, true},
         {"axes shrunk to the lower left", "La$_2$O$_3$", {0.18, 0.23, 0.55, 0.6}, true},
         {"axes moved to the upper right", "La$_2$O$_3$", {0.6, 0.5, 0.99, 0.99}, true},
         {"axes smaller than the legend", "La$_2$O$_3$", {0.4, 0.4, 0.47, 0.44}, false},
-        {"a label far wider than the axes", repeated("$a_b$", 20000), {-1, 0, 0, 0}, false},
+        {"narrow axes", "", {0.4, 0.1, 0.6, 0.9}, false},
+        {"a label far wider than the figure", repeated("$a_b$", 20000), {-1, 0, 0, 0}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,10 +83,14 @@ TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)
         const QRect axes = canvas->axesPixels();
         const QRect border = legendBorder(renderFigure(*canvas));
         ASSERT_FALSE(border.isNull());
-        EXPECT_TRUE(axes.contains(border)) << "legend " << border.x() << "," << border.y() << " " << border.width()
-                                           << "x" << border.height() << " in axes " << axes.x() << "," << axes.y()
-                                           << " " << axes.width() << "x" << axes.height();
+        if (c.fitsTheFigure) {
+            // The legend is never cut: in axes too small for it, it reaches beyond them whole.
+            EXPECT_EQ(border.size(), drawn.size());
+        }
         if (c.keepsCorner) {
+            EXPECT_TRUE(axes.contains(border)) << "legend " << border.x() << "," << border.y() << " " << border.width()
+                                               << "x" << border.height() << " in axes " << axes.x() << "," << axes.y()
+                                               << " " << axes.width() << "x" << axes.height();
             // The data leave the upper right corner free; the legend keeps to it and its size.
             const int rightGap = axes.right() - border.right(), topGap = border.top() - axes.top();
             EXPECT_NEAR(rightGap, topGap, 3);
