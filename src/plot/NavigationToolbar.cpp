@@ -38,6 +38,7 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QT
     addWidget(position_);
 
     history_.append(currentView());
+    ownAxes_ = canvas_->axesFraction();
     updateHistoryActions();
 
     connect(home_, &QAction::triggered, this, [this] {
@@ -119,17 +120,26 @@ void NavigationToolbar::setMode(QAction* active)
 
 NavigationToolbar::Navigation NavigationToolbar::navigation() const
 {
-    return {history_, current_, pan_->isChecked(), zoom_->isChecked()};
+    const AxesFraction axes = canvas_->axesFraction();
+    return {history_, current_, pan_->isChecked(), zoom_->isChecked(),
+            axes == ownAxes_ ? std::nullopt : std::optional(axes)};
 }
 
 void NavigationToolbar::continueNavigation(const Navigation& navigation)
 {
     setMode(navigation.panning ? pan_ : navigation.zooming ? zoom_ : nullptr);
+    if (navigation.movedAxes) {
+        canvas_->setAxesFraction(*navigation.movedAxes);
+        canvas_->replot();
+    }
     if (navigation.history.size() <= 1)
         return;
+    const View oldHome = navigation.history.front();
     const View home = history_.front();
     history_ = navigation.history;
-    history_.front() = home;
+    for (View& view : history_)
+        if (view == oldHome)
+            view = home;
     current_ = std::clamp(navigation.current, 0, int(history_.size()) - 1);
     applyView(history_[current_]);
     updateHistoryActions();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "plot/GraphSettings.h"
+
 #include <QToolBar>
 #include <QVector>
+
+#include <optional>
 
 class QLabel;
 class QMouseEvent;
@@ -31,17 +35,20 @@ public:
         double x0, x1, y0, y1;
         bool operator==(const View&) const = default;
     };
-    // Where the user navigated to: the view history, the step shown and the mode.
+    // Where the user navigated to: the view history, the step shown, the mode, and the axes
+    // rectangle when the user moved it with the margins dialog.
     struct Navigation {
         QVector<View> history;
         int current = 0;
         bool panning = false;
         bool zooming = false;
+        std::optional<AxesFraction> movedAxes;
     };
     Navigation navigation() const;
-    // Carries a navigation over to this toolbar's fresh figure: the views and mode stay, and the
-    // first view of the history becomes this figure's own. Nothing changes when the user had not
-    // navigated away from the first view.
+    // Carries a navigation over to this toolbar's fresh figure: the views, mode and moved axes
+    // stay, and the figure's own view (the first of the history, and every step the user took
+    // with Home) becomes the fresh figure's own, so a view at Home follows the new data. Nothing
+    // changes when the user had not navigated away from the first view.
     void continueNavigation(const Navigation& navigation);
 
 protected:
@@ -63,6 +70,7 @@ private:
     FigureCanvas* canvas_;
     QVector<View> history_;
     int current_ = 0;
+    AxesFraction ownAxes_;  // the axes rectangle the figure was drawn with
     QMetaObject::Connection zoomStep_;
     QAction* home_;
     QAction* back_;

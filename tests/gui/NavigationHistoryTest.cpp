@@ -137,3 +137,60 @@ TEST(NavigationHistory, AStepAfterBackDropsTheForwardViews)
     EXPECT_EQ(n.view(), panned);
     EXPECT_FALSE(n.bar.forwardAction()->isEnabled());
 }
+
+// A reload draws a fresh figure of the new data and carries the navigation over: a view the user
+// moved to stays, a view at Home follows the new data, and margins set with the toolbar stay.
+TEST(NavigationHistory, AFreshFigureKeepsAMovedViewAndFollowsTheDataAtHome)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QAction* (NavigationToolbar::*lastly)() const;  // a button pressed after the steps
+        bool followsNewData;
+    };
+    const Case cases[] = {
+        {"never moved", {}, nullptr, true},
+        {"zoomed", {Step::ZoomOnPeak}, nullptr, false},
+        {"zoomed, then Home", {Step::ZoomOnPeak, Step::ZoomFurther}, &NavigationToolbar::homeAction, true},
+        {"zoomed, then Back to the start", {Step::ZoomOnPeak}, &NavigationToolbar::backAction, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Navigator n;
+        for (Step step : c.steps)
+            perform(n, step);
+        if (c.lastly)
+            (n.bar.*c.lastly)()->trigger();
+        const View moved = n.view();
+
+        // The new data reach further: the fresh figure's own view is wider.
+        auto fresh = patternCanvas(300);
+        fresh->xAxis->setRange(0, 120);
+        NavigationToolbar bar{fresh.get()};
+        const View ownView{fresh->xAxis->range(), fresh->yAxis->range()};
+        bar.continueNavigation(n.bar.navigation());
+        const View shown{fresh->xAxis->range(), fresh->yAxis->range()};
+        EXPECT_EQ(shown, c.followsNewData ? ownView : moved);
+        // Home is the fresh figure's own view.
+        bar.homeAction()->trigger();
+        EXPECT_EQ((View{fresh->xAxis->range(), fresh->yAxis->range()}), ownView);
+    }
+}
+
+TEST(NavigationHistory, AFreshFigureKeepsTheMarginsSetWithTheToolbar)
+{
+    Navigator n;
+    const FigureCanvas::Fraction drawnWith = n.canvas->axesFraction();
+    {
+        auto fresh = patternCanvas(300);
+        NavigationToolbar bar{fresh.get()};
+        bar.continueNavigation(n.bar.navigation());
+        EXPECT_EQ(fresh->axesFraction(), drawnWith) << "margins nobody moved stay as the settings say";
+    }
+    const FigureCanvas::Fraction moved{0.4, 0.2, 0.2, 0.6};
+    n.canvas->setAxesFraction(moved);  // as the margins dialog does
+    auto fresh = patternCanvas(300);
+    NavigationToolbar bar{fresh.get()};
+    bar.continueNavigation(n.bar.navigation());
+    EXPECT_EQ(fresh->axesFraction(), moved);
+}
