@@ -256,27 +256,32 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
     if (view == ViewAfter::Kept && toolbar_)
         toolbar->continueNavigation(toolbar_->navigation());
 
-    // Focus inside the plot area moves to the new canvas before the old one goes, so that it
-    // does not wander into a field (and select its text).
     QWidget* focused = QApplication::focusWidget();
     const auto inside = [focused](QWidget* area) { return area && focused && (area == focused || area->isAncestorOf(focused)); };
-    if (inside(canvas_) || inside(toolbar_frame))
-        canvas->setFocus(Qt::OtherFocusReason);
+    const bool focusInPlotArea = inside(canvas_) || inside(toolbar_frame);
 
     // The new canvas and toolbar take the place of the old ones, which are released.
+    std::unique_ptr<QWidget> oldCanvasSlot, oldToolbarSlot;
     if (canvas_) {
         removeFromGrid(grid_, canvas_);
-        delete canvas_->parentWidget();
+        oldCanvasSlot.reset(canvas_->parentWidget());
     }
     if (toolbar_frame) {
         removeFromGrid(grid_, toolbar_frame);
-        delete toolbar_frame->parentWidget();
+        oldToolbarSlot.reset(toolbar_frame->parentWidget());
     }
     canvas_ = canvas;
     toolbar_frame = frame;
     toolbar_ = toolbar;
     placeOnGrid(grid_, canvas_, kFigureCell);
     placeOnGrid(grid_, toolbar_frame, kToolbarCell);
+    // Focus in the plot area moves to the new canvas, shown by now, before the old one goes:
+    // otherwise it would pass on to the next field in the tab order and select its text, and
+    // the next key typed would replace it.
+    if (focusInPlotArea)
+        canvas_->setFocus(Qt::OtherFocusReason);
+    oldCanvasSlot.reset();
+    oldToolbarSlot.reset();
     status_->showMessage(fontNote_);
     return true;
 }
