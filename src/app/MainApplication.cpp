@@ -75,7 +75,7 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequen
 
 }  // namespace
 
-MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidget* parent)
+MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidget* parent, const Clock& clock)
     : QWidget(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogProvider>())
 {
     applyWindowLook(this);
@@ -95,6 +95,7 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
     std::tie(screenheight, screenwidth) = app->screen_dim();
     session_.settings = GraphSettings::forScreen(screenwidth, screenheight);
 
+    watcher_ = new PatternWatcher(this, {}, clock);
     buildMenus();
     outer->setMenuBar(menuBar_);
     buildFields();
@@ -125,8 +126,8 @@ void MainApplication::buildMenus()
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
     connect(reloadAction_, &QAction::toggled, this, [this](bool on) { session_.followFile = on; });
-    watcher_ = new PatternWatcher(this);
     connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadWhenNoDialogIsOpen);
+    connect(watcher_, &PatternWatcher::incompleteForLong, this, &MainApplication::sayFileIncomplete);
     pendingReload_ = new QTimer(this);
     pendingReload_->setSingleShot(true);
     pendingReload_->setInterval(kReloadRetryMs);
@@ -365,6 +366,7 @@ bool MainApplication::loadFile(const QString& path)
     file_name = path;
     filename->set_name(path);
     watcher_->watch(path);
+    watcher_->fileRead();
     showLoaded(std::move(*loaded));
     return true;
 }
@@ -401,19 +403,42 @@ void MainApplication::reloadChangedPattern()
     Session::Reload reload = session_.reload();
     switch (reload.kind) {
     case Session::Reload::Kind::Ignored:
+        watcher_->fileRead();
         return;
     case Session::Reload::Kind::Waiting:
-        report(tr("Reload waiting: %1").arg(QString::fromStdString(reload.figure.error().message())));
+        watcher_->fileIncomplete();
+        if (!sayFileIncomplete())
+            reportUnlessShown(tr("Reload waiting: %1").arg(QString::fromStdString(reload.figure.error().message())));
         return;
     case Session::Reload::Kind::Refused:
+        watcher_->fileRead();
         report(tr("Not reloaded: %1").arg(QString::fromStdString(reload.figure.error().message())));
         return;
     case Session::Reload::Kind::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
         watcher_->watch(watcher_->path());
+        watcher_->fileRead();
         showLoaded(std::move(reload.figure), ViewAfter::Kept);
         return;
     }
+}
+
+bool MainApplication::sayFileIncomplete()
+{
+    const std::optional<QDateTime> since = watcher_->longIncompleteSince();
+    if (!since)
+        return false;
+    const std::string notice = session_.incompleteNotice(since->toString(QStringLiteral("HH:mm:ss")).toStdString());
+    if (notice.empty())
+        return false;
+    reportUnlessShown(QString::fromStdString(notice));
+    return true;
+}
+
+void MainApplication::reportUnlessShown(const QString& message)
+{
+    if (status_->currentMessage() != message)
+        report(message);
 }
 
 void MainApplication::replot_graph()

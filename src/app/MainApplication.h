@@ -2,6 +2,7 @@
 
 #include "app/EntryItem.h"
 #include "app/FullScreenApp.h"
+#include "base/Clock.h"
 #include "session/Session.h"
 
 #include <QPointer>
@@ -35,8 +36,10 @@ class ToolWindow;
 class MainApplication : public QWidget {
     Q_OBJECT
 public:
-    // `dialogs` defaults to the toolkit's dialogs; tests pass their own.
-    explicit MainApplication(std::shared_ptr<DialogProvider> dialogs = nullptr, QWidget* parent = nullptr);
+    // `dialogs` defaults to the toolkit's dialogs and `clock` (which outlives the window), the
+    // time the file watcher waits by, to the system's; tests pass their own.
+    explicit MainApplication(std::shared_ptr<DialogProvider> dialogs = nullptr, QWidget* parent = nullptr,
+                             const Clock& clock = steadyClock());
     ~MainApplication() override;
 
     // Commands.
@@ -137,6 +140,12 @@ private:
     // the reload waits: the drawing would replace the canvas and toolbar that loop may be using.
     void reloadChangedPattern();
     void reloadWhenNoDialogIsOpen();
+    // Says that the file has been incomplete since when, once it has stayed so for long; false
+    // when it has not (yet), or when the figure no longer follows it.
+    bool sayFileIncomplete();
+    // Shows a message as report() does, unless the status bar shows it already: a file written
+    // slowly is found incomplete at each look.
+    void reportUnlessShown(const QString& message);
 
     Session session_;
     std::shared_ptr<DialogProvider> dialogs_;

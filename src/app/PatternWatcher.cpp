@@ -2,13 +2,16 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 namespace velquin {
 
-PatternWatcher::PatternWatcher(QObject* parent, int settleMs) : QObject(parent)
+PatternWatcher::PatternWatcher(QObject* parent, SettleTimes times, const Clock& clock)
+    : QObject(parent), clock_(clock), rule_(times)
 {
-    settleTimer_.setSingleShot(true);
-    settleTimer_.setInterval(settleMs);
-    connect(&settleTimer_, &QTimer::timeout, this, &PatternWatcher::settle);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &PatternWatcher::catchUp);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &PatternWatcher::onFileChanged);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &PatternWatcher::onDirectoryChanged);
 }
@@ -29,7 +32,8 @@ void PatternWatcher::watch(const QString& path)
 
 void PatternWatcher::stop()
 {
-    settleTimer_.stop();
+    timer_.stop();
+    rule_.reset();
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty())
@@ -39,11 +43,33 @@ void PatternWatcher::stop()
     stamp_ = {};
     lastChange_ = {};
     fileChanged_ = false;
+    incompleteSince_ = {};
 }
 
 bool PatternWatcher::isWatchingFile() const
 {
     return !absolutePath_.isEmpty() && watcher_.files().contains(absolutePath_);
+}
+
+void PatternWatcher::fileRead()
+{
+    rule_.read();
+    schedule();
+}
+
+void PatternWatcher::fileIncomplete()
+{
+    if (!rule_.incompleteSince())
+        incompleteSince_ = QDateTime::currentDateTime();
+    rule_.incomplete(clock_.nowMs());
+    schedule();
+}
+
+std::optional<QDateTime> PatternWatcher::longIncompleteSince() const
+{
+    if (!rule_.longIncomplete(clock_.nowMs()))
+        return std::nullopt;
+    return incompleteSince_;
 }
 
 PatternWatcher::Stamp PatternWatcher::stampOf(const QString& path)
@@ -56,23 +82,77 @@ PatternWatcher::Stamp PatternWatcher::stampOf(const QString& path)
 
 void PatternWatcher::onFileChanged()
 {
-    // Each write restarts the wait, so a file is read only once its writer has paused.
     fileChanged_ = true;
-    startSettling();
+    noteChange();
 }
 
 void PatternWatcher::onDirectoryChanged()
 {
-    // Other files in the directory change too; they must not hold a reload back for ever, so a
-    // wait already running is left alone. settle() tells whether the pattern file was touched.
-    if (!settleTimer_.isActive())
-        startSettling();
+    // Other files in the directory change too; they must not put a report off, so a burst
+    // already waiting is left alone. When it is reported, the file's look tells whether the
+    // pattern file was touched.
+    if (!rule_.pending())
+        noteChange();
 }
 
-void PatternWatcher::startSettling()
+void PatternWatcher::noteChange()
 {
+    if (absolutePath_.isEmpty())
+        return;
     lastChange_ = stampOf(absolutePath_);
-    settleTimer_.start();
+    rule_.changed(clock_.nowMs());
+    schedule();
+}
+
+void PatternWatcher::catchUp()
+{
+    if (absolutePath_.isEmpty())
+        return;
+    const std::int64_t now = clock_.nowMs();
+    if (rule_.reportDue(now)) {
+        // Re-arm before taking the look: a write in between then shows in it, and any later one
+        // reaches the new watch.
+        rearm();
+        const Stamp look = stampOf(absolutePath_);
+        if (look != lastChange_) {
+            // Still being written, though no signal said so.
+            lastChange_ = look;
+            rule_.changed(now);
+        }
+    }
+    for (SettleRule::Due due; (due = rule_.due(now)) != SettleRule::Due::Nothing;) {
+        if (due == SettleRule::Due::Report)
+            report();
+        else
+            emit incompleteForLong(path_);
+        // A receiver may have stopped the watch.
+        if (absolutePath_.isEmpty())
+            return;
+    }
+    schedule();
+}
+
+void PatternWatcher::report()
+{
+    const Stamp look = lastChange_;
+    const bool touched = fileChanged_ || look != stamp_;
+    fileChanged_ = false;
+    stamp_ = look;
+    // A missing file is not reported: it is usually being replaced, and the directory watch
+    // sees the new one arrive.
+    if (touched && look.exists)
+        emit changed(path_);
+}
+
+void PatternWatcher::schedule()
+{
+    const auto next = rule_.nextDue();
+    if (!next) {
+        timer_.stop();
+        return;
+    }
+    const std::int64_t wait = std::clamp<std::int64_t>(*next - clock_.nowMs(), 0, std::numeric_limits<int>::max());
+    timer_.start(int(wait));
 }
 
 void PatternWatcher::rearm()
@@ -81,29 +161,6 @@ void PatternWatcher::rearm()
         watcher_.removePath(absolutePath_);
     if (QFileInfo::exists(absolutePath_))
         watcher_.addPath(absolutePath_);
-}
-
-void PatternWatcher::settle()
-{
-    if (absolutePath_.isEmpty())
-        return;
-    // Re-arm before taking the stamp: a write in between then shows in the stamp, and any later
-    // one reaches the new watch.
-    rearm();
-    const Stamp now = stampOf(absolutePath_);
-    if (now != lastChange_) {
-        // Still being written, though no signal said so: wait for a quiet settle time.
-        lastChange_ = now;
-        settleTimer_.start();
-        return;
-    }
-    const bool touched = fileChanged_ || now != stamp_;
-    fileChanged_ = false;
-    stamp_ = now;
-    // A missing file is not reported: it is usually being replaced, and the directory watch
-    // sees the new one arrive.
-    if (touched && now.exists)
-        emit changed(path_);
 }
 
 }  // namespace velquin

@@ -100,6 +100,7 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     pattern_ = std::move(data).value();
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
+    incompleteReason_.clear();
     fields.filename = path;
     return {};
 }
@@ -118,17 +119,28 @@ Session::Reload Session::reload()
 {
     if (!followFile || shown_ != Shown::PatternPlot || patternPath_.empty())
         return {};
+    incompleteReason_.clear();
     auto bytes = readFileBytes(patternPath_);
     if (!bytes)
         return {Reload::Kind::Refused, bytes.error()};
     // The loaded file ended its last line; a file that does not is caught half-written.
-    if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes()))
+    if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes())) {
+        incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
         return {Reload::Kind::Waiting,
                 InputError{"", "", shownFileName(patternPath_) +
                                        " is being written; the reload waits for it to be complete"}};
+    }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};
     return {Reload::Kind::Loaded, patternFigure()};
+}
+
+std::string Session::incompleteNotice(const std::string& since) const
+{
+    if (incompleteReason_.empty() || !followFile || shown_ != Shown::PatternPlot)
+        return {};
+    return shownFileName(patternPath_) + " is incomplete since " + since + ": " + incompleteReason_ +
+           "; the figure shows the file as it was";
 }
 
 Result<std::vector<std::string>> Session::loadStyle(const std::string& path)

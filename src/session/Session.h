@@ -73,6 +73,12 @@ public:
     };
     Reload reload();
 
+    // What the status bar says once the file the last reload found incomplete has stayed so for
+    // a while: since when (`since`, the time of day as the caller writes it), why, and that the
+    // figure is the one drawn before. Empty when the last reload did not find the file
+    // incomplete, or when no reload would draw it now.
+    std::string incompleteNotice(const std::string& since) const;
+
     // Takes the graph settings and colours of a style file. A file with a bad value changes
     // nothing; otherwise the answer lists what was skipped as unknown.
     Result<std::vector<std::string>> loadStyle(const std::string& path);
@@ -91,6 +97,8 @@ private:
     PatternData pattern_;
     std::string patternPath_;
     bool patternEndsWithLineEnd_ = false;
+    // Why the last reload found the file incomplete; empty when it did not.
+    std::string incompleteReason_;
     Shown shown_ = Shown::Nothing;
 };
 

@@ -193,6 +193,48 @@ TEST(Session, AReloadWaitsForAFileStillBeingWritten)
     EXPECT_EQ(session.pattern().pointCount(), 6u);
 }
 
+TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
+{
+    ScratchDir dir;
+    Session session;
+    const std::string path = dir.write("p.txt", patternText(5));
+    ASSERT_TRUE(session.load(path));
+    EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut inside a line", patternText(5) + "15 10", "its last line is not ended"},
+        {"empty", "", "it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("p.txt", c.bytes);
+        ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+        EXPECT_EQ(session.incompleteNotice("14:03:12"), std::string("p.txt is incomplete since 14:03:12: ") + c.reason +
+                                                            "; the figure shows the file as it was");
+    }
+
+    // Said only while the file stays incomplete and a reload would draw it.
+    session.followFile = false;
+    EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
+    session.followFile = true;
+    ASSERT_TRUE(session.clear());
+    EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
+    ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
+    dir.write("p.txt", patternText(6));
+    ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Loaded);
+    EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
+    dir.write("p.txt", patternText(6) + "16");
+    ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    const std::string other = dir.write("q.txt", patternText(7));
+    ASSERT_TRUE(session.load(other));
+    EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
+}
+
 TEST(Session, AReloadRedrawsOnlyThePatternShownAndOnlyWhenFollowing)
 {
     ScratchDir dir;

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/PatternWatcher.h"
+#include "base/Clock.h"
 #include "plot/FigureCanvas.h"
+#include "session/SettleRule.h"
 
 #include <QAction>
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,18 +35,49 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, kWaitMs);
 }
 
-// Short, so that the watcher tests run quickly, yet many times the pause between the pieces
-// of a file written in pieces below, which must never look like the end of the writing.
-constexpr int kTestSettleMs = 300;
-constexpr int kPieceIntervalMs = 5;
-
-// Delivers the change notices the system has queued, then waits until the watcher has decided
-// about them: afterwards no signal is still to come from what happened before.
-bool waitUntilQuiet(const PatternWatcher& watcher)
+// Delivers the change notices the system has queued: a write has queued its notice by the time
+// it returns.
+void deliverNotices()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// Delivers the change notices queued, then waits until a watcher on the real clock has decided
+// about them: afterwards no signal is still to come from what happened before.
+bool waitUntilQuiet(const PatternWatcher& watcher)
+{
+    deliverNotices();
     return waitFor([&] { return !watcher.isSettling(); });
+}
+
+// A clock that moves only when the test moves it.
+class TestClock : public Clock {
+public:
+    std::int64_t nowMs() const override { return now_; }
+    void advance(std::int64_t ms) { now_ += ms; }
+
+private:
+    std::int64_t now_ = 1'000'000;
+};
+
+// Delivers the notices of what was written, moves the clock on by `ms` and lets the watcher do
+// what falls due by then.
+void pass(TestClock& clock, PatternWatcher& watcher, std::int64_t ms)
+{
+    deliverNotices();
+    clock.advance(ms);
+    watcher.catchUp();
+}
+
+// Lets every change the watcher knows of be reported: afterwards no signal is still to come from
+// what happened before.
+void passUntilQuiet(TestClock& clock, PatternWatcher& watcher)
+{
+    deliverNotices();
+    for (int i = 0; i < 100 && watcher.isSettling(); ++i)
+        pass(clock, watcher, kSettleMs);
+    ASSERT_FALSE(watcher.isSettling());
 }
 
 // Writes over the file in place, as a program that truncates and rewrites it does.
@@ -245,7 +279,96 @@ TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
     EXPECT_EQ(w().filename->get_name(), other);
 }
 
-// The watcher on its own.
+// The window on a clock of the test's: what it shows while a file keeps changing or stays
+// incomplete, without waiting for real time to pass.
+class LiveReloadOnTestClock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = writeFile(dir, "p.txt", samplePattern(50));
+        ASSERT_TRUE(window->loadFile(path));
+    }
+    MainApplication& w() { return *window; }
+    void pass(std::int64_t ms) { ::pass(clock, *window->patternWatcher(), ms); }
+    QString status() const { return window->statusBar()->currentMessage(); }
+
+    QTemporaryDir dir;  // outlives the window, which watches inside it
+    TestClock clock;    // outlives the window, which reads it
+    QString path;
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(dialogs, nullptr, clock);
+};
+
+TEST_F(LiveReloadOnTestClock, FileRewrittenTenTimesASecondIsDrawnAtLeastEveryLongestWait)
+{
+    constexpr std::int64_t kStepMs = 100;
+    std::int64_t drawnAt = clock.nowMs();
+    std::size_t shown = 50;
+    int draws = 0;
+    for (int points = 51; points <= 100; ++points) {
+        rewrite(path, samplePattern(points));
+        pass(kStepMs);
+        if (w().session().pattern().pointCount() != shown) {
+            shown = w().session().pattern().pointCount();
+            ++draws;
+            EXPECT_LE(clock.nowMs() - drawnAt, kLongestWaitMs + kStepMs);
+            drawnAt = clock.nowMs();
+        }
+    }
+    EXPECT_GE(draws, 3);
+    EXPECT_LE(clock.nowMs() - drawnAt, kLongestWaitMs + kStepMs);
+    // Once the writing stops, the last state is drawn.
+    pass(kSettleMs);
+    EXPECT_EQ(w().session().pattern().pointCount(), 100u);
+    EXPECT_TRUE(status().contains("p.txt: 100 points")) << status().toStdString();
+}
+
+TEST_F(LiveReloadOnTestClock, FileLeftIncompleteIsSaidSoWithSinceWhen)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut inside a line", halfWritten(80), "its last line is not ended"},
+        {"empty", "", "it is empty"},
+    };
+    std::size_t points = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<FigureCanvas> shown = w().canvas();
+        rewrite(path, c.bytes);
+        const QString before = QTime::currentTime().toString("HH:mm:ss");
+        pass(kSettleMs);
+        const QString after = QTime::currentTime().toString("HH:mm:ss");
+        EXPECT_EQ(status(), "Reload waiting: p.txt is being written; the reload waits for it to be complete");
+        pass(kIncompleteAfterMs - 1);
+        EXPECT_TRUE(status().startsWith("Reload waiting")) << status().toStdString();
+
+        // Since the time of day it was first found incomplete.
+        pass(1);
+        const QString said = QStringLiteral("p.txt is incomplete since %1: %2; the figure shows the file as it was");
+        EXPECT_TRUE(status() == said.arg(before, c.reason) || status() == said.arg(after, c.reason))
+            << status().toStdString();
+        EXPECT_EQ(w().session().pattern().pointCount(), points);
+        EXPECT_EQ(w().canvas(), shown.data());
+
+        // Still incomplete at a later look: it is still said since the same time.
+        const QString saidFirst = status();
+        rewrite(path, c.bytes);
+        pass(kSettleMs);
+        EXPECT_EQ(status(), saidFirst);
+
+        points += 10;
+        rewrite(path, samplePattern(int(points)));
+        pass(kSettleMs);
+        EXPECT_EQ(w().session().pattern().pointCount(), points);
+        EXPECT_TRUE(shown.isNull());
+    }
+}
+
+// The watcher on its own, on a clock of the test's.
 class PatternWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -254,9 +377,13 @@ protected:
         watcher.watch(path);
         ASSERT_TRUE(watcher.isWatchingFile());
     }
+    void pass(std::int64_t ms) { ::pass(clock, watcher, ms); }
+    void passUntilQuiet() { ::passUntilQuiet(clock, watcher); }
+
     QTemporaryDir dir;
     QString path;
-    PatternWatcher watcher{nullptr, kTestSettleMs};
+    TestClock clock;
+    PatternWatcher watcher{nullptr, {}, clock};
     QSignalSpy spy{&watcher, &PatternWatcher::changed};
 };
 
@@ -265,37 +392,44 @@ TEST_F(PatternWatcherTest, BurstOfWritesBecomesOneSignal)
     // All seven land before the first notice is delivered, as a quick writer's pieces do.
     for (int points = 6; points <= 12; ++points)
         rewrite(path, samplePattern(points));
-    ASSERT_TRUE(waitFor([&] { return spy.count() > 0; }));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    deliverNotices();
+    ASSERT_TRUE(watcher.isSettling());
+    pass(kSettleMs - 1);
+    EXPECT_EQ(spy.count(), 0);
+    pass(1);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.front().front().toString(), path);
+    pass(kLongestWaitMs);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(PatternWatcherTest, FileStillBeingWrittenIsNotReported)
 {
-    // Deleted, then written anew in pieces: until the next settle only the directory is
-    // watched, and the pieces written meanwhile send no notice at all.
+    // Deleted, then written anew in pieces: until the next look only the directory is watched,
+    // and the pieces written meanwhile send no notice at all.
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    passUntilQuiet();
     QByteArrayList seen;
     QObject::connect(&watcher, &PatternWatcher::changed, [&](const QString& changed) {
         QFile file(changed);
         seen << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
     });
 
+    // Many times quicker than the settle time, and all within the longest wait.
+    constexpr std::int64_t kPieceIntervalMs = 5;
     const QByteArray whole = samplePattern(200);
     const QByteArrayList lines = whole.split('\n');
+    ASSERT_LT(lines.size() * kPieceIntervalMs, kLongestWaitMs);
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         out.write(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
         out.flush();
-        QTest::qWait(kPieceIntervalMs);
+        pass(kPieceIntervalMs);
     }
     out.close();
 
-    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    passUntilQuiet();
     for (const QByteArray& reported : seen)
         EXPECT_EQ(reported.size(), whole.size());
     EXPECT_EQ(seen.size(), 1);
@@ -306,22 +440,24 @@ TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
     writeFile(dir, "refinement.log", "cycle 1\n");
     replaceByRename(dir.filePath("notes.txt"), "unrelated\n");
     QFile::remove(dir.filePath("refinement.log"));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    passUntilQuiet();
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(PatternWatcherTest, DeletedFileIsReportedWhenItComesBack)
 {
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    passUntilQuiet();
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(watcher.isWatchingFile());
 
     writeFile(dir, "p.txt", samplePattern(7));
-    ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
-    EXPECT_TRUE(waitFor([&] { return watcher.isWatchingFile(); }));
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(watcher.isWatchingFile());
     rewrite(path, samplePattern(8));
-    EXPECT_TRUE(waitFor([&] { return spy.count() == 2; }));
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
@@ -330,13 +466,33 @@ TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
     watcher.watch(second);
     EXPECT_EQ(watcher.path(), second);
     rewrite(path, samplePattern(9));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    passUntilQuiet();
     EXPECT_EQ(spy.count(), 0);
 
     watcher.stop();
     EXPECT_EQ(watcher.path(), QString());
     EXPECT_FALSE(watcher.isWatchingFile());
     rewrite(second, samplePattern(9));
-    ASSERT_TRUE(waitUntilQuiet(watcher));
+    deliverNotices();
+    EXPECT_FALSE(watcher.isSettling());
+    pass(kLongestWaitMs);
     EXPECT_EQ(spy.count(), 0);
+}
+
+// The watcher on the real clock, with its own times: rewritten in place, then replaced.
+TEST(PatternWatcherOnRealClock, FollowsRewritesAndReplacements)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "p.txt", samplePattern(5));
+    PatternWatcher watcher;
+    QSignalSpy spy(&watcher, &PatternWatcher::changed);
+    watcher.watch(path);
+
+    rewrite(path, samplePattern(6));
+    ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
+    replaceByRename(path, samplePattern(7));
+    ASSERT_TRUE(waitFor([&] { return spy.count() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return watcher.isWatchingFile(); }));
+    ASSERT_TRUE(waitUntilQuiet(watcher));
+    EXPECT_EQ(spy.count(), 2);
 }

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # The real program follows the pattern file it loaded: open the example through the file
-# dialog, then replace the file by a rename (a cut range), write it half (nothing may change),
-# then write it whole with other intensities; the plot on screen must follow each complete file.
+# dialog, then replace the file by a rename (a cut range), write it half (nothing may change, and
+# after a while the status bar says since when it is incomplete), then write it whole with other
+# intensities, then rewrite it ten times a second; the plot on screen must follow each complete
+# file, and follow the rewrites while they go on.
 set -euo pipefail
 program=$(realpath "${1:?usage: live-reload.sh VELQUIN}")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb-session.sh"
-trap cleanup EXIT
+stop_writer() {
+  if [ -n "${WRITER_PID:-}" ]; then
+    kill "$WRITER_PID" 2>/dev/null || true
+    wait "$WRITER_PID" 2>/dev/null || true
+    WRITER_PID=
+  fi
+}
+trap 'stop_writer; cleanup' EXIT
 
 start_xvfb
 start_program "$program"
@@ -48,10 +57,36 @@ sleep 0.5
 shot "$plot_area" "$WORKDIR/plot-half.png"
 [ "$(differing "$WORKDIR/plot-2.png" "$WORKDIR/plot-half.png")" = 0 ] || fail "the half-written file changed the plot"
 
+# Left so: after a while the status bar says plainly since when it is incomplete.
+incomplete='pattern.txt is incomplete since [0-9]{2}:[0-9]{2}:[0-9]{2}: its last line is not ended; the figure shows the file as it was'
+for _ in $(seq 1 100); do
+  grep -Eq "$incomplete" "$WORKDIR/program.log" && break
+  sleep 0.2
+done
+grep -Eq "$incomplete" "$WORKDIR/program.log" ||
+  { cat "$WORKDIR/program.log" >&2; fail "the file left incomplete was not said to be so"; }
+shot "$plot_area" "$WORKDIR/plot-half.png"
+[ "$(differing "$WORKDIR/plot-2.png" "$WORKDIR/plot-half.png")" = 0 ] || fail "the incomplete file changed the plot"
+
 # Written whole in place, with the observed intensities halved against the calculated ones.
 awk 'NR == 1 { print; next } { $2 = $2 / 2; print }' "$example" >"$pattern"
 wait_change "$plot_area" "$WORKDIR/plot-half.png" "$WORKDIR/plot-3.png" "the rewritten file was not drawn"
 changed=$(differing "$WORKDIR/plot-1.png" "$WORKDIR/plot-3.png")
 [ "$changed" != 0 ] || fail "the rewritten file looks like the first one"
+
+# Rewritten in place ten times a second for about 8 s, alternately the whole example and its part
+# below 50 degrees: the plot must change while the writing goes on, not once it stops.
+cp "$example" "$WORKDIR/whole.txt"
+awk 'NR == 1 || $1 < 50' "$example" >"$WORKDIR/part.txt"
+(
+  for i in $(seq 1 80); do
+    if [ $((i % 2)) = 1 ]; then cat "$WORKDIR/whole.txt"; else cat "$WORKDIR/part.txt"; fi >"$pattern"
+    sleep 0.1
+  done
+) &
+WRITER_PID=$!
+wait_change "$plot_area" "$WORKDIR/plot-3.png" "$WORKDIR/plot-4.png" "nothing was drawn while the file was rewritten"
+kill -0 "$WRITER_PID" 2>/dev/null || fail "the plot changed only once the rewriting stopped"
+stop_writer
 kill -0 "$PROGRAM_PID" || fail "the program ended"
-echo "live reload: followed a rename, waited for a half-written file, redrew a rewrite ($changed pixels changed)"
+echo "live reload: followed a rename, said a half-written file incomplete, redrew a rewrite ($changed pixels changed), followed a file rewritten ten times a second"
