@@ -38,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace velquin {
 
@@ -125,7 +127,14 @@ void MainApplication::buildMenus()
     file->addAction(tr("Export Figure…"), this, &MainApplication::export_figure);
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
-    connect(reloadAction_, &QAction::toggled, this, [this](bool on) { session_.followFile = on; });
+    connect(reloadAction_, &QAction::toggled, this, [this](bool on) {
+        session_.followFile = on;
+        // Ticked again: a file that changed meanwhile is read now, not at its next change.
+        if (on) {
+            resumePending_ = true;
+            reloadWhenNoDialogIsOpen();
+        }
+    });
     connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadWhenNoDialogIsOpen);
     connect(watcher_, &PatternWatcher::incompleteForLong, this, &MainApplication::sayFileIncomplete);
     pendingReload_ = new QTimer(this);
@@ -400,7 +409,8 @@ void MainApplication::reloadWhenNoDialogIsOpen()
 void MainApplication::reloadChangedPattern()
 {
     copyFieldsToSession();
-    Session::Reload reload = session_.reload();
+    const bool resuming = std::exchange(resumePending_, false);
+    Session::Reload reload = resuming ? session_.resumeFollowing() : session_.reload();
     switch (reload.kind) {
     case Session::Reload::Kind::Ignored:
         watcher_->fileRead();
@@ -418,9 +428,17 @@ void MainApplication::reloadChangedPattern()
         // Follows the file on: after a replacement the watch moves to the new file.
         watcher_->watch(watcher_->path());
         watcher_->fileRead();
-        showLoaded(std::move(reload.figure), ViewAfter::Kept);
+        if (session_.shown() == Session::Shown::PatternPlot)
+            showLoaded(std::move(reload.figure), ViewAfter::Kept);
+        if (resuming)
+            report(changedWhileNotFollowed());
         return;
     }
+}
+
+QString MainApplication::changedWhileNotFollowed() const
+{
+    return tr("%1 changed while it was not followed; read again").arg(QFileInfo(loadedPatternPath()).fileName());
 }
 
 bool MainApplication::sayFileIncomplete()
@@ -443,7 +461,19 @@ void MainApplication::reportUnlessShown(const QString& message)
 
 void MainApplication::replot_graph()
 {
+    // After New the file was not followed: Replot shows it as it is on disk now.
+    QString note;
+    if (session_.shown() != Session::Shown::PatternPlot) {
+        copyFieldsToSession();
+        Session::Reload reread = session_.resumeFollowing();
+        if (reread.kind == Session::Reload::Kind::Loaded)
+            note = changedWhileNotFollowed();
+        else if (reread.kind != Session::Reload::Kind::Ignored)
+            note = tr("Not read again: %1").arg(QString::fromStdString(reread.figure.error().message()));
+    }
     draw(Session::Trigger::Replot);
+    if (!note.isEmpty())
+        report(note);
 }
 
 QString MainApplication::askImagePath()

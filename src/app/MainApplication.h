@@ -139,6 +139,7 @@ private:
     // The loaded pattern's file was rewritten. While a dialog or menu runs its own event loop
     // the reload waits: the drawing would replace the canvas and toolbar that loop may be using.
     void reloadChangedPattern();
+    QString changedWhileNotFollowed() const;
     void reloadWhenNoDialogIsOpen();
     // Says that the file has been incomplete since when, once it has stayed so for long; false
     // when it has not (yet), or when the figure no longer follows it.
@@ -158,6 +159,7 @@ private:
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
     QTimer* pendingReload_ = nullptr;
+    bool resumePending_ = false;  // the reload entry was ticked again: read a file changed meanwhile
     // Which family stands in for the figure's font when it is not installed; empty when none does.
     QString fontNote_;
 };

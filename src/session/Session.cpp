@@ -100,6 +100,7 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     pattern_ = std::move(data).value();
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
+    patternStamp_ = fileStampOf(path);
     incompleteReason_.clear();
     fields.filename = path;
     return {};
@@ -133,6 +134,17 @@ Session::Reload Session::reload()
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};
     return {Reload::Kind::Loaded, patternFigure()};
+}
+
+Session::Reload Session::resumeFollowing()
+{
+    if (!followFile || patternPath_.empty() || fileStampOf(patternPath_) == patternStamp_)
+        return {};
+    const Shown shown = shown_;
+    shown_ = Shown::PatternPlot;  // read as a reload of the pattern, whatever is shown now
+    Reload reread = reload();
+    shown_ = shown;
+    return reread;
 }
 
 std::string Session::incompleteNotice(const std::string& since) const

@@ -5,6 +5,7 @@
 #include "plot/FigureModel.h"
 #include "plot/GraphSettings.h"
 #include "plot/PlotColors.h"
+#include "pattern/FileStamp.h"
 #include "session/MainFields.h"
 
 #include <optional>
@@ -72,6 +73,10 @@ public:
         Result<FigureModel> figure = InputError{};
     };
     Reload reload();
+    // Following the file resumes (Replot after New, or the reload entry ticked again): a file
+    // that changed on disk since it was read is read again, with the usual checks, whatever the
+    // figure shows; nothing happens (Ignored) when it has not changed or is not followed.
+    Reload resumeFollowing();
 
     // What the status bar says once the file the last reload found incomplete has stayed so for
     // a while: since when (`since`, the time of day as the caller writes it), why, and that the
@@ -97,6 +102,7 @@ private:
     PatternData pattern_;
     std::string patternPath_;
     bool patternEndsWithLineEnd_ = false;
+    FileStamp patternStamp_;  // the loaded pattern's file as it was when read
     // Why the last reload found the file incomplete; empty when it did not.
     std::string incompleteReason_;
     Shown shown_ = Shown::Nothing;

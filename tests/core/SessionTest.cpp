@@ -250,6 +250,32 @@ TEST(Session, AReloadRedrawsOnlyThePatternShownAndOnlyWhenFollowing)
     EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Loaded);
 }
 
+// When following resumes, the file is read again only when it changed meanwhile, and only
+// while it is followed; an empty plot shown after New stays until the next drawing.
+TEST(Session, ResumingReadsAFileChangedWhileNotFollowed)
+{
+    using Kind = Session::Reload::Kind;
+    ScratchDir dir;
+    Session session;
+    const std::string path = dir.write("p.txt", patternText(5));
+    ASSERT_TRUE(session.load(path));
+    ASSERT_TRUE(session.clear());
+    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "unchanged";
+
+    dir.write("p.txt", patternText(7));
+    session.followFile = false;
+    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "not followed";
+    session.followFile = true;
+    EXPECT_EQ(session.resumeFollowing().kind, Kind::Loaded);
+    EXPECT_EQ(session.pattern().pointCount(), 7u);
+    EXPECT_EQ(session.shown(), Session::Shown::EmptyPlot);
+    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "read already";
+
+    dir.write("p.txt", "header\n1 2\n");
+    EXPECT_EQ(session.resumeFollowing().kind, Kind::Refused);
+    EXPECT_EQ(session.pattern().pointCount(), 7u);
+}
+
 TEST(Session, ColoursAreCheckedBeforeTheyAreStored)
 {
     Session session;

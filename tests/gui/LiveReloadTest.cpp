@@ -256,6 +256,11 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
         EXPECT_EQ(w().canvas(), shown);
 
         c.switchOn(w());
+        // The file as it is now is drawn at once, not at its next change, and the status bar says so.
+        ASSERT_TRUE(waitForPoints(start + 10));
+        EXPECT_TRUE(shown.isNull());
+        EXPECT_TRUE(w().statusBar()->currentMessage().contains("p.txt changed while it was not followed"))
+            << w().statusBar()->currentMessage().toStdString();
         rewrite(path, samplePattern(int(start) + 20));
         ASSERT_TRUE(waitForPoints(start + 20));
     }
