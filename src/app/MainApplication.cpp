@@ -553,6 +553,11 @@ void MainApplication::load_style()
 
 void MainApplication::save_style()
 {
+    // A value that could not be loaded again is refused before a file is asked for.
+    if (auto checked = session_.checkStyle(); !checked) {
+        report(tr("Style not saved: %1").arg(QString::fromStdString(checked.error().message())));
+        return;
+    }
     const QString chosen = dialogs_->saveFileName(this, tr("Save Style"), tr(kStyleFilter));
     if (chosen.isEmpty())
         return;

@@ -132,8 +132,18 @@ Result<std::vector<std::string>> Session::loadStyle(const std::string& path)
     return std::move(style->skipped);
 }
 
+Result<void> Session::checkStyle() const
+{
+    // A style file is read back with the pattern plot's checks, the strictest a drawing makes.
+    if (auto checked = checkGraphSettings(settings, DrawingKind::PatternPlot); !checked)
+        return checked.error();
+    return checkPlotColors(colors);
+}
+
 Result<void> Session::saveStyle(const std::string& path) const
 {
+    if (auto checked = checkStyle(); !checked)
+        return checked;
     return writeStyleFile(path, settings, colors);
 }
 

@@ -76,7 +76,11 @@ public:
     // Takes the graph settings and colours of a style file. A file with a bad value changes
     // nothing; otherwise the answer lists what was skipped as unknown.
     Result<std::vector<std::string>> loadStyle(const std::string& path);
-    // Writes the graph settings and colours in force as a style file.
+    // Whether the graph settings and colours in force make a style file that loads again: the
+    // checks a drawing makes, so the refusal names the field, its text and why.
+    Result<void> checkStyle() const;
+    // Writes the graph settings and colours in force as a style file, once checkStyle() took
+    // them; a refused value writes nothing.
     Result<void> saveStyle(const std::string& path) const;
 
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
