@@ -72,6 +72,14 @@ Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
     return std::optional<FigureModel>{};
 }
 
+Result<FigureSettings> Session::checkSavedFigure() const
+{
+    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    if (!model)
+        return model.error();
+    return model->settings;
+}
+
 Result<FigureModel> Session::clear()
 {
     for (std::string* text : {&fields.filename, &fields.compound, &fields.minAngle, &fields.maxAngle, &fields.minIntensity})

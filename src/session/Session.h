@@ -51,6 +51,10 @@ public:
     // The figure a trigger draws; nothing when it draws nothing (Replot of fewer than two points).
     Result<std::optional<FigureModel>> figureFor(Trigger trigger);
 
+    // Save Plot's figure, checked but neither drawn nor counted as shown: its settings, or why it
+    // would be refused. Asked before a file name is, so that no name is asked for in vain.
+    Result<FigureSettings> checkSavedFigure() const;
+
     // File > New: clears the fields but the Maximum Intensity and gives the empty plot.
     // The loaded pattern stays for the next Replot.
     Result<FigureModel> clear();
