@@ -273,7 +273,12 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
         report(tr("Nothing drawn: %1").arg(QString::fromStdString(checked.error().message())));
         return false;
     }
-    FigureModel& model = *checked;
+    placeFigure(std::move(checked).value(), view);
+    return true;
+}
+
+void MainApplication::placeFigure(FigureModel model, ViewAfter view)
+{
     QWidget* host = grid_->parentWidget();
     const QString standIn = fontStandIn(model.settings.font_family);
     fontNote_ = standIn.isEmpty() ? QString()
@@ -317,7 +322,6 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
     placeOnGrid(grid_, canvas_, kFigureCell);
     placeOnGrid(grid_, toolbar_frame, kToolbarCell);
     status_->showMessage(fontNote_);
-    return true;
 }
 
 bool MainApplication::create_empty_plot()
@@ -553,6 +557,7 @@ void MainApplication::openTool(ToolWindow* tool)
         if (redraw() && window)
             window->close();
     });
+    connect(tool, &ToolWindow::refused, this, &MainApplication::report);
     tool->show();
 }
 
@@ -585,11 +590,17 @@ void MainApplication::load_style()
     if (TopColor)
         TopColor->showColors();
     setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
-    redraw();
     QString message = tr("Style loaded from %1").arg(QFileInfo(path).fileName());
+    copyFieldsToSession();
+    auto figure = session_.figureFor(Session::Trigger::ToolClose);
+    // One message says both: the style is in force, and why the figure still shows the old one.
+    if (!figure)
+        message += tr(", but the figure was not drawn: %1").arg(QString::fromStdString(figure.error().message()));
+    else if (figure->has_value())
+        placeFigure(std::move(**figure));
     for (const std::string& note : *skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(note));
-    if (skipped->empty())
+    if (figure && skipped->empty())
         status_->showMessage(message);
     else
         report(message);

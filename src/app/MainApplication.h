@@ -123,6 +123,8 @@ private:
     // Puts a checked figure in the plot area in place of the shown one; on a refused input the
     // shown figure stays and the status bar says why.
     bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
+    // Puts a figure in the plot area in place of the shown one.
+    void placeFigure(FigureModel model, ViewAfter view = ViewAfter::Fresh);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
     // file kept is said in the status bar after `notDone` ("Not exported").
     bool mayWrite(const QString& path, const QString& notDone);

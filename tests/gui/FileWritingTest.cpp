@@ -258,3 +258,31 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     EXPECT_EQ(status(w), "Style saved to " + QDir::toNativeSeparators(dir.filePath("paper.ini")));
     EXPECT_TRUE(bytesOf(dir.filePath("paper.ini")).contains("plot_width_x = 0.7\n"));
 }
+
+TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    FigureCanvas* shown = w.canvas();
+    w.minAngle->set_name("abc");
+    f.dialogs->openAnswers = {writeFile(dir, "paper.ini", "[graph]\nfigure_width = 7\nglow = 1\n")};
+    testing::internal::CaptureStderr();
+    w.load_style();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.session().settings.size_x.text(), "7");  // the style is in force
+    EXPECT_EQ(w.canvas(), shown);
+    const QString message = status(w);
+    EXPECT_TRUE(message.startsWith("Style loaded from paper.ini, but the figure was not drawn: ")) << message.toStdString();
+    EXPECT_TRUE(message.contains("'abc' is not a number")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("; skipped line 3: unknown key 'glow' in [graph]")) << message.toStdString();
+    EXPECT_EQ(err, "velquin: " + message.toStdString() + "\n");
+
+    // Once the field is corrected, the same style draws.
+    w.minAngle->set_name("");
+    f.dialogs->openAnswers = {dir.filePath("paper.ini")};
+    w.load_style();
+    EXPECT_NE(w.canvas(), shown);
+    EXPECT_EQ(w.canvas()->figureSize(), QSize(700, 600));
+}
