@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -86,13 +87,13 @@ TEST(ReplacingAFile, EachCommandAsksAboutTheFileItWritesAndNoKeepsIt)
         writeFile(dir, c.written, old);
 
         // No: the file stays byte for byte, the figure shown stays, and the status bar says so.
-        FigureCanvas* shown = w.canvas();
+        const QPointer<FigureCanvas> shown = w.canvas();
         c.answer(*f.dialogs, dir.path());
         f.dialogs->overwriteAnswers = {false};
         c.run(w);
         EXPECT_EQ(f.dialogs->overwriteAsked, QStringList{target});
         EXPECT_EQ(bytesOf(target), old);
-        EXPECT_EQ(w.canvas(), shown);
+        EXPECT_FALSE(shown.isNull());
         EXPECT_EQ(status(w), c.kept + QDir::toNativeSeparators(target) + " already exists and was kept");
 
         // Yes: the file is replaced, and the status bar names it in full.
@@ -164,11 +165,11 @@ TEST(ExportFigure, ARefusedFigureAsksForNoFileAndACancelledExportDrawsNothing)
     // change of the file then reloads nothing.
     w.clear();
     ASSERT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
-    FigureCanvas* empty = w.canvas();
+    const QPointer<FigureCanvas> empty = w.canvas();
     w.export_figure();
     EXPECT_EQ(f.dialogs->titles, QStringList{"Export Figure"});
     EXPECT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
-    EXPECT_EQ(w.canvas(), empty);
+    EXPECT_FALSE(empty.isNull());
 }
 
 TEST(ExportDialog, TypedResolutionsStayAsTyped)
@@ -265,14 +266,14 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
-    FigureCanvas* shown = w.canvas();
+    const QPointer<FigureCanvas> shown = w.canvas();
     w.minAngle->set_name("abc");
     f.dialogs->openAnswers = {writeFile(dir, "paper.ini", "[graph]\nfigure_width = 7\nglow = 1\n")};
     testing::internal::CaptureStderr();
     w.load_style();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(w.session().settings.size_x.text(), "7");  // the style is in force
-    EXPECT_EQ(w.canvas(), shown);
+    EXPECT_FALSE(shown.isNull());
     const QString message = status(w);
     EXPECT_TRUE(message.startsWith("Style loaded from paper.ini, but the figure was not drawn: ")) << message.toStdString();
     EXPECT_TRUE(message.contains("'abc' is not a number")) << message.toStdString();
@@ -283,6 +284,6 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     w.minAngle->set_name("");
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
     w.load_style();
-    EXPECT_NE(w.canvas(), shown);
+    EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(w.canvas()->figureSize(), QSize(700, 600));
 }
