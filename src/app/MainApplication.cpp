@@ -1,11 +1,8 @@
 #include "app/MainApplication.h"
 
-#include "widgets/DialogProvider.h"
-#include "widgets/GridPlacement.h"
-#include "pattern/PatternFile.h"
 #include "app/PatternWatcher.h"
-#include "widgets/WindowGrid.h"
-#include "widgets/WindowLook.h"
+#include "base/WholeFile.h"
+#include "pattern/PatternFile.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
@@ -65,6 +62,39 @@ QString counted(std::size_t n, const QString& one, const QString& many)
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// Where and how an export writes.
+struct ExportTarget {
+    QString path;  // absolute, with its extension
+    int dpi;
+};
+
+// The file and resolution an export of a figure with these settings writes, or why the choice
+// cannot be used. `offered` is the file the dialog offered: a relative name is in its folder.
+Result<ExportTarget, QString> exportTarget(const ExportChoice& choice, const QString& offered,
+                                           const FigureSettings& figure)
+{
+    // A folder's name is refused as such, not given an extension.
+    const QString named = resolvedExportPath(choice.path, offered);
+    if (choice.path.trimmed().endsWith(QLatin1Char('/')) || QFileInfo(named).isDir())
+        return QDir::toNativeSeparators(named) + QLatin1String(": is a folder, not a file");
+    const QString path = imagePathWithExtension(named);
+    const QString native = QDir::toNativeSeparators(path);
+    const ImageFormat format = imageFormatForPath(path);
+    if (format == ImageFormat::Unknown)
+        return unknownImageTypeMessage(path);
+    if (const std::string reason = unwritableFileReason(localPath(path)); !reason.empty())
+        return native + QLatin1String(": ") + QString::fromStdString(reason);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("%1: the folder %2 does not exist").arg(native, QDir::toNativeSeparators(folder));
+    if (format == ImageFormat::Pdf || format == ImageFormat::Svg)
+        return ExportTarget{path, int(kFigureDpi)};
+    auto dpi = checkResolution(kCaptionResolution, choice.resolution.toStdString(), figure);
+    if (!dpi)
+        return QString::fromStdString(dpi.error().message());
+    return ExportTarget{path, *dpi};
 }
 
 // The desktop's keys for a standard command; `fallback` where the desktop has none (there is no
@@ -216,6 +246,15 @@ void MainApplication::report(const QString& message)
     std::fprintf(stderr, "velquin: %s\n", message.toLocal8Bit().constData());
 }
 
+bool MainApplication::mayWrite(const QString& path, const QString& notDone)
+{
+    // Only a file is asked about: a folder or a device in its place is refused by the writer.
+    if (!QFileInfo(path).isFile() || dialogs_->confirmOverwrite(this, path))
+        return true;
+    status_->showMessage(tr("%1: %2 already exists and was kept").arg(notDone, QDir::toNativeSeparators(path)));
+    return false;
+}
+
 void MainApplication::copyFieldsToSession()
 {
     MainFields& fields = session_.fields;
@@ -244,7 +283,12 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
         report(tr("Nothing drawn: %1").arg(QString::fromStdString(checked.error().message())));
         return false;
     }
-    FigureModel& model = *checked;
+    placeFigure(std::move(checked).value(), view);
+    return true;
+}
+
+void MainApplication::placeFigure(FigureModel model, ViewAfter view)
+{
     QWidget* host = grid_->parentWidget();
     const QString standIn = fontStandIn(model.settings.font_family);
     fontNote_ = standIn.isEmpty() ? QString()
@@ -293,7 +337,6 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
     oldCanvasSlot.reset();
     oldToolbarSlot.reset();
     status_->showMessage(fontNote_);
-    return true;
 }
 
 bool MainApplication::create_empty_plot()
@@ -497,7 +540,7 @@ bool MainApplication::writeImage(const QString& chosen)
 void MainApplication::save()
 {
     const QString chosen = askImagePath();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !mayWrite(imagePathWithExtension(chosen), tr("Not saved")))
         return;
     // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
     if (draw(Session::Trigger::Save))
@@ -506,48 +549,53 @@ void MainApplication::save()
 
 void MainApplication::export_figure()
 {
+    // Every value is checked before a file is asked for. The figure is drawn only once the file
+    // and resolution are known, so nothing counts as shown before then.
+    copyFieldsToSession();
+    const auto checked = session_.checkSavedFigure();
+    if (!checked) {
+        report(tr("Not exported: %1").arg(QString::fromStdString(checked.error().message())));
+        return;
+    }
+    const FigureSettings figure = *checked;
     // Beside the pattern, named after it: a figure per pattern is the usual series.
     const QString pattern = loadedPatternPath();
     const QString suggested = pattern.isEmpty() ? QDir::home().filePath(QStringLiteral("figure.png"))
                                                 : QFileInfo(pattern).dir().filePath(QFileInfo(pattern).completeBaseName() +
                                                                                     QStringLiteral(".png"));
-    const auto choice = dialogs_->exportChoice(this, suggested);
+    // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
+    const auto choice = dialogs_->exportChoice(this, suggested, [&](const ExportChoice& c) {
+        auto target = exportTarget(c, suggested, figure);
+        if (target)
+            return QString();
+        report(tr("Not exported: %1").arg(target.error()));
+        return target.error();
+    });
     if (!choice)
         return;
-    // Validate, then draw: a resolution the figure cannot take leaves the figure as it is.
-    copyFieldsToSession();
-    auto figure = session_.figureFor(Session::Trigger::Save);
-    if (!figure) {
-        showFigure(figure.error());
+    const auto target = exportTarget(*choice, suggested, figure);
+    if (!target) {
+        report(tr("Not exported: %1").arg(target.error()));
         return;
     }
-    const QString path = imagePathWithExtension(choice->path);
-    int dpi = int(kFigureDpi);
-    const ImageFormat format = imageFormatForPath(path);
-    if (format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Tiff) {
-        auto checked = checkResolution(kCaptionResolution, choice->resolution.toStdString(), (*figure)->settings);
-        if (!checked) {
-            report(tr("Not exported: %1").arg(QString::fromStdString(checked.error().message())));
-            return;
-        }
-        dpi = *checked;
-    }
-    // The figure is drawn afresh and shown, as Save Plot does, then written at the resolution.
-    if (!showFigure(std::move(**figure)))
+    if (!mayWrite(target->path, tr("Not exported")))
+        return;
+    // Drawn afresh and shown, as Save Plot does, then written at the resolution.
+    if (!draw(Session::Trigger::Save))
         return;
     QString error;
-    if (!exportFigure(*canvas_, path, &error, dpi)) {
+    if (!exportFigure(*canvas_, target->path, &error, target->dpi)) {
         report(tr("Not exported: %1").arg(error));
         return;
     }
-    status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(target->path)));
 }
 
 void MainApplication::saveShownView()
 {
     // No canvas is held across the dialog: what is written is the figure shown when it closes.
     const QString chosen = askImagePath();
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty() && mayWrite(imagePathWithExtension(chosen), tr("Not saved")))
         writeImage(chosen);
 }
 
@@ -569,6 +617,7 @@ void MainApplication::openTool(ToolWindow* tool)
         if (redraw() && window)
             window->close();
     });
+    connect(tool, &ToolWindow::refused, this, &MainApplication::report);
     tool->show();
 }
 
@@ -601,11 +650,17 @@ void MainApplication::load_style()
     if (TopColor)
         TopColor->showColors();
     setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
-    redraw();
     QString message = tr("Style loaded from %1").arg(QFileInfo(path).fileName());
+    copyFieldsToSession();
+    auto figure = session_.figureFor(Session::Trigger::ToolClose);
+    // One message says both: the style is in force, and why the figure still shows the old one.
+    if (!figure)
+        message += tr(", but the figure was not drawn: %1").arg(QString::fromStdString(figure.error().message()));
+    else if (figure->has_value())
+        placeFigure(std::move(**figure));
     for (const std::string& note : *skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(note));
-    if (skipped->empty())
+    if (figure && skipped->empty())
         status_->showMessage(message);
     else
         report(message);
@@ -613,10 +668,17 @@ void MainApplication::load_style()
 
 void MainApplication::save_style()
 {
+    // A value that could not be loaded again is refused before a file is asked for.
+    if (auto checked = session_.checkStyle(); !checked) {
+        report(tr("Style not saved: %1").arg(QString::fromStdString(checked.error().message())));
+        return;
+    }
     const QString chosen = dialogs_->saveFileName(this, tr("Save Style"), tr(kStyleFilter));
     if (chosen.isEmpty())
         return;
     const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".ini") : chosen;
+    if (!mayWrite(path, tr("Style not saved")))
+        return;
     if (auto saved = session_.saveStyle(localPath(path)); !saved) {
         report(tr("Style not saved: %1").arg(QString::fromStdString(saved.error().message())));
         return;

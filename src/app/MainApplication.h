@@ -126,6 +126,11 @@ private:
     // Puts a checked figure in the plot area in place of the shown one; on a refused input the
     // shown figure stays and the status bar says why.
     bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
+    // Puts a figure in the plot area in place of the shown one.
+    void placeFigure(FigureModel model, ViewAfter view = ViewAfter::Fresh);
+    // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
+    // file kept is said in the status bar after `notDone` ("Not exported").
+    bool mayWrite(const QString& path, const QString& notDone);
     // Shows the figure of a freshly loaded pattern, and in the status bar what it holds.
     void showLoaded(Result<FigureModel> figure, ViewAfter view = ViewAfter::Fresh);
     // The toolbar's save: writes the figure shown when the dialog closes.

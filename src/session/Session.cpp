@@ -81,6 +81,14 @@ Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
     return std::optional<FigureModel>{};
 }
 
+Result<FigureSettings> Session::checkSavedFigure() const
+{
+    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    if (!model)
+        return model.error();
+    return model->settings;
+}
+
 Result<FigureModel> Session::clear()
 {
     for (std::string* text : {&fields.filename, &fields.compound, &fields.minAngle, &fields.maxAngle, &fields.minIntensity})
@@ -165,8 +173,18 @@ Result<std::vector<std::string>> Session::loadStyle(const std::string& path)
     return std::move(style->skipped);
 }
 
+Result<void> Session::checkStyle() const
+{
+    // A style file is read back with the pattern plot's checks, the strictest a drawing makes.
+    if (auto checked = checkGraphSettings(settings, DrawingKind::PatternPlot); !checked)
+        return checked.error();
+    return checkPlotColors(colors);
+}
+
 Result<void> Session::saveStyle(const std::string& path) const
 {
+    if (auto checked = checkStyle(); !checked)
+        return checked;
     return writeStyleFile(path, settings, colors);
 }
 

@@ -52,6 +52,10 @@ public:
     // The figure a trigger draws; nothing when it draws nothing (Replot of fewer than two points).
     Result<std::optional<FigureModel>> figureFor(Trigger trigger);
 
+    // Save Plot's figure, checked but neither drawn nor counted as shown: its settings, or why it
+    // would be refused. Asked before a file name is, so that no name is asked for in vain.
+    Result<FigureSettings> checkSavedFigure() const;
+
     // File > New: clears the fields but the Maximum Intensity and gives the empty plot.
     // The loaded pattern stays for the next Replot.
     Result<FigureModel> clear();
@@ -87,7 +91,11 @@ public:
     // Takes the graph settings and colours of a style file. A file with a bad value changes
     // nothing; otherwise the answer lists what was skipped as unknown.
     Result<std::vector<std::string>> loadStyle(const std::string& path);
-    // Writes the graph settings and colours in force as a style file.
+    // Whether the graph settings and colours in force make a style file that loads again: the
+    // checks a drawing makes, so the refusal names the field, its text and why.
+    Result<void> checkStyle() const;
+    // Writes the graph settings and colours in force as a style file, once checkStyle() took
+    // them; a refused value writes nothing.
     Result<void> saveStyle(const std::string& path) const;
 
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.

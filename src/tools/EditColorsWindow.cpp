@@ -75,8 +75,12 @@ void EditColorsWindow::choose(const Row& row)
     const QPointer<EditColorsWindow> alive(this);
     const auto chosen = dialogs_->chooseColor(this, tr(row.title));
     // A cancelled chooser keeps the colour.
-    if (!alive || !chosen || !setPlotColor(colors_, row.color, chosen->toStdString()))
+    if (!alive || !chosen)
         return;
+    if (auto stored = setPlotColor(colors_, row.color, chosen->toStdString()); !stored) {
+        emit refused(QString::fromStdString(stored.error().message()));
+        return;
+    }
     setSwatchColor(this->*row.swatch, *chosen);
 }
 

@@ -13,9 +13,10 @@ namespace velquin {
 class DialogProvider;
 struct PlotColors;
 
-// Chooses five of the plot colours it is given; each choice is stored at once. "Close & Update"
-// asks for a redraw; whoever draws closes the window once the drawing succeeded. Closing by the
-// window manager keeps the colours without drawing.
+// Chooses five of the plot colours it is given; each choice is stored at once, and one that is
+// no #rrggbb colour is refused (and said through `refused`). "Close & Update" asks for a redraw;
+// whoever draws closes the window once the drawing succeeded. Closing by the window manager
+// keeps the colours without drawing.
 class EditColorsWindow : public ToolWindow {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include "widgets/DialogProvider.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace velquin {
 
@@ -13,7 +15,18 @@ QString QtDialogProvider::openFileName(QWidget* parent, const QString& title, co
 
 QString QtDialogProvider::saveFileName(QWidget* parent, const QString& title, const QString& filters)
 {
-    return QFileDialog::getSaveFileName(parent, title, QString(), filters, nullptr, QFileDialog::DontUseNativeDialog);
+    // The question comes from the command, about the name it writes, so it is asked once.
+    return QFileDialog::getSaveFileName(parent, title, QString(), filters, nullptr,
+                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtDialogProvider::confirmOverwrite(QWidget* parent, const QString& path)
+{
+    // No is the default: Return or Escape keep the file.
+    return QMessageBox::question(parent, QObject::tr("Replace File"),
+                                 QObject::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogProvider::chooseColor(QWidget* parent, const QString& title)
@@ -24,9 +37,10 @@ std::optional<QString> QtDialogProvider::chooseColor(QWidget* parent, const QStr
     return color.name();
 }
 
-std::optional<ExportChoice> QtDialogProvider::exportChoice(QWidget* parent, const QString& suggested)
+std::optional<ExportChoice> QtDialogProvider::exportChoice(QWidget* parent, const QString& suggested,
+                                                           const ExportCheck& check)
 {
-    ExportDialog dialog(suggested, parent);
+    ExportDialog dialog(suggested, check, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

@@ -3,6 +3,8 @@
 #include "widgets/ExportDialog.h"
 
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -16,13 +18,18 @@ public:
     virtual ~DialogProvider() = default;
     // A file to open, or empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
-    // A file to write, or empty when cancelled; an existing file is confirmed before it is returned.
+    // A file to write, or empty when cancelled. An existing file is not confirmed here: the
+    // command asks confirmOverwrite() once it knows the name it writes (it may add an extension).
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
+    // Whether the existing file at `path` may be replaced; false keeps it.
+    virtual bool confirmOverwrite(QWidget* parent, const QString& path) = 0;
     // A #rrggbb colour, or nothing when cancelled.
     virtual std::optional<QString> chooseColor(QWidget* parent, const QString& title) = 0;
     // The file, format and resolution of an export, or nothing when cancelled; `suggested` is
-    // the file offered first.
-    virtual std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested) = 0;
+    // the file offered first. Only a choice `check` takes is returned: a refused one keeps the
+    // dialog open with the refusal, so that nothing has to be entered again.
+    virtual std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested,
+                                                     const ExportCheck& check) = 0;
 };
 
 // The toolkit's own dialogs, modal to their parent.
@@ -30,8 +37,10 @@ class QtDialogProvider : public DialogProvider {
 public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filters) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filters) override;
+    bool confirmOverwrite(QWidget* parent, const QString& path) override;
     std::optional<QString> chooseColor(QWidget* parent, const QString& title) override;
-    std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested) override;
+    std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested,
+                                             const ExportCheck& check) override;
 };
 
 }  // namespace velquin

@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,7 +29,13 @@ const char* const kResolutions[] = {"100", "300", "600"};
 
 }  // namespace
 
-ExportDialog::ExportDialog(const QString& suggested, QWidget* parent) : QDialog(parent)
+QString resolvedExportPath(const QString& typed, const QString& offered)
+{
+    return QDir::cleanPath(QFileInfo(offered).absoluteDir().absoluteFilePath(typed.trimmed()));
+}
+
+ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget* parent)
+    : QDialog(parent), suggested_(suggested), check_(std::move(check))
 {
     setWindowTitle(tr("Export Figure"));
     auto* form = new QFormLayout(this);
@@ -41,6 +49,9 @@ ExportDialog::ExportDialog(const QString& suggested, QWidget* parent) : QDialog(
     resolution_->setEditable(true);
     for (const char* dpi : kResolutions)
         resolution_->addItem(QString::fromLatin1(dpi));
+    // Typed numbers stay as typed: no completion of "10" to "100", and no new list entries.
+    resolution_->setCompleter(nullptr);
+    resolution_->setInsertPolicy(QComboBox::NoInsert);
     resolution_->setCurrentIndex(1);  // 300 dots per inch: what journals ask of a figure
     form->addRow(tr("Resolution (dots per inch)"), resolution_);
 
@@ -53,8 +64,18 @@ ExportDialog::ExportDialog(const QString& suggested, QWidget* parent) : QDialog(
     fileRow->addWidget(browse);
     form->addRow(tr("File"), fileRow);
 
+    refusal_ = new QLabel(this);
+    refusal_->setWordWrap(true);
+    refusal_->setTextFormat(Qt::PlainText);
+    QPalette warning = refusal_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xa0, 0x10, 0x10));
+    refusal_->setPalette(warning);
+    refusal_->hide();
+    form->addRow(refusal_);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Export"));
+    export_ = buttons->button(QDialogButtonBox::Ok);
+    export_->setText(tr("Export"));
     form->addRow(buttons);
 
     const QString suffix = QFileInfo(suggested).suffix().toLower();
@@ -63,15 +84,26 @@ ExportDialog::ExportDialog(const QString& suggested, QWidget* parent) : QDialog(
             format_->setCurrentIndex(i);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChosen);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExportDialog::exportIfTaken);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(path_, &QLineEdit::textChanged, this,
-            [buttons](const QString& text) { buttons->button(QDialogButtonBox::Ok)->setEnabled(!text.trimmed().isEmpty()); });
+            [this](const QString& text) { export_->setEnabled(!text.trimmed().isEmpty()); });
 }
 
 ExportChoice ExportDialog::choice() const
 {
     return {path_->text().trimmed(), resolution_->currentText()};
+}
+
+void ExportDialog::exportIfTaken()
+{
+    const QString refusal = check_ ? check_(choice()) : QString();
+    if (refusal.isEmpty()) {
+        accept();
+        return;
+    }
+    refusal_->setText(refusal);
+    refusal_->show();
 }
 
 void ExportDialog::formatChosen()
@@ -87,9 +119,10 @@ void ExportDialog::browse()
 {
     const Format& f = kFormats[format_->currentIndex()];
     const QString filter = QStringLiteral("%1 (*.%2)").arg(QLatin1String(f.name), QLatin1String(f.extension));
+    // The export asks before replacing the file it finally writes, so the file dialog does not.
     const QString chosen =
-        QFileDialog::getSaveFileName(this, tr("Export Figure"), path_->text(), filter, nullptr,
-                                     QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        QFileDialog::getSaveFileName(this, tr("Export Figure"), resolvedExportPath(path_->text(), suggested_), filter,
+                                     nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         path_->setText(chosen);
 }

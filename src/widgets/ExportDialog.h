@@ -3,36 +3,61 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace velquin {
 
 // What File > Export Figure… asks for: the file (its extension says the format) and the
-// resolution as typed, in dots per inch.
+// resolution as typed, in dots per inch. A relative file name stands for a file in the folder of
+// the file the dialog offered (see resolvedExportPath).
 struct ExportChoice {
     QString path;
     QString resolution;
 };
 
+// Looks at a choice before the dialog closes with it: empty when it can be used, else why not.
+using ExportCheck = std::function<QString(const ExportChoice&)>;
+
+// The file a typed name stands for: a relative name is taken in the folder of `offered`, the
+// file the dialog offered, never in the program's working folder.
+QString resolvedExportPath(const QString& typed, const QString& offered);
+
 // The Export Figure dialog: format, resolution (100, 300, 600 or any number typed) and the file.
 // Choosing a format sets the file's extension; raster formats take the resolution, vector ones
-// do not need it.
+// do not need it. Export closes the dialog only with a choice `check` takes; otherwise the
+// refusal is shown in the dialog and everything entered stays.
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
     // Offers `suggested` as the file; its extension chooses the format shown first.
-    explicit ExportDialog(const QString& suggested, QWidget* parent = nullptr);
+    explicit ExportDialog(const QString& suggested, ExportCheck check = {}, QWidget* parent = nullptr);
 
     ExportChoice choice() const;
+
+    QComboBox* formatBox() const { return format_; }
+    QComboBox* resolutionBox() const { return resolution_; }
+    QLineEdit* pathEdit() const { return path_; }
+    // Why the last choice was refused; hidden until one is.
+    QLabel* refusalLabel() const { return refusal_; }
+    QPushButton* exportButton() const { return export_; }
 
 private:
     void formatChosen();
     void browse();
+    void exportIfTaken();
 
+    QString suggested_;
+    ExportCheck check_;
     QComboBox* format_;
     QComboBox* resolution_;
     QLineEdit* path_;
+    QLabel* refusal_;
+    QPushButton* export_;
 };
 
 }  // namespace velquin

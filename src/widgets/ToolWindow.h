@@ -21,6 +21,8 @@ public:
 
 signals:
     void redrawRequested();
+    // A value the window was given cannot be used and was not taken; the owner reports why.
+    void refused(const QString& message);
 
 protected:
     ToolWindow(const QString& heading, QWidget* parent);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 using namespace velquin;
@@ -172,4 +173,66 @@ TEST(StyleFile, MessagesEchoHostileTextSafely)
     EXPECT_EQ(skipped->skipped,
               std::vector<std::string>{"line 2: unknown key '\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9\u27E8U+001B\u27E9[2J'"
                                        " in [graph]"});
+}
+
+// What Save Style writes must load again: a value the drawing would refuse, typed but never
+// applied, is refused before anything is written, in the words of the field.
+TEST(StyleFile, TheSessionSavesOnlyWhatLoadsAgain)
+{
+    std::random_device random;
+    const fs::path dir = fs::temp_directory_path() / ("velquin-style-" + std::to_string(random()));
+    fs::create_directories(dir);
+    const std::string existing = (dir / "old.ini").string();
+    const std::string oldBytes = "# kept\n[graph]\nfigure_width = 8\n";
+    std::ofstream(existing, std::ios::binary) << oldBytes;
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    struct Case {
+        void (*edit)(Session&);
+        const char* refusal;  // empty: saved, and loads back to the same values
+    };
+    const Case cases[] = {
+        {[](Session& s) { s.settings.size_x_length.setText("0"); },
+         "Plot Width x: '0' must be between 0.01 and 1.5 (fraction of the figure width)"},
+        {[](Session& s) { s.settings.size_y.setText(""); }, "Figure Height: '' is not a number"},
+        {[](Session& s) { s.settings.font_size_legend.setText("400"); },
+         "Font Size Legend: '400' must be between 1 and 108 points for this figure size"},
+        {[](Session& s) { s.settings.initial_font = "Comic"; }, "Font: 'Comic' is not one of "},
+        {[](Session& s) { s.colors.color_code_residual = "green"; }, "Residual colour: 'green' is not a #rrggbb colour"},
+        // Values the checks take as they are typed: a file holding them loads.
+        {[](Session& s) { s.settings.size_x_space.setText(" 0.2 "); }, ""},
+        {[](Session& s) { s.settings.space_y_axis.setText("-3"); }, ""},
+        {[](Session& s) { s.settings.size_x.setText("1e1"); }, ""},
+    };
+    for (const Case& c : cases) {
+        Session session;
+        c.edit(session);
+        const std::string fresh = (dir / "new.ini").string();
+        fs::remove(fresh);
+        const auto checked = session.checkStyle();
+        const auto saved = session.saveStyle(fresh);
+        const auto replaced = session.saveStyle(existing);
+        if (*c.refusal) {
+            ASSERT_FALSE(saved) << c.refusal;
+            EXPECT_EQ(saved.error().message().rfind(c.refusal, 0), 0u) << saved.error().message();
+            ASSERT_FALSE(checked);
+            EXPECT_EQ(checked.error().message(), saved.error().message());
+            EXPECT_FALSE(fs::exists(fresh)) << c.refusal;
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(bytesOf(existing), oldBytes) << c.refusal;
+            continue;
+        }
+        ASSERT_TRUE(saved) << saved.error().message();
+        EXPECT_TRUE(checked);
+        Session loader;
+        const auto loaded = loader.loadStyle(fresh);
+        ASSERT_TRUE(loaded) << loaded.error().message();
+        for (auto setting : GraphSettings::numeric)
+            EXPECT_EQ((loader.settings.*setting).value(), (session.settings.*setting).value());
+        std::ofstream(existing, std::ios::binary) << oldBytes;
+    }
+    fs::remove_all(dir);
 }

@@ -259,10 +259,11 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     w.save();  // cancelled
     EXPECT_EQ(w.canvas(), shown);
 
-    // A refused value: nothing is written, an existing file stays.
+    // A refused value: nothing is written, an existing file stays even when its replacement was agreed.
     const QString existing = writeFile(dir, "keep.png", "old bytes");
     w.maxIntensity->set_name("abc");
     f.dialogs->saveAnswers = {existing};
+    f.dialogs->overwriteAnswers = {true};
     w.save();
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

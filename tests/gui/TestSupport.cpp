@@ -42,11 +42,26 @@ std::optional<QString> FakeDialogs::chooseColor(QWidget*, const QString& title)
     return takeFront(colorAnswers, std::optional<QString>());
 }
 
-std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& suggested)
+bool FakeDialogs::confirmOverwrite(QWidget*, const QString& path)
+{
+    overwriteAsked << path;
+    return takeFront(overwriteAnswers, false);
+}
+
+std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& suggested, const ExportCheck& check)
 {
     exportSuggested = suggested;
     titles << QStringLiteral("Export Figure");
-    return takeFront(exportAnswers, std::optional<ExportChoice>());
+    while (!exportAnswers.empty()) {
+        std::optional<ExportChoice> answer = takeFront(exportAnswers, std::optional<ExportChoice>());
+        if (!answer)
+            return std::nullopt;
+        const QString refusal = check(*answer);
+        if (refusal.isEmpty())
+            return answer;
+        exportRefusals << refusal;
+    }
+    return std::nullopt;
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

@@ -17,21 +17,28 @@ class FigureCanvas;
 
 namespace velquin::test {
 
-// Dialogs that answer from queues instead of waiting for a user; an empty queue answers "cancel".
+// Dialogs that answer from queues instead of waiting for a user; an empty queue answers "cancel"
+// (and "No" to replacing a file).
 class FakeDialogs : public DialogProvider {
 public:
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<bool> overwriteAnswers;
     std::deque<std::optional<QString>> colorAnswers;
+    // The export dialog, as a user fills it in: a choice its check refuses keeps it open, and the
+    // next answer is given in it.
     std::deque<std::optional<ExportChoice>> exportAnswers;
-    QStringList titles;   // every dialog title asked, in order
-    QStringList filters;  // the file filters offered, in order
+    QStringList titles;          // every dialog title asked, in order
+    QStringList filters;         // the file filters offered, in order
+    QStringList overwriteAsked;  // the files whose replacement was asked, in order
+    QStringList exportRefusals;  // what the export dialog showed for refused choices
+    QString exportSuggested;     // the file the last export offered
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
+    bool confirmOverwrite(QWidget*, const QString& path) override;
     std::optional<QString> chooseColor(QWidget*, const QString& title) override;
-    std::optional<ExportChoice> exportChoice(QWidget*, const QString& suggested) override;
-    QString exportSuggested;  // the file the last export offered
+    std::optional<ExportChoice> exportChoice(QWidget*, const QString& suggested, const ExportCheck& check) override;
 };
 
 // A main window on a 1536 x 864 offscreen screen with fake dialogs.

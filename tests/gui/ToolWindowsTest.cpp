@@ -428,6 +428,27 @@ TEST(EditColors, EachButtonSetsItsOwnColourAndSwatchAndCancelKeepsIt)
     EXPECT_EQ(w.canvas(), shown);
 }
 
+// A chooser answer that is no #rrggbb colour changes nothing, and the main window says so once,
+// as it says every refusal.
+TEST(EditColors, ARefusedColourIsSaidAndChangesNothing)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    w.edit_color();
+    QPointer<EditColorsWindow> top = w.TopColor;
+    const PlotColors before = w.session().colors;
+    f.dialogs->colorAnswers = {QString("blue")};
+    testing::internal::CaptureStderr();
+    click(top, "Select color for residual");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string refusal = "Residual colour: 'blue' is not a #rrggbb colour";
+    EXPECT_EQ(w.statusBar()->currentMessage().toStdString(), refusal);
+    EXPECT_EQ(err, "velquin: " + refusal + "\n");
+    EXPECT_EQ(w.session().colors.color_code_residual, before.color_code_residual);
+    ASSERT_FALSE(top.isNull());
+    EXPECT_TRUE(swatchShows(top->color_res, before.color_code_residual));
+}
+
 TEST(EditColors, CloseAndUpdateRecoloursThePattern)
 {
     MainWindowFixture f;

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# File > Export Figure… onto the name it offers beside the pattern, where a figure already is:
+# the program asks in the window before replacing it. No keeps the file byte for byte; Yes
+# writes the figure at the resolution offered.
+set -euo pipefail
+program=$(realpath "${1:?usage: export-overwrite.sh VELQUIN}")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-session.sh"
+trap cleanup EXIT
+
+start_xvfb
+start_program "$program"
+win=$(wait_window Velquin)
+expect_geometry "$win" "1533x861+0+0"
+cp "$here/../../examples/example-two-phases.txt" "$WORKDIR/pattern.txt"
+figure="$WORKDIR/pattern.png"
+printf 'an earlier figure, not to be lost\n' >"$figure"
+cp "$figure" "$WORKDIR/earlier"
+
+plot_area=900x500+400+80
+shot "$plot_area" "$WORKDIR/empty.png"
+open_pattern "$WORKDIR/pattern.txt"
+xdotool mousemove 150 700
+wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
+
+# export_offered: File > Export Figure… (the fourth entry), then Export with what it offers.
+export_offered() {
+  xdotool mousemove 18 9 click 1
+  sleep 0.5
+  xdotool key Down Down Down Down Return
+  wait_window "Export Figure" >/dev/null
+  sleep 0.5
+  xdotool key Return
+}
+# answer KEY: answers the question about the existing file and waits for it to close.
+answer() {
+  wait_window "Replace File" >/dev/null
+  sleep 0.5
+  xdotool key "$1"
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^Replace File\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the question stayed open after $1"
+}
+
+export_offered
+answer Return  # No is what Return answers
+sleep 1
+kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended"; }
+cmp -s "$figure" "$WORKDIR/earlier" || fail "answering No changed $figure"
+xdotool search --onlyvisible --name "^Export Figure\$" >/dev/null 2>&1 && fail "the export dialog is still open"
+
+export_offered
+answer alt+y
+for _ in $(seq 1 100); do
+  cmp -s "$figure" "$WORKDIR/earlier" || break
+  sleep 0.1
+done
+sleep 0.5
+size=$(identify -format '%wx%h' "$figure" 2>/dev/null || true)
+[ "$size" = "3000x1800" ] || { cat "$WORKDIR/program.log" >&2; fail "after Yes the file is '$size', expected a 3000x1800 image"; }
+
+exit_through_menu
+echo "export overwrite: asked before replacing, No kept the file, Yes wrote a $size figure"
