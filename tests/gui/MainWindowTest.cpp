@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -122,7 +123,7 @@ TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
 {
     MainWindowFixture f;
     MainApplication& w = *f.window;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     struct Case {
         LiveSetting GraphSettings::*field;
         const char* text;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -190,7 +191,7 @@ TEST(EditGraph, EachEntryWritesItsOwnSettingAtOnceWithoutDrawing)
     MainApplication& w = *f.window;
     w.Edit_graph();
     EditGraphWindow* top = w.Top;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     for (const GraphField& field : kGraphFields) {
         const GraphSettings before = w.session().settings;
         QLineEdit* entry = top->*field.entry;
@@ -243,7 +244,7 @@ TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
     MainApplication& w = *f.window;
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.Top;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     top->size_x_entry->selectAll();
     QTest::keyClicks(top->size_x_entry, "5");
     click(top, "Close");
@@ -260,7 +261,7 @@ TEST(EditGraph, CloseWithARefusedValueKeepsTheWindowAndTheFigure)
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.Top;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     top->font_size_axes_entry->selectAll();
     QTest::keyClicks(top->font_size_axes_entry, "abc");
     click(top, "Close");
@@ -285,7 +286,7 @@ TEST(EditGraph, WindowManagerCloseKeepsTheEditsWithoutDrawing)
     MainApplication& w = *f.window;
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.Top;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     top->font_size_ticks_entry->setText("11");
     top->close();
     settle();
@@ -403,7 +404,7 @@ TEST(EditColors, EachButtonSetsItsOwnColourAndSwatchAndCancelKeepsIt)
     MainApplication& w = *f.window;
     w.edit_color();
     EditColorsWindow* top = w.TopColor;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
     int n = 0;
     for (const ColorRow& row : kColorRows) {
         const PlotColors before = w.session().colors;
@@ -479,7 +480,7 @@ TEST(EditColors, CloseAndUpdateWithoutAPatternDrawsTheEmptyPlotUnlessRefused)
     MainApplication& w = *f.window;
     w.edit_color();
     QPointer<EditColorsWindow> top = w.TopColor;
-    FigureCanvas* shown = w.canvas();
+    QPointer<FigureCanvas> shown = w.canvas();
 
     w.session().settings.size_y.setText("abc");
     click(top, "Close & Update");
