@@ -89,7 +89,7 @@ platform_env=(QT_QPA_PLATFORM=offscreen)
 if command -v Xvfb >/dev/null; then
   # Xvfb picks a free display itself and writes its number once it accepts connections, so this
   # never takes a display another Xvfb (a test's) is using, and only this server is ended later.
-  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     d=$(head -n 1 "$work/display" 2>/dev/null || true)

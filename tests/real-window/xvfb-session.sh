@@ -6,10 +6,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Xvfb picks a free display itself and says which once it accepts connections (-displayfd), so
 # tests started side by side, here or in another checkout, never race for a display number.
+# -noreset: by default the server resets when its last client leaves, and a program connecting
+# just then (right after the readiness probe below) is refused.
 start_xvfb() {
   local numberfile
   numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp -noreset 3>"$numberfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     DISPLAY_NUM=$(head -n 1 "$numberfile" 2>/dev/null || true)
