@@ -1,5 +1,6 @@
 #include "render/RenderCommand.h"
 
+#include "base/WholeFile.h"
 #include "plot/FigureExport.h"
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
@@ -246,6 +247,12 @@ int runRenderCommand(const QStringList& arguments)
         printError(QStringLiteral("-o: '%1' %2").arg(name, name.isEmpty() ? QStringLiteral("names no file")
                                                                           : QStringLiteral("names a folder, not a file")));
         return kUsage;
+    }
+    // A name that is a folder, a device or a pipe already is no figure file, with ".png" or without.
+    if (const std::string reason = unwritableFileReason(QFile::encodeName(parser.value(output)).toStdString());
+        !reason.empty()) {
+        printError(QStringLiteral("-o: '%1' %2").arg(parser.value(output), QString::fromStdString(reason)));
+        return kBadInput;
     }
     if (inputs.size() > 1 && inputs.contains(kStandardInput)) {
         printError(QStringLiteral("standard input (-) is drawn alone, not in a batch"));

@@ -500,8 +500,10 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
     const Case cases[] = {
         // A link to the pattern is the pattern.
         {{"in.txt", "-o", "link.png"}, 2, "link.png would be written over the input in.txt"},
-        {{"in.txt", "-o", "pipe.png"}, 1, "pipe.png: is not a regular file"},
-        {{"in.txt", "-o", "folder.png"}, 1, "folder.png: is a folder"},
+        {{"in.txt", "-o", "pipe.png"}, 1, "-o: 'pipe.png' is not a regular file"},
+        {{"in.txt", "-o", "folder.png"}, 1, "folder.png' is a folder"},
+        {{"in.txt", "-o", "figs"}, 1, "-o: 'figs' is a folder, not a file"},
+        {{"in.txt", "-o", "/dev/null"}, 1, "-o: '/dev/null' is not a regular file"},
         {{"in.txt", "-o", ""}, 2, "-o: '' names no file"},
         {{"in.txt", "-o", "figs/"}, 2, "-o: 'figs/' names a folder, not a file"},
     };
