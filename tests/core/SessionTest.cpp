@@ -89,16 +89,19 @@ TEST(Session, WhatEachTriggerDrawsInEachState)
     const std::string two = dir.write("two.txt", patternText(2));
     for (const Case& c : cases) {
         Session session;
-        if (c.state != State::NoPattern)
+        if (c.state != State::NoPattern) {
             ASSERT_TRUE(session.load(c.state == State::OnePoint ? one : two));
-        if (c.state == State::AfterNew)
+        }
+        if (c.state == State::AfterNew) {
             ASSERT_TRUE(session.clear());
+        }
         if (c.state == State::BadField)
             session.fields.minAngle = "ten";
         const auto drawn = session.figureFor(c.trigger);
         EXPECT_EQ(outcomeOf(drawn), c.outcome) << int(c.state) << " " << int(c.trigger);
-        if (c.outcome == Outcome::Refused)
+        if (c.outcome == Outcome::Refused) {
             EXPECT_FALSE(drawn.error().message().empty());
+        }
     }
 }
 
