@@ -5,7 +5,9 @@
 #include "pattern/PatternFile.h"
 #include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
+#include "app/WindowCommand.h"
 #include "base/ShownText.h"
+#include "cli/CommandLine.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 #include "plot/FigureBuilder.h"
@@ -40,7 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -234,7 +235,7 @@ void MainApplication::buildButtons()
 void MainApplication::report(const QString& message)
 {
     status_->showMessage(message);
-    std::fprintf(stderr, "velquin: %s\n", message.toLocal8Bit().constData());
+    printProgramLine(QLatin1String(kWindowProgram), message);
 }
 
 void MainApplication::copyFieldsToSession()
