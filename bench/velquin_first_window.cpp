@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
@@ -87,6 +89,9 @@ int main(int argc, char* argv[])
     const auto mainEntered = std::chrono::steady_clock::now();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquin"));
+    // The pattern opened here is not one of the user's recent files.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     velquin::MainApplication window;
     velquin::PaintWatcher watcher;

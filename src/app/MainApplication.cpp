@@ -1,8 +1,14 @@
 #include "app/MainApplication.h"
 
 #include "app/PatternWatcher.h"
+#include "app/RecentMenu.h"
+#include "app/WindowCommand.h"
+#include "base/ShownText.h"
 #include "base/WholeFile.h"
+#include "cli/CommandLine.h"
 #include "pattern/PatternFile.h"
+#include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 #include "plot/FigureBuilder.h"
 #include "plot/FigureCanvas.h"
 #include "plot/FigureExport.h"
@@ -14,6 +20,7 @@
 #include "tools/Help.h"
 #include "widgets/DialogProvider.h"
 #include "widgets/GridPlacement.h"
+#include "widgets/RecentStore.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 
@@ -34,7 +41,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -49,6 +55,8 @@ constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
 constexpr const char* kCaptionResolution = "Resolution";
 constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
+// Enough of a path to tell one file from another in the status bar.
+constexpr std::size_t kMaxShownPathChars = 200;
 // How often a reload held back by an open dialog or menu looks again.
 constexpr int kReloadRetryMs = 250;
 
@@ -152,6 +160,7 @@ void MainApplication::buildMenus()
         ->setShortcuts(standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    buildRecentMenu(file);
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     file->addSeparator();
     file->addAction(tr("Export Figure…"), this, &MainApplication::export_figure);
@@ -187,6 +196,21 @@ void MainApplication::buildMenus()
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
     help->addSeparator();
     help->addAction(tr("About"), this, &MainApplication::about);
+}
+
+void MainApplication::buildRecentMenu(QMenu* file)
+{
+    recentMenu_ = new RecentMenu(tr("Open Recent"), file);
+    file->addMenu(recentMenu_);
+    connect(recentMenu_, &RecentMenu::patternChosen, this, [this](const QString& path) {
+        file_name = path;
+        get_data();
+    });
+    connect(recentMenu_, &RecentMenu::styleChosen, this, &MainApplication::loadStyleFile);
+    connect(recentMenu_, &RecentMenu::goneChosen, this, [this](const QString& path) {
+        report(tr("%1 no longer exists; removed from Open Recent")
+                   .arg(QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kMaxShownPathChars))));
+    });
 }
 
 void MainApplication::buildFields()
@@ -243,7 +267,7 @@ void MainApplication::buildButtons()
 void MainApplication::report(const QString& message)
 {
     status_->showMessage(message);
-    std::fprintf(stderr, "velquin: %s\n", message.toLocal8Bit().constData());
+    printProgramLine(QLatin1String(kWindowProgram), message);
 }
 
 bool MainApplication::mayWrite(const QString& path, const QString& notDone)
@@ -420,6 +444,7 @@ bool MainApplication::loadFile(const QString& path)
     watcher_->watch(path);
     watcher_->fileRead();
     showLoaded(std::move(*loaded));
+    RecentStore::opened(RecentStore::Kind::Pattern, path);
     return true;
 }
 
@@ -636,13 +661,18 @@ void MainApplication::edit_color()
 void MainApplication::load_style()
 {
     const QString path = dialogs_->openFileName(this, tr("Load Style"), tr(kStyleFilter));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        loadStyleFile(path);
+}
+
+bool MainApplication::loadStyleFile(const QString& path)
+{
     auto skipped = session_.loadStyle(localPath(path));
     if (!skipped) {
         report(tr("Style not loaded: %1").arg(QString::fromStdString(skipped.error().message())));
-        return;
+        return false;
     }
+    RecentStore::opened(RecentStore::Kind::Style, path);
     // The tool windows and the swatch show the new values; the figure takes them as a tool
     // window's Close does.
     if (Top)
@@ -664,6 +694,7 @@ void MainApplication::load_style()
         status_->showMessage(message);
     else
         report(message);
+    return true;
 }
 
 void MainApplication::save_style()

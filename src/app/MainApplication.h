@@ -28,6 +28,7 @@ class EditGraphWindow;
 class FigureCanvas;
 class NavigationToolbar;
 class PatternWatcher;
+class RecentMenu;
 class ToolWindow;
 
 // The main window: a view over the session, which holds what a run holds and decides what to
@@ -61,6 +62,9 @@ public:
     // File > Load Style… and Save Style…: the graph settings and colours from or to a style file.
     void load_style();
     void save_style();
+    // Loads a style file as Load Style does after its dialog; false (and a message) when the
+    // file is refused and nothing changed.
+    bool loadStyleFile(const QString& path);
     bool create_empty_plot();
     bool plot_fendrel();
     // What the tool windows' Close buttons draw: the loaded pattern (even of one point),
@@ -85,6 +89,8 @@ public:
     // File > Reload When File Changes, and what follows the loaded pattern's file for it.
     QAction* reloadAction() const { return reloadAction_; }
     PatternWatcher* patternWatcher() const { return watcher_; }
+    // File > Open Recent.
+    RecentMenu* recentMenu() const { return recentMenu_; }
 
     QFont font_window;
     std::unique_ptr<FullScreenApp> app;
@@ -112,6 +118,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildRecentMenu(QMenu* file);
     void buildFields();
     void buildButtons();
     // The file the loaded pattern came from, as the toolkit names it; empty before the first load.
@@ -163,6 +170,7 @@ private:
     NavigationToolbar* toolbar_ = nullptr;
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
+    RecentMenu* recentMenu_ = nullptr;
     QTimer* pendingReload_ = nullptr;
     bool resumePending_ = false;  // the reload entry was ticked again: read a file changed meanwhile
     // Which family stands in for the figure's font when it is not installed; empty when none does.

@@ -1,17 +1,39 @@
 #include "app/MainApplication.h"
+#include "app/WindowCommand.h"
 #include "base/WholeFile.h"
+#include "cli/CommandLine.h"
 
 #include <QApplication>
+
+#include <vector>
 
 int main(int argc, char* argv[])
 {
     velquin::reportFileSizeLimitAsError();
-    QApplication application(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const velquin::WindowStart start = velquin::readWindowCommand(arguments);
+    if (start.exitStatus)
+        return *start.exitStatus;
+
+    // Qt gets its own options only; they must outlive the application object.
+    std::vector<QByteArray> qtStrings{QByteArray(argv[0])};
+    for (const QString& argument : start.qtArguments)
+        qtStrings.push_back(argument.toLocal8Bit());
+    std::vector<char*> qtArgv;
+    for (QByteArray& argument : qtStrings)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtStrings.size());
+    QApplication application(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Velquin"));
-    QApplication::setApplicationVersion(QStringLiteral(VELQUIN_VERSION));
+    QApplication::setApplicationVersion(velquin::programVersion());
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velquin"));
     velquin::MainApplication window;
+    // Loaded before the window shows, so that its first picture is the figure.
+    velquin::openGivenPatterns(window, start.patterns);
     window.show();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 
 #include "base/WholeFile.h"
+#include "cli/CommandLine.h"
 #include "plot/FigureExport.h"
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
@@ -16,16 +17,15 @@
 #include <QFile>
 #include <QThread>
 
-#include <cstdio>
 #include <list>
 
 namespace velquin {
 
 namespace {
 
-constexpr int kWritten = 0;
-constexpr int kBadInput = 1;
-constexpr int kUsage = 2;
+constexpr int kWritten = kExitSuccess;
+constexpr int kBadInput = kExitFailure;
+constexpr int kUsage = kExitUsage;
 
 // The input name that reads the pattern from standard input.
 const QString kStandardInput = QStringLiteral("-");
@@ -226,18 +226,10 @@ int runRenderCommand(const QStringList& arguments)
     for (const ColorOption& o : kColorOptions)
         parser.addOption({QString::fromLatin1(o.name), withDefault(o.help, defaultColors.*o.color), QStringLiteral("C")});
 
-    if (!parser.parse(arguments)) {
-        printError(parser.errorText());
-        return kUsage;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-        return kWritten;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("velquin-render %s\n", QCoreApplication::applicationVersion().toLocal8Bit().constData());
-        return kWritten;
-    }
+    if (!parser.parse(arguments))
+        return usageError(QLatin1String(kRenderProgram), parser.errorText());
+    if (const auto answered = answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
+        return *answered;
     const QStringList inputs = parser.positionalArguments();
     if (inputs.isEmpty() || !parser.isSet(output)) {
         printError(QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));

@@ -4,6 +4,9 @@
 
 namespace velquin {
 
+// The command's name, as its messages and --version give it.
+inline constexpr const char* kRenderProgram = "velquin-render";
+
 // One line on stderr, "velquin-render: MESSAGE", written whole so that the lines of the
 // processes sharing a batch do not mix.
 void printError(const QString& message);

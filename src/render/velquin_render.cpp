@@ -1,4 +1,5 @@
 #include "base/WholeFile.h"
+#include "cli/CommandLine.h"
 #include "plot/LibraryMessages.h"
 #include "plot/OffscreenProcess.h"
 #include "render/RenderCommand.h"
@@ -17,6 +18,6 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("velquin-render"));
-    QApplication::setApplicationVersion(QStringLiteral(VELQUIN_VERSION));
+    QApplication::setApplicationVersion(velquin::programVersion());
     return velquin::runRenderCommand(arguments);
 }

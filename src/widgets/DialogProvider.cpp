@@ -1,5 +1,7 @@
 #include "widgets/DialogProvider.h"
 
+#include "widgets/RecentStore.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -7,17 +9,20 @@
 
 namespace velquin {
 
-// Qt's own file dialog: the same on every desktop, and it can be driven from the keyboard.
+// Qt's own file dialog: the same on every desktop, and it can be driven from the keyboard. It
+// starts in the folder last used, also in an earlier run.
 QString QtDialogProvider::openFileName(QWidget* parent, const QString& title, const QString& filters)
 {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filters, nullptr, QFileDialog::DontUseNativeDialog);
+    return RecentStore::rememberFolderOf(QFileDialog::getOpenFileName(parent, title, RecentStore::lastFolder(), filters,
+                                                                      nullptr, QFileDialog::DontUseNativeDialog));
 }
 
 QString QtDialogProvider::saveFileName(QWidget* parent, const QString& title, const QString& filters)
 {
     // The question comes from the command, about the name it writes, so it is asked once.
-    return QFileDialog::getSaveFileName(parent, title, QString(), filters, nullptr,
-                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    return RecentStore::rememberFolderOf(
+        QFileDialog::getSaveFileName(parent, title, RecentStore::lastFolder(), filters, nullptr,
+                                     QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite));
 }
 
 bool QtDialogProvider::confirmOverwrite(QWidget* parent, const QString& path)

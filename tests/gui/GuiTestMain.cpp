@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 // Widget tests share one application on the offscreen platform, with a 1536 x 864 screen so that
@@ -18,6 +19,13 @@ int main(int argc, char** argv)
     file.close();
     if (qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    // What the window keeps between runs, and what Qt's file dialog keeps, go to a folder of the
+    // tests' own, never to the user's settings; tests of it give each case a fresh one. Set before
+    // any settings are read: Qt takes its default folders once.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,14 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Failed comparisons of texts show the text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace velquin {
 class FigureCanvas;

@@ -27,6 +27,8 @@ desktop-file-validate "$desktop"
 # The entry's command and icon name must be what the package installs.
 exec_cmd=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$root/usr/bin/${exec_cmd%% *}" ] || fail "Exec=$exec_cmd names no installed program"
+# Open With passes the chosen files only to a command that takes them.
+case " $exec_cmd " in *" %F "* | *" %f "*) ;; *) fail "Exec=$exec_cmd takes no files" ;; esac
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = velquin ] || fail "Icon= is not velquin"
 
 metainfo="$root/usr/share/metainfo/velquin.metainfo.xml"

@@ -1,0 +1,128 @@
+#include "app/WindowCommand.h"
+
+#include "app/MainApplication.h"
+#include "cli/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QObject>
+#include <QStatusBar>
+
+namespace velquin {
+
+namespace {
+
+// Options QApplication takes for itself, from Qt's documentation (QGuiApplication, QApplication
+// and the X11 platform). Velquin passes them on unchanged; `value` names what follows the option.
+struct QtOption {
+    const char* name;
+    const char* value;  // nullptr: the option stands alone
+};
+
+constexpr QtOption kQtOptions[] = {
+    {"platform", "NAME[:OPTIONS]"},
+    {"platformpluginpath", "PATH"},
+    {"platformtheme", "NAME"},
+    {"plugin", "NAME"},
+    {"display", "DISPLAY"},
+    {"name", "NAME"},
+    {"geometry", "WxH+X+Y"},
+    {"qwindowgeometry", "WxH+X+Y"},
+    {"qwindowicon", "ICON"},
+    {"qwindowtitle", "TITLE"},
+    {"style", "NAME"},
+    {"stylesheet", "FILE"},
+    {"session", "ID"},
+    {"reverse", nullptr},
+    {"widgetcount", nullptr},
+    {"nograb", nullptr},
+    {"dograb", nullptr},
+};
+
+// The input name that stands for standard input elsewhere; the window follows files only.
+const QString kStandardInput = QStringLiteral("-");
+
+QString qtOptionList()
+{
+    QString text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
+    for (const QtOption& o : kQtOptions)
+        text += QStringLiteral("  -%1%2\n").arg(QLatin1String(o.name), o.value ? QLatin1String(" ") + QLatin1String(o.value) : QString());
+    return text;
+}
+
+}  // namespace
+
+WindowStart readWindowCommand(const QStringList& arguments)
+{
+    const QString program = QLatin1String(kWindowProgram);
+    QCommandLineParser parser;
+    // Qt's options are single-dash words, such as -style.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws publication figures of refined powder-diffraction patterns in a window.\n\n"
+        "Given a pattern file, Velquin opens with it loaded and followed, as Upload does:\n"
+        "the figure is drawn again whenever the file is written. Given several, it opens\n"
+        "the first: the window shows one pattern at a time. A file that cannot be loaded\n"
+        "leaves the empty plot, and the status bar and stderr say why. To draw figures\n"
+        "from scripts, use velquin-render.\n\n"
+        "Qt's own options (-platform, -style, -display and others; --help-all lists them)\n"
+        "are passed on to Qt.\n\n"
+        "Exit status: 0 when the window is closed; 2 on a usage error."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("PATTERN"),
+                                 QStringLiteral("A pattern file to open; of several, the first is opened."),
+                                 QStringLiteral("[PATTERN...]"));
+    for (const QtOption& o : kQtOptions) {
+        QCommandLineOption option(QLatin1String(o.name), QStringLiteral("Qt's own option."),
+                                  o.value ? QLatin1String(o.value) : QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    WindowStart start;
+    if (!parser.parse(arguments)) {
+        start.exitStatus = usageError(program, parser.errorText());
+        return start;
+    }
+    if ((start.exitStatus = answerHelpOrVersion(parser, program, qtOptionList())))
+        return start;
+    for (const QString& pattern : parser.positionalArguments()) {
+        if (pattern == kStandardInput) {
+            start.exitStatus = usageError(
+                program, QStringLiteral("the window follows files, not standard input (-); velquin-render - draws it"));
+            return start;
+        }
+        start.patterns << (pattern.isEmpty() ? pattern : QFileInfo(pattern).absoluteFilePath());
+    }
+    for (const QtOption& o : kQtOptions) {
+        const QString name = QLatin1String(o.name);
+        if (!o.value) {
+            if (parser.isSet(name))
+                start.qtArguments << QLatin1Char('-') + name;
+            continue;
+        }
+        for (const QString& value : parser.values(name))
+            start.qtArguments << QLatin1Char('-') + name << value;
+    }
+    return start;
+}
+
+void openGivenPatterns(MainApplication& window, const QStringList& patterns)
+{
+    if (patterns.isEmpty())
+        return;
+    window.file_name = patterns.front();
+    window.get_data();
+    if (patterns.size() == 1)
+        return;
+    // Added to what the load said (the pattern's summary or why it was refused), which stays.
+    const qsizetype more = patterns.size() - 1;
+    const QString note = more == 1 ? QObject::tr("1 more file given was not opened: the window shows one pattern")
+                                   : QObject::tr("%1 more files given were not opened: the window shows one pattern").arg(more);
+    const QString shown = window.statusBar()->currentMessage();
+    window.statusBar()->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("; ") + note);
+    printProgramLine(QLatin1String(kWindowProgram), note);
+}
+
+}  // namespace velquin

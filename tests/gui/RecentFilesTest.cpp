@@ -1,0 +1,239 @@
+#include "TestSupport.h"
+
+#include "app/PatternWatcher.h"
+#include "app/RecentMenu.h"
+#include "plot/FigureCanvas.h"
+#include "widgets/RecentStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+// A settings folder of this test's own: what one window keeps, the next finds there. Afterwards
+// the tests' shared folder again.
+struct FreshSettings {
+    QTemporaryDir dir;
+    FreshSettings() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path()); }
+    ~FreshSettings()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    }
+    QByteArray fileOnDisk() const
+    {
+        QFile file(dir.filePath("velquin/velquin.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// The menu's entries as shown: "-" for a separator, "(off)" after one that cannot be chosen.
+QStringList entries(RecentMenu& menu)
+{
+    menu.refresh();
+    QStringList seen;
+    for (QAction* action : menu.actions())
+        seen << (action->isSeparator() ? QStringLiteral("-")
+                                       : action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+    return seen;
+}
+
+QAction* entry(RecentMenu& menu, const QString& text)
+{
+    menu.refresh();
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+const QByteArray kWideStyle = "[graph]\nfigure_width = 7.5\n";
+
+}  // namespace
+
+TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothingElseIs)
+{
+    FreshSettings settings;
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, "first.txt", samplePattern(50));
+    const QString second = writeFile(dir, "second.txt", samplePattern(60));
+    const QString bad = writeFile(dir, "bad.txt", "h\n1 2 x\n");
+    const QString style = writeFile(dir, "paper.ini", kWideStyle);
+    {
+        MainWindowFixture f;
+        EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
+        ASSERT_TRUE(f.window->loadFile(first));
+        ASSERT_TRUE(f.window->loadFile(second));
+        EXPECT_FALSE(f.window->loadFile(bad)) << "a refused file is not listed";
+        ASSERT_TRUE(f.window->loadStyleFile(style));
+        // Changed in this run only.
+        f.window->compound->set_name("La$_2$O$_3$");
+        f.dialogs->colorAnswers.push_back(QStringLiteral("#123456"));
+        f.window->choose_color();
+    }
+    EXPECT_TRUE(settings.fileOnDisk().contains(second.toUtf8())) << "written out when the window ended";
+
+    MainWindowFixture restarted;
+    MainApplication& w = *restarted.window;
+    EXPECT_EQ(entries(*w.recentMenu()), (QStringList{"&1 " + second, "&2 " + first, "-", "Style files (off)", style, "-",
+                                                      "Clear Recent Files"}));
+    // Everything else starts at its default.
+    const MainWindowFixture untouched;
+    EXPECT_EQ(w.compound->get_name(), "");
+    EXPECT_EQ(w.session().colors.color_code, untouched.window->session().colors.color_code);
+    EXPECT_EQ(w.session().settings.size_x.text(), untouched.window->session().settings.size_x.text());
+    EXPECT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
+
+    // Choosing opens as Upload does, and the file comes first.
+    entry(*w.recentMenu(), "&2 " + first)->trigger();
+    EXPECT_EQ(w.session().patternPath(), first.toStdString());
+    EXPECT_EQ(w.filename->get_name(), first);
+    EXPECT_EQ(w.patternWatcher()->path(), first);
+    EXPECT_GT(countColor(renderCanvas(w), QColor(Qt::red)), 100) << "the calculated curve is drawn";
+    EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern), (QStringList{first, second}));
+
+    entry(*w.recentMenu(), style)->trigger();
+    EXPECT_EQ(w.session().settings.size_x.text(), "7.5");
+}
+
+TEST(RecentFiles, AFileThatIsGoneIsMarkedAndLeavesTheListWhenChosenWithoutChangingTheFigure)
+{
+    FreshSettings settings;
+    QTemporaryDir dir;
+    const QString gone = writeFile(dir, "gone.txt", samplePattern(50));
+    const QString kept = writeFile(dir, "kept.txt", samplePattern(50));
+    MainWindowFixture f;
+    ASSERT_TRUE(f.window->loadFile(gone));
+    ASSERT_TRUE(f.window->loadFile(kept));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QPointer<FigureCanvas> canvas = f.window->canvas();
+
+    QAction* marked = entry(*f.window->recentMenu(), "&2 " + gone + " (no longer exists)");
+    ASSERT_NE(marked, nullptr) << entries(*f.window->recentMenu()).join('|').toStdString();
+    marked->trigger();
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), gone + " no longer exists; removed from Open Recent");
+    EXPECT_EQ(f.window->session().patternPath(), kept.toStdString());
+    EXPECT_EQ(f.window->canvas(), canvas.data());
+    EXPECT_FALSE(canvas.isNull());
+    EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"&1 " + kept, "-", "Clear Recent Files"}));
+
+    entry(*f.window->recentMenu(), "Clear Recent Files")->trigger();
+    EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
+}
+
+TEST(RecentFiles, EntriesAreNumberedAndShowThePathAsTyped)
+{
+    FreshSettings settings;
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    ASSERT_TRUE(QDir(home.path()).mkpath("data"));
+    QStringList paths;
+    for (int i = 1; i <= 11; ++i)
+        paths << writeFile(home, QStringLiteral("data/run%1.txt").arg(i), "h\n");
+    const QString ampersand = writeFile(home, "data/a&b.txt", "h\n");
+    const QString outside = "/nonexistent-velquin-folder/run.txt";
+    for (const QString& path : paths)
+        RecentStore::opened(RecentStore::Kind::Pattern, path);
+    RecentStore::opened(RecentStore::Kind::Pattern, ampersand);
+    RecentStore::opened(RecentStore::Kind::Pattern, outside);
+    RecentMenu menu(QStringLiteral("Open Recent"));
+    const QStringList seen = entries(menu);
+    qputenv("HOME", realHome);
+
+    ASSERT_EQ(seen.size(), 12);
+    struct Case {
+        int index;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, "&1 /nonexistent-velquin-folder/run.txt (no longer exists)"},
+        {1, "&2 ~/data/a&&b.txt"},
+        {2, "&3 ~/data/run11.txt"},
+        {9, "1&0 ~/data/run4.txt"},
+        {10, "-"},
+        {11, "Clear Recent Files"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(seen[c.index], c.text) << c.index;
+}
+
+namespace {
+
+// Answers the next file dialog: notes the folder it starts in, then chooses `file`, or cancels
+// when it is empty.
+void answerNextFileDialog(QString* startFolder, const QString& file)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, startFolder, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *startFolder = dialog->directory().absolutePath();
+        if (file.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(file);
+            // QFileDialog's own accept() checks the choice as pressing Open or Save does.
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    poll->start();
+}
+
+}  // namespace
+
+TEST(RecentFiles, FileDialogsStartInTheFolderLastUsed)
+{
+    FreshSettings settings;
+    QTemporaryDir opened, saved, loaded, loadedLast;
+    const QString pattern = writeFile(opened, "p.txt", samplePattern(20));
+    QtDialogProvider dialogs;
+    const QString filter = QStringLiteral("All files (*)");
+    QString start;
+    // A pattern opened without a dialog (the command line, Open Recent, a drop). Qt's dialog
+    // remembers only the folder of its own last use, and only in this run.
+    const auto openWithoutDialog = [](const QTemporaryDir& dir) {
+        MainWindowFixture f;
+        return f.window->loadFile(writeFile(dir, "q.txt", samplePattern(20)));
+    };
+
+    EXPECT_EQ(RecentStore::lastFolder(), "") << "the toolkit's own start before any folder was used";
+    answerNextFileDialog(&start, pattern);
+    EXPECT_EQ(dialogs.openFileName(nullptr, "Open File", filter), pattern);
+
+    const QString figure = saved.filePath("figure.png");
+    answerNextFileDialog(&start, figure);
+    EXPECT_EQ(dialogs.saveFileName(nullptr, "Save file", filter), figure);
+    EXPECT_EQ(start, opened.path());
+
+    ASSERT_TRUE(openWithoutDialog(loaded));
+    answerNextFileDialog(&start, {});
+    EXPECT_EQ(dialogs.openFileName(nullptr, "Open File", filter), "");
+    EXPECT_EQ(start, loaded.path());
+    answerNextFileDialog(&start, {});
+    dialogs.saveFileName(nullptr, "Save file", filter);
+    EXPECT_EQ(start, loaded.path()) << "a cancelled dialog leaves the folder as it was";
+
+    ASSERT_TRUE(openWithoutDialog(loadedLast));
+    answerNextFileDialog(&start, {});
+    dialogs.saveFileName(nullptr, "Save file", filter);
+    EXPECT_EQ(start, loadedLast.path());
+
+    loadedLast.remove();
+    EXPECT_EQ(RecentStore::lastFolder(), "") << "a folder that is gone is not offered";
+}

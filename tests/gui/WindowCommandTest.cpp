@@ -1,0 +1,150 @@
+#include "TestSupport.h"
+
+#include "app/PatternWatcher.h"
+#include "app/WindowCommand.h"
+#include "cli/CommandLine.h"
+#include "widgets/RecentStore.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Generous: the program runs under the sanitizers on a shared machine.
+constexpr int kRunTimeoutMs = 120000;
+
+// Runs a program with no display at all: a run that touched one would fail, since the X11
+// platform it is pointed at has no server to connect to.
+ProgramRun runWithoutDisplay(const QString& program, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(kRunTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    ProgramRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+    return run;
+}
+
+}  // namespace
+
+TEST(WindowCommand, PatternsAreOpenedFromWhereTheCommandRunsAndQtKeepsItsOwnOptions)
+{
+    const QString here = QDir::currentPath();
+    struct Case {
+        QStringList arguments;  // after the program's name
+        QStringList patterns;
+        QStringList qtArguments;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"p.txt"}, {here + "/p.txt"}, {}},
+        {{"/data/a.txt", "run 2/b.txt"}, {"/data/a.txt", here + "/run 2/b.txt"}, {}},
+        {{"-style", "fusion", "p.txt"}, {here + "/p.txt"}, {"-style", "fusion"}},
+        {{"--platform=offscreen", "p.txt", "-reverse"}, {here + "/p.txt"}, {"-platform", "offscreen", "-reverse"}},
+        {{"-plugin", "a", "-plugin", "b"}, {}, {"-plugin", "a", "-plugin", "b"}},
+        // After --, a file named like one of Qt's options is a file, and Qt never sees it.
+        {{"--", "-reverse", "-style"}, {here + "/-reverse", here + "/-style"}, {}},
+    };
+    for (const Case& c : cases) {
+        const WindowStart start = readWindowCommand(QStringList{"velquin"} + c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(start.exitStatus.has_value()) << what;
+        EXPECT_EQ(start.patterns, c.patterns) << what;
+        EXPECT_EQ(start.qtArguments, c.qtArguments) << what;
+    }
+}
+
+TEST(WindowCommand, HelpVersionAndUsageErrorsAnswerWithoutADisplay)
+{
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString out;  // part of stdout; null where it must be empty
+        QString err;  // all of stderr
+    };
+    const Case cases[] = {
+        {{"--version"}, kExitSuccess, "velquin " + programVersion() + "\n", ""},
+        {{"-v"}, kExitSuccess, "velquin " + programVersion() + "\n", ""},
+        {{"--help"}, kExitSuccess, "Usage: velquin [options] [PATTERN...]\n", ""},
+        {{"-h", "p.txt"}, kExitSuccess, "Given several, it opens\nthe first", ""},
+        {{"--help-all"}, kExitSuccess, "  -style NAME\n", ""},
+        {{"--bogus", "p.txt"}, kExitUsage, QString(), "velquin: Unknown option 'bogus'; see velquin --help\n"},
+        {{"p.txt", "-style"}, kExitUsage, QString(), "velquin: Missing value after '-style'; see velquin --help\n"},
+        {{"-"}, kExitUsage, QString(),
+         "velquin: the window follows files, not standard input (-); velquin-render - draws it; see velquin --help\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runWithoutDisplay(QStringLiteral(VELQUIN_PATH), c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err.toStdString();
+        if (c.out.isNull())
+            EXPECT_EQ(run.out, "") << what;
+        else
+            EXPECT_TRUE(run.out.contains(c.out)) << what << "\n" << run.out.toStdString();
+        EXPECT_EQ(run.err, c.err) << what;
+    }
+    // velquin-render answers through the same helper.
+    const ProgramRun render = runWithoutDisplay(QStringLiteral(VELQUIN_RENDER_PATH), {"--version"});
+    EXPECT_EQ(render.status, kExitSuccess);
+    EXPECT_EQ(render.out, "velquin-render " + programVersion() + "\n");
+}
+
+TEST(WindowCommand, TheFirstPatternGivenIsOpenedAndFollowedAsUploadDoes)
+{
+    QTemporaryDir dir;
+    const QString first = writeFile(dir, "first.txt", samplePattern(80));
+    const QString second = writeFile(dir, "second.txt", samplePattern(80));
+    MainWindowFixture f;
+    openGivenPatterns(*f.window, {first, second, dir.filePath("third.txt")});
+    EXPECT_EQ(f.window->session().patternPath(), first.toStdString());
+    EXPECT_EQ(f.window->filename->get_name(), first);
+    EXPECT_EQ(f.window->patternWatcher()->path(), first);
+    EXPECT_TRUE(f.window->reloadAction()->isChecked());
+    EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern).value(0), first);
+    EXPECT_EQ(f.window->statusBar()->currentMessage(),
+              "first.txt: 80 points, 3 reflections; 2 more files given were not opened: the window shows one pattern");
+    EXPECT_GT(countColor(renderCanvas(*f.window), QColor(Qt::red)), 100) << "the calculated curve is drawn";
+}
+
+TEST(WindowCommand, APatternThatCannotBeLoadedLeavesTheEmptyPlotAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString bad = writeFile(dir, "bad.txt", "h\n1 2 x\n");
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {dir.filePath("missing.txt"), "missing.txt: cannot be read"},
+        {bad, "bad.txt, line 2: field 3 'x' is not a number"},
+        {dir.path(), "cannot be read: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        MainWindowFixture f;
+        openGivenPatterns(*f.window, {c.path});
+        EXPECT_EQ(f.window->session().shown(), Session::Shown::EmptyPlot) << c.path.toStdString();
+        EXPECT_TRUE(f.window->statusBar()->currentMessage().contains(c.reason))
+            << f.window->statusBar()->currentMessage().toStdString();
+        EXPECT_FALSE(RecentStore::files(RecentStore::Kind::Pattern).contains(c.path));
+    }
+}
