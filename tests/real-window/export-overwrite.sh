@@ -23,11 +23,11 @@ open_pattern "$WORKDIR/pattern.txt"
 xdotool mousemove 150 700
 wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
 
-# export_offered: File > Export Figure… (the fourth entry), then Export with what it offers.
+# export_offered: File > Export Figure… (the fifth entry), then Export with what it offers.
 export_offered() {
   xdotool mousemove 18 9 click 1
   sleep 0.5
-  xdotool key Down Down Down Down Return
+  xdotool key Down Down Down Down Down Return
   wait_window "Export Figure" >/dev/null
   sleep 0.5
   xdotool key Return
