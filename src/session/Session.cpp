@@ -128,6 +128,18 @@ Session::Reload Session::reload()
 {
     if (!followFile || shown_ != Shown::PatternPlot || patternPath_.empty())
         return {};
+    return reread();
+}
+
+Session::Reload Session::resumeFollowing()
+{
+    if (!followFile || patternPath_.empty() || fileStampOf(patternPath_) == patternStamp_)
+        return {};
+    return reread();
+}
+
+Session::Reload Session::reread()
+{
     incompleteReason_.clear();
     auto bytes = readFileBytes(patternPath_);
     if (!bytes)
@@ -141,18 +153,10 @@ Session::Reload Session::reload()
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};
+    // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
+    if (shown_ != Shown::PatternPlot)
+        return {Reload::Kind::Loaded};
     return {Reload::Kind::Loaded, patternFigure()};
-}
-
-Session::Reload Session::resumeFollowing()
-{
-    if (!followFile || patternPath_.empty() || fileStampOf(patternPath_) == patternStamp_)
-        return {};
-    const Shown shown = shown_;
-    shown_ = Shown::PatternPlot;  // read as a reload of the pattern, whatever is shown now
-    Reload reread = reload();
-    shown_ = shown;
-    return reread;
 }
 
 std::string Session::incompleteNotice(const std::string& since) const

@@ -71,7 +71,8 @@ public:
             Ignored,  // not following the file, or the figure shown is not the pattern's
             Waiting,  // the file is still being written; wait for its next change
             Refused,  // the file cannot be loaded; nothing changed
-            Loaded,   // loaded; `figure` is its drawing or why there is none
+            Loaded,   // loaded; `figure` is its drawing or why there is none (none drawn when the
+                      // pattern's figure is not shown, as after New)
         };
         Kind kind = Kind::Ignored;
         Result<FigureModel> figure = InputError{};
@@ -106,6 +107,8 @@ private:
     Result<FigureModel> patternFigure();
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
     Result<void> adopt(const std::string& path, std::string_view bytes);
+    // Reads the followed file again, with the checks of a load and the wait for a complete file.
+    Reload reread();
 
     PatternData pattern_;
     std::string patternPath_;
