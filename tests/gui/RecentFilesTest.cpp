@@ -7,15 +7,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace velquin;
 using namespace velquin::test;
@@ -172,22 +176,40 @@ TEST(RecentFiles, EntriesAreNumberedAndShowThePathAsTyped)
 namespace {
 
 // Answers the next file dialog: notes the folder it starts in, then chooses `file`, or cancels
-// when it is empty.
+// when it is empty. A dialog that does not take the choice is cancelled after a while and
+// fails the test rather than hanging it.
 void answerNextFileDialog(QString* startFolder, const QString& file)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, startFolder, file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *startFolder = dialog->directory().absolutePath();
-        if (file.isEmpty()) {
+    auto answered = std::make_shared<QDeadlineTimer>();
+    auto seen = std::make_shared<QPointer<QFileDialog>>();
+    auto found = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [poll, startFolder, file, answered, seen, found] {
+        if (!*found) {
+            *seen = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (seen->isNull())
+                return;
+            *found = true;
+            *startFolder = (*seen)->directory().absolutePath();
+            answered->setRemainingTime(5000);
+        }
+        QFileDialog* dialog = seen->data();
+        // Only the dialog this answer is for; the next one belongs to the next answer.
+        if (!dialog || !dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+        } else if (file.isEmpty()) {
+            dialog->reject();
+        } else if (answered->hasExpired()) {
+            ADD_FAILURE() << "the file dialog did not take " << file.toStdString();
             dialog->reject();
         } else {
-            dialog->selectFile(file);
+            // Typed as a user would: selectFile() leaves the name field alone while it has the focus.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(file);
+            else
+                dialog->selectFile(file);
             // QFileDialog's own accept() checks the choice as pressing Open or Save does.
             static_cast<QDialog*>(dialog)->accept();
         }
