@@ -2,7 +2,7 @@
 
 #include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 #include "widgets/RecentStore.h"
 
 #include <QAction>
@@ -177,15 +177,15 @@ namespace {
 
 // Answers the next file dialog: notes the folder it starts in, then chooses `file`, or cancels
 // when it is empty. A dialog that does not take the choice is cancelled after a while and
-// fails the test rather than hanging it.
-void answerNextFileDialog(QString* startFolder, const QString& file)
+// fails the test rather than hanging it. Keep the answer until the dialog has returned.
+std::unique_ptr<QTimer> answerNextFileDialog(QString* startFolder, const QString& file)
 {
-    auto* poll = new QTimer;
+    auto poll = std::make_unique<QTimer>();
     poll->setInterval(10);
     auto answered = std::make_shared<QDeadlineTimer>();
     auto seen = std::make_shared<QPointer<QFileDialog>>();
     auto found = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, [poll, startFolder, file, answered, seen, found] {
+    QObject::connect(poll.get(), &QTimer::timeout, [poll = poll.get(), startFolder, file, answered, seen, found] {
         if (!*found) {
             *seen = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (seen->isNull())
@@ -198,7 +198,6 @@ void answerNextFileDialog(QString* startFolder, const QString& file)
         // Only the dialog this answer is for; the next one belongs to the next answer.
         if (!dialog || !dialog->isVisible()) {
             poll->stop();
-            poll->deleteLater();
         } else if (file.isEmpty()) {
             dialog->reject();
         } else if (answered->hasExpired()) {
@@ -215,6 +214,7 @@ void answerNextFileDialog(QString* startFolder, const QString& file)
         }
     });
     poll->start();
+    return poll;
 }
 
 }  // namespace
@@ -235,24 +235,25 @@ TEST(RecentFiles, FileDialogsStartInTheFolderLastUsed)
     };
 
     EXPECT_EQ(RecentStore::lastFolder(), "") << "the toolkit's own start before any folder was used";
-    answerNextFileDialog(&start, pattern);
+    std::unique_ptr<QTimer> answer;
+    answer = answerNextFileDialog(&start, pattern);
     EXPECT_EQ(dialogs.openFileName(nullptr, "Open File", filter), pattern);
 
     const QString figure = saved.filePath("figure.png");
-    answerNextFileDialog(&start, figure);
+    answer = answerNextFileDialog(&start, figure);
     EXPECT_EQ(dialogs.saveFileName(nullptr, "Save file", filter), figure);
     EXPECT_EQ(start, opened.path());
 
     ASSERT_TRUE(openWithoutDialog(loaded));
-    answerNextFileDialog(&start, {});
+    answer = answerNextFileDialog(&start, {});
     EXPECT_EQ(dialogs.openFileName(nullptr, "Open File", filter), "");
     EXPECT_EQ(start, loaded.path());
-    answerNextFileDialog(&start, {});
+    answer = answerNextFileDialog(&start, {});
     dialogs.saveFileName(nullptr, "Save file", filter);
     EXPECT_EQ(start, loaded.path()) << "a cancelled dialog leaves the folder as it was";
 
     ASSERT_TRUE(openWithoutDialog(loadedLast));
-    answerNextFileDialog(&start, {});
+    answer = answerNextFileDialog(&start, {});
     dialogs.saveFileName(nullptr, "Save file", filter);
     EXPECT_EQ(start, loadedLast.path());
 
