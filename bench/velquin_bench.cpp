@@ -7,12 +7,12 @@
 // and reused afterwards.
 
 #include "pattern/PatternReader.h"
-#include "plot/FigureBuilder.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FigureExport.h"
-#include "plot/FigureModel.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "draw/FigureBuilder.h"
+#include "draw/FigureCanvas.h"
+#include "draw/FigureExport.h"
+#include "figure/FigureModel.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 #include "session/Session.h"
 
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 // Exits 1 when nothing was painted within 30 s.
 
 #include "app/MainApplication.h"
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 
 #include <QApplication>
 #include <QEvent>

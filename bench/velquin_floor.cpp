@@ -6,8 +6,8 @@
 
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
-#include "plot/GraphSettings.h"
-#include "plot/OffscreenProcess.h"
+#include "figure/GraphSettings.h"
+#include "render/OffscreenProcess.h"
 #include "session/InputChecks.h"
 
 #include <QApplication>

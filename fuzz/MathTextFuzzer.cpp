@@ -1,5 +1,5 @@
 // Labels come straight from the user; no text may crash the parser, hang it or break its output rules.
-#include "plot/MathText.h"
+#include "figure/MathText.h"
 
 #include <cstddef>
 #include <cstdint>

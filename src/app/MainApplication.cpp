@@ -1,5 +1,6 @@
 #include "app/MainApplication.h"
 
+#include "base/ColorText.h"
 #include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
 #include "app/WindowCommand.h"
@@ -9,12 +10,12 @@
 #include "pattern/PatternFile.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
-#include "plot/FigureBuilder.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FigureExport.h"
-#include "plot/FontResolver.h"
+#include "draw/FigureBuilder.h"
+#include "draw/FigureCanvas.h"
+#include "draw/FigureExport.h"
+#include "draw/FontResolver.h"
 #include "session/InputChecks.h"
-#include "plot/NavigationToolbar.h"
+#include "plotarea/NavigationToolbar.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
@@ -290,6 +291,20 @@ void MainApplication::copyFieldsToSession()
     fields.maxIntensity = maxIntensity->get_name().toStdString();
 }
 
+void MainApplication::showFieldsOfSession()
+{
+    const MainFields& fields = session_.fields;
+    const std::pair<EntryItem*, const std::string&> shown[] = {
+        {filename.get(), fields.filename}, {compound.get(), fields.compound},
+        {minAngle.get(), fields.minAngle}, {maxAngle.get(), fields.maxAngle},
+        {minIntensity.get(), fields.minIntensity}, {maxIntensity.get(), fields.maxIntensity},
+    };
+    // A field the session left as it was keeps its cursor and undo history.
+    for (const auto& [item, text] : shown)
+        if (item->get_name().toStdString() != text)
+            item->set_name(QString::fromStdString(text));
+}
+
 bool MainApplication::draw(Session::Trigger trigger)
 {
     copyFieldsToSession();
@@ -382,8 +397,7 @@ void MainApplication::clear()
 {
     copyFieldsToSession();
     auto figure = session_.clear();
-    for (auto* item : {filename.get(), compound.get(), minAngle.get(), maxAngle.get(), minIntensity.get()})
-        item->set_name(QString());
+    showFieldsOfSession();
     showFigure(std::move(figure));
 }
 

@@ -125,6 +125,8 @@ private:
     QString loadedPatternPath() const;
     // Copies the texts of the six fields into the session before it is asked.
     void copyFieldsToSession();
+    // Shows the session's field texts after it changed them (New).
+    void showFieldsOfSession();
     // Asks the session for the figure of a trigger and shows it; false when it was refused.
     bool draw(Session::Trigger trigger);
     // Whether a new figure shows the ranges from the fields, or keeps where the user navigated

@@ -1,4 +1,4 @@
-#include "pattern/HugePages.h"
+#include "base/HugePages.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "plot/FigureBuilder.h"
+#include "draw/FigureBuilder.h"
 
-#include "pattern/HugePages.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FigureItems.h"
-#include "plot/FigureLegend.h"
-#include "plot/FontResolver.h"
-#include "plot/LegendPlacement.h"
-#include "plot/SeriesLayers.h"
+#include "base/HugePages.h"
+#include "draw/FigureCanvas.h"
+#include "draw/FigureItems.h"
+#include "draw/FigureLegend.h"
+#include "draw/FontResolver.h"
+#include "figure/LegendPlacement.h"
+#include "draw/SeriesLayers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 
-#include "plot/FigureLegend.h"
+#include "draw/FigureLegend.h"
 
 #include <QtMath>
 

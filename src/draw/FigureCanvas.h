@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/GraphSettings.h"
+#include "figure/GraphSettings.h"
 
 #include <qcustomplot.h>
 

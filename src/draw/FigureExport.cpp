@@ -1,9 +1,9 @@
-#include "plot/FigureExport.h"
+#include "draw/FigureExport.h"
 
 #include "base/WholeFile.h"
-#include "plot/FigureCanvas.h"
-#include "plot/GraphSettings.h"
-#include "plot/PngWriter.h"
+#include "draw/FigureCanvas.h"
+#include "figure/GraphSettings.h"
+#include "draw/PngWriter.h"
 
 #include <qcustomplot.h>
 

@@ -1,6 +1,6 @@
-#include "plot/FigureItems.h"
+#include "draw/FigureItems.h"
 
-#include "plot/MathTextQt.h"
+#include "draw/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>

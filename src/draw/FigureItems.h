@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plot/AxesLayer.h"
-#include "plot/FigureModel.h"
+#include "draw/AxesLayer.h"
+#include "figure/FigureModel.h"
 
 #include <qcustomplot.h>
 

@@ -1,4 +1,4 @@
-#include "plot/FigureLegend.h"
+#include "draw/FigureLegend.h"
 
 namespace velquin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/LegendPlacement.h"
+#include "figure/LegendPlacement.h"
 
 #include <qcustomplot.h>
 

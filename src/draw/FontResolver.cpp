@@ -1,6 +1,6 @@
-#include "plot/FontResolver.h"
+#include "draw/FontResolver.h"
 
-#include "plot/GraphSettings.h"
+#include "figure/GraphSettings.h"
 
 #include <QFontInfo>
 #include <QtMath>
@@ -12,7 +12,7 @@ namespace velquin {
 
 double pointsToFigurePixels(double points)
 {
-    return points * kFigureDpi / 72.0;
+    return points * kFigureDpi / kPointsPerInch;
 }
 
 QString fontStandIn(const std::string& family)

@@ -1,6 +1,6 @@
-#include "plot/MathTextQt.h"
+#include "draw/MathTextQt.h"
 
-#include "plot/MathText.h"
+#include "figure/MathText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

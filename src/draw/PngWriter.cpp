@@ -1,4 +1,4 @@
-#include "plot/PngWriter.h"
+#include "draw/PngWriter.h"
 
 #include <QIODevice>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "plot/SeriesLayers.h"
+#include "draw/SeriesLayers.h"
 
-#include "plot/AscendingRuns.h"
+#include "draw/AscendingRuns.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/AxesLayer.h"
+#include "draw/AxesLayer.h"
 
 #include <memory>
 #include <utility>

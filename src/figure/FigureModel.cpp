@@ -1,6 +1,6 @@
-#include "plot/FigureModel.h"
+#include "figure/FigureModel.h"
 
-#include "pattern/HugePages.h"
+#include "base/HugePages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pattern/PatternData.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 
 #include <optional>
 #include <span>

@@ -1,9 +1,11 @@
-#include "plot/GraphSettings.h"
+#include "figure/GraphSettings.h"
 
+#include "figure/SettingTable.h"
 #include "pattern/NumberParse.h"
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace velquin {
 
@@ -27,11 +29,20 @@ std::string shortestDecimal(double value)
     return text;
 }
 
+GraphSettings::GraphSettings()
+{
+    for (const SettingDescriptor& setting : kSettingTable)
+        this->*setting.member = LiveSetting(setting.name, defaultText(setting, setting.defaultValue));
+}
+
 GraphSettings GraphSettings::forScreen(int screenWidth, int screenHeight)
 {
     GraphSettings s;
-    s.size_x.setText(shortestDecimal(double(screenWidth) / kReferenceScreenWidth * kReferenceFigureWidth));
-    s.size_y.setText(shortestDecimal(double(screenHeight) / kReferenceScreenHeight * kReferenceFigureHeight));
+    for (auto [member, share] : {std::pair{&GraphSettings::size_x, double(screenWidth) / kReferenceScreenWidth},
+                                 std::pair{&GraphSettings::size_y, double(screenHeight) / kReferenceScreenHeight}}) {
+        const SettingDescriptor& setting = describe(member);
+        (s.*member).setText(defaultText(setting, share * setting.defaultValue));
+    }
     return s;
 }
 

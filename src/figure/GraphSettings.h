@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FieldName.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -11,9 +13,11 @@ namespace velquin {
 // so what is typed is the setting (there is no Apply step).
 class LiveSetting {
 public:
-    LiveSetting(std::string caption, std::string text) : caption_(std::move(caption)), text_(std::move(text)) {}
+    LiveSetting() = default;
+    LiveSetting(const FieldName& name, std::string text) : name_(&name), text_(std::move(text)) {}
 
-    const std::string& caption() const { return caption_; }
+    const FieldName& name() const { return *name_; }
+    std::string caption() const { return name_->caption; }
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
 
@@ -22,12 +26,13 @@ public:
     std::optional<double> value() const;
 
 private:
-    std::string caption_;
+    const FieldName* name_ = nullptr;
     std::string text_;
 };
 
-// Figures are drawn at 100 dots per inch.
+// Figures are drawn at 100 dots per inch; font sizes are in points of 1/72 inch.
 inline constexpr double kFigureDpi = 100.0;
+inline constexpr double kPointsPerInch = 72.0;
 
 // The axes rectangle as fractions of the figure: left, bottom, width, height (bottom counted upwards).
 struct AxesFraction {
@@ -66,32 +71,29 @@ std::string shortestDecimal(double value);
 // Shortest decimal text of a number as a user types it: "16", "0.18".
 std::string plainDecimal(double value);
 
-// Figure size, fonts and axes rectangle of every figure.
+// Figure size, fonts and axes rectangle of every figure. What each setting is called, where it
+// is kept and which values it takes is said once, in the setting table (figure/SettingTable.h).
 struct GraphSettings {
     static constexpr const auto& font_options = kFontOptions;
 
-    LiveSetting size_x{"Figure Width", shortestDecimal(kReferenceFigureWidth)};
-    LiveSetting size_y{"Figure Height", shortestDecimal(kReferenceFigureHeight)};
-    LiveSetting font_size_axes{"Font Size Axes", plainDecimal(kDefaultFontPoints)};
-    LiveSetting font_size_ticks{"Font Size Ticks", plainDecimal(kDefaultFontPoints)};
-    LiveSetting font_size_legend{"Font Size Legend", plainDecimal(kDefaultFontPoints)};
-    LiveSetting space_y_axis{"Space Y axis", plainDecimal(kDefaultTitleBlanks)};
-    LiveSetting size_x_space{"Plot Start x", plainDecimal(kDefaultAxes.left)};
-    LiveSetting size_y_space{"Plot Start y", plainDecimal(kDefaultAxes.bottom)};
-    LiveSetting size_x_length{"Plot Width x", plainDecimal(kDefaultAxes.width)};
-    LiveSetting size_y_length{"Plot Width y", plainDecimal(kDefaultAxes.height)};
+    LiveSetting size_x;
+    LiveSetting size_y;
+    LiveSetting font_size_axes;
+    LiveSetting font_size_ticks;
+    LiveSetting font_size_legend;
+    LiveSetting space_y_axis;
+    LiveSetting size_x_space;
+    LiveSetting size_y_space;
+    LiveSetting size_x_length;
+    LiveSetting size_y_length;
     std::string initial_font{font_options.front()};
+
+    // Every setting at its default, for the reference screen.
+    GraphSettings();
 
     // Defaults for a screen of the given size: the figure scales with the screen,
     // 10 x 6 inches on a 1536 x 864 screen.
     static GraphSettings forScreen(int screenWidth, int screenHeight);
-
-    // The ten numeric settings, in the order of the Edit Graph window's focus chain.
-    static constexpr std::array<LiveSetting GraphSettings::*, 10> numeric{
-        &GraphSettings::font_size_axes, &GraphSettings::font_size_ticks, &GraphSettings::font_size_legend,
-        &GraphSettings::space_y_axis,   &GraphSettings::size_x,          &GraphSettings::size_y,
-        &GraphSettings::size_x_space,   &GraphSettings::size_y_space,    &GraphSettings::size_x_length,
-        &GraphSettings::size_y_length};
 };
 
 }  // namespace velquin

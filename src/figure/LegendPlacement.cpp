@@ -1,4 +1,4 @@
-#include "plot/LegendPlacement.h"
+#include "figure/LegendPlacement.h"
 
 #include <algorithm>
 #include <cmath>

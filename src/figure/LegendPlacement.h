@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/FigureModel.h"
+#include "figure/FigureModel.h"
 
 #include <array>
 

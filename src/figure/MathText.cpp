@@ -1,4 +1,4 @@
-#include "plot/MathText.h"
+#include "figure/MathText.h"
 
 #include <cstddef>
 #include <utility>

@@ -4,7 +4,8 @@
 
 namespace velquin {
 
-// The six colours of a figure, as #rrggbb texts.
+// The six colours of a figure, as #rrggbb texts. What each is called and where it is kept is
+// said once, in the colour table (figure/SettingTable.h).
 struct PlotColors {
     std::string color_code{"#FF0000"};              // calculated curve
     std::string color_code_experiment{"#000000"};   // observed points
@@ -17,25 +18,5 @@ struct PlotColors {
     // phases 0 to -5 count back from the end of that cycle; 6 and above, and below -5, are pure blue.
     const std::string& reflectionColor(int phase) const;
 };
-
-// The six colours, each with the name a refused colour is reported under.
-struct ColorSlot {
-    std::string PlotColors::*color;
-    const char* caption;
-};
-inline constexpr ColorSlot kColorSlots[] = {
-    {&PlotColors::color_code, "Refinement colour"},
-    {&PlotColors::color_code_experiment, "Experiment colour"},
-    {&PlotColors::color_code_residual, "Residual colour"},
-    {&PlotColors::color_code_reflection1, "Reflection 1 colour"},
-    {&PlotColors::color_code_reflection2, "Reflection 2 colour"},
-    {&PlotColors::color_code_reflection3, "Reflection 3 colour"},
-};
-
-// "#rrggbb" from 0..255 channels, two lower-case hex digits each.
-std::string _from_rgb(int r, int g, int b);
-
-// True for a #rrggbb text.
-bool isColorText(const std::string& text);
 
 }  // namespace velquin

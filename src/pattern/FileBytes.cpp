@@ -1,6 +1,6 @@
 #include "pattern/FileBytes.h"
 
-#include "pattern/HugePages.h"
+#include "base/HugePages.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,7 @@
 #include "pattern/NumberParse.h"
 
+#include "base/Blanks.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -90,10 +92,7 @@ std::optional<int> parseInteger(std::string_view field) {
 }
 
 std::optional<double> parseFiniteField(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    const auto value = parseDecimal(text);
+    const auto value = parseDecimal(trimBlanks(text));
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }

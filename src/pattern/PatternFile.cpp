@@ -41,15 +41,4 @@ Result<PatternData> parsePatternBytes(const std::string& path, std::string_view 
     return std::move(result).value();
 }
 
-Result<PatternFileContents> readPatternFile(const std::string& path)
-{
-    auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    auto data = parsePatternBytes(path, bytes->bytes());
-    if (!data)
-        return data.error();
-    return PatternFileContents{std::move(data).value(), endsWithLineEnd(bytes->bytes())};
-}
-
 }  // namespace velquin

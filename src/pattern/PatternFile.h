@@ -13,11 +13,6 @@ namespace velquin {
 // A pattern file is read whole; a file beyond this size is refused before it is read.
 inline constexpr std::size_t kMaxPatternFileBytes = std::size_t(1) << 30;
 
-struct PatternFileContents {
-    PatternData data;
-    bool endsWithLineEnd = false;  // whether the file's last byte ends a line
-};
-
 // The file name without its folder, as messages show it (through shownText); "standard input"
 // for "-".
 std::string shownFileName(const std::string& path);
@@ -31,9 +26,5 @@ bool endsWithLineEnd(std::string_view bytes);
 
 // Parses the bytes of the file at `path`; a failure names the file.
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes);
-
-// Reads and parses a whole pattern file. On failure the message names the file, and where it
-// can, the line and field and why, e.g. "pattern.txt, line 12: field 2 'abc' is not a number".
-Result<PatternFileContents> readPatternFile(const std::string& path);
 
 }  // namespace velquin

@@ -2,7 +2,7 @@
 
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
-#include "pattern/HugePages.h"
+#include "base/HugePages.h"
 #include "pattern/NumberParse.h"
 #include "pattern/ReaderThreads.h"
 

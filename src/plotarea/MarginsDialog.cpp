@@ -1,4 +1,4 @@
-#include "plot/MarginsDialog.h"
+#include "plotarea/MarginsDialog.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

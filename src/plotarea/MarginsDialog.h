@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
+#include "figure/SettingTable.h"
 
 #include <QDialog>
 
@@ -17,7 +18,7 @@ public:
     MarginsDialog(FigureCanvas* canvas, QWidget* parent = nullptr);
 
     // The narrowest axes rectangle, as a fraction of the figure.
-    static constexpr double kMinimumSpan = 0.01;
+    static constexpr double kMinimumSpan = kMinAxesShare;
 
 private:
     void showFraction(const FigureCanvas::Fraction& fraction);

@@ -1,8 +1,8 @@
-#include "plot/NavigationToolbar.h"
+#include "plotarea/NavigationToolbar.h"
 
-#include "plot/FigureCanvas.h"
-#include "plot/MarginsDialog.h"
-#include "plot/ToolbarIcons.h"
+#include "draw/FigureCanvas.h"
+#include "plotarea/MarginsDialog.h"
+#include "plotarea/ToolbarIcons.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "plot/ToolbarIcons.h"
+#include "plotarea/ToolbarIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

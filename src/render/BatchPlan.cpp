@@ -1,7 +1,7 @@
 #include "render/BatchPlan.h"
 
 #include "base/WholeFile.h"
-#include "plot/FigureExport.h"
+#include "draw/FigureExport.h"
 
 #include <QDir>
 #include <QFile>

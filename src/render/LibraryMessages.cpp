@@ -1,4 +1,4 @@
-#include "plot/LibraryMessages.h"
+#include "render/LibraryMessages.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "plot/OffscreenProcess.h"
+#include "render/OffscreenProcess.h"
 
-#include "plot/FigureExport.h"
+#include "draw/FigureExport.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "render/RenderBatch.h"
 
-#include "plot/FigureBuilder.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FigureExport.h"
+#include "draw/FigureBuilder.h"
+#include "draw/FigureCanvas.h"
+#include "draw/FigureExport.h"
 #include "render/RenderMessages.h"
 #include "session/Session.h"
 

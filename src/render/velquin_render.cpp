@@ -1,7 +1,7 @@
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
-#include "plot/LibraryMessages.h"
-#include "plot/OffscreenProcess.h"
+#include "render/LibraryMessages.h"
+#include "render/OffscreenProcess.h"
 #include "render/RenderCommand.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #include "session/InputChecks.h"
 
+#include "base/Blanks.h"
+#include "base/ColorText.h"
 #include "pattern/NumberParse.h"
 
 #include <algorithm>
@@ -16,16 +18,6 @@ std::string shown(double value)
     std::ostringstream out;
     out << value;
     return out.str();
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // A finite number typed into a field, blanks around it allowed.
@@ -45,46 +37,71 @@ Result<double> readNumber(const std::string& caption, const std::string& text)
     return *value;
 }
 
-Result<double> readSetting(const LiveSetting& setting)
+Result<double> readNumber(const FieldName& name, const std::string& text)
 {
-    return readNumber(setting.caption(), setting.text());
-}
-
-Result<double> readBetween(const LiveSetting& setting, double low, double high, const std::string& unit)
-{
-    auto v = readSetting(setting);
-    if (v && (*v < low || *v > high))
-        return InputError{setting.caption(), setting.text(),
-                          "must be between " + shown(low) + " and " + shown(high) + unit};
+    auto v = readNumber(std::string(name.caption), text);
+    if (!v)
+        return InputError::of(name, text, v.error().reason);
     return v;
 }
 
-Result<double> readFontSize(const LiveSetting& setting, double smallerSideInches)
+// The words after a setting's bounds.
+std::string unitWords(SettingUnit unit)
 {
-    const double largest = std::floor(smallerSideInches * 72.0 * kMaxFontShareOfFigure);
-    auto v = readSetting(setting);
-    if (v && (*v < kMinFontPoints || *v > largest))
-        return InputError{setting.caption(), setting.text(),
-                          "must be between " + shown(kMinFontPoints) + " and " + shown(largest) +
-                              " points for this figure size"};
+    switch (unit) {
+    case SettingUnit::Inches:
+        return " inches";
+    case SettingUnit::Points:
+        return " points for this figure size";
+    case SettingUnit::Blanks:
+        return "";
+    case SettingUnit::FigureWidth:
+        return " (fraction of the figure width)";
+    case SettingUnit::FigureHeight:
+        return " (fraction of the figure height)";
+    }
+    return "";
+}
+
+// A setting's number within its bounds; a font's upper bound follows the figure's smaller side.
+Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSettings::*member,
+                           double smallerSideInches = 0)
+{
+    const SettingDescriptor& row = describe(member);
+    const LiveSetting& setting = settings.*member;
+    auto v = readNumber(row.name, setting.text());
+    if (!v)
+        return v;
+    if (row.unit == SettingUnit::Blanks) {
+        if (*v > row.high)
+            return InputError::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
+        return v;
+    }
+    const double high =
+        row.unit == SettingUnit::Points ? std::floor(smallerSideInches * kPointsPerInch * row.high) : row.high;
+    if (*v < row.low || *v > high)
+        return InputError::of(row.name, setting.text(),
+                              "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
     return v;
 }
 
 // One side of the axes rectangle: where it starts and how far it reaches, as fractions of the figure.
-Result<void> checkAxesSide(const LiveSetting& start, const LiveSetting& length, double& startOut, double& lengthOut,
-                           const char* dimension)
+Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSettings::*start,
+                           LiveSetting GraphSettings::*length, double& startOut, double& lengthOut)
 {
-    const std::string unit = std::string(" (fraction of the figure ") + dimension + ")";
-    auto s = readBetween(start, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, unit);
+    auto s = readSetting(settings, start);
     if (!s)
         return s.error();
-    auto l = readBetween(length, kMinAxesShare, 1.0 + 2 * kAxesBand, unit);
+    auto l = readSetting(settings, length);
     if (!l)
         return l.error();
-    if (*s + *l > 1.0 + kAxesBand)
-        return InputError{length.caption(), length.text(),
-                          "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
-                              " (it starts at " + shown(*s) + ")"};
+    if (*s + *l > 1.0 + kAxesBand) {
+        const SettingDescriptor& row = describe(length);
+        const char* dimension = row.unit == SettingUnit::FigureWidth ? "width" : "height";
+        return InputError::of(row.name, (settings.*length).text(),
+                              "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
+                                  " (it starts at " + shown(*s) + ")");
+    }
     startOut = *s;
     lengthOut = *l;
     return {};
@@ -98,12 +115,9 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
 
     // The order follows the order in which the drawing needs them.
     if (kind == DrawingKind::PatternPlot) {
-        auto blanks = readSetting(settings.space_y_axis);
+        auto blanks = readSetting(settings, &GraphSettings::space_y_axis);
         if (!blanks)
             return blanks.error();
-        if (*blanks > kMaxTitleBlanks)
-            return InputError{settings.space_y_axis.caption(), settings.space_y_axis.text(),
-                              "is too large (at most " + std::to_string(kMaxTitleBlanks) + ")"};
         f.space_y_axis = *blanks > 0 ? static_cast<int>(*blanks) : 0;
     }
 
@@ -111,11 +125,10 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         return r.error();
     f.font_family = settings.initial_font;
 
-    const std::string inches = " inches";
-    auto width = readBetween(settings.size_x, kMinFigureInches, kMaxFigureInches, inches);
+    auto width = readSetting(settings, &GraphSettings::size_x);
     if (!width)
         return width.error();
-    auto height = readBetween(settings.size_y, kMinFigureInches, kMaxFigureInches, inches);
+    auto height = readSetting(settings, &GraphSettings::size_y);
     if (!height)
         return height.error();
     f.width_in = *width;
@@ -124,29 +137,32 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     f.height_px = static_cast<int>(std::floor(f.height_in * kFigureDpi));
     const double megapixels = double(f.width_px) * double(f.height_px) / 1e6;
     if (megapixels > kMaxFigureMegapixels)
-        return InputError{settings.size_y.caption(), settings.size_y.text(),
-                          "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
-                              shown(kMaxFigureMegapixels) + ")"};
+        return InputError::of(settings.size_y.name(), settings.size_y.text(),
+                              "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
+                                  shown(kMaxFigureMegapixels) + ")");
 
     const double smallerSide = std::min(f.width_in, f.height_in);
-    auto ticks = readFontSize(settings.font_size_ticks, smallerSide);
+    auto ticks = readSetting(settings, &GraphSettings::font_size_ticks, smallerSide);
     if (!ticks)
         return ticks.error();
     f.font_size_ticks = *ticks;
 
-    if (auto r = checkAxesSide(settings.size_x_space, settings.size_x_length, f.axes.left, f.axes.width, "width"); !r)
+    if (auto r = checkAxesSide(settings, &GraphSettings::size_x_space, &GraphSettings::size_x_length, f.axes.left,
+                               f.axes.width);
+        !r)
         return r.error();
-    if (auto r = checkAxesSide(settings.size_y_space, settings.size_y_length, f.axes.bottom, f.axes.height, "height");
+    if (auto r = checkAxesSide(settings, &GraphSettings::size_y_space, &GraphSettings::size_y_length, f.axes.bottom,
+                               f.axes.height);
         !r)
         return r.error();
 
-    auto axes = readFontSize(settings.font_size_axes, smallerSide);
+    auto axes = readSetting(settings, &GraphSettings::font_size_axes, smallerSide);
     if (!axes)
         return axes.error();
     f.font_size_axes = *axes;
 
     if (kind == DrawingKind::PatternPlot) {
-        auto legend = readFontSize(settings.font_size_legend, smallerSide);
+        auto legend = readSetting(settings, &GraphSettings::font_size_legend, smallerSide);
         if (!legend)
             return legend.error();
         f.font_size_legend = *legend;
@@ -156,17 +172,17 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     return f;
 }
 
-Result<std::optional<double>> checkRangeField(const std::string& caption, const std::string& text)
+Result<std::optional<double>> checkRangeField(const FieldName& name, const std::string& text)
 {
     if (text.empty())
         return std::optional<double>{};
     if (trimBlanks(text).empty())
-        return InputError{caption, text, "holds only blanks; clear the field for the automatic value"};
-    auto v = readNumber(caption, text);
+        return InputError::of(name, text, "holds only blanks; clear the field for the automatic value");
+    auto v = readNumber(name, text);
     if (!v)
         return v.error();
     if (std::abs(*v) > kLargestRangeEnd)
-        return InputError{caption, text, "is out of range (at most " + shown(kLargestRangeEnd) + " either way)"};
+        return InputError::of(name, text, "is out of range (at most " + shown(kLargestRangeEnd) + " either way)");
     return std::optional<double>{*v};
 }
 
@@ -174,18 +190,17 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields)
 {
     PlotRanges ranges;
     ranges.compound = fields.compound;
-    const std::pair<const char*, const std::string&> texts[] = {
-        {kCaptionMinAngle, fields.minAngle},
-        {kCaptionMaxAngle, fields.maxAngle},
-        {kCaptionMinIntensity, fields.minIntensity},
-        {kCaptionMaxIntensity, fields.maxIntensity},
+    const std::pair<std::string MainFields::*, std::optional<double>*> ends[] = {
+        {&MainFields::minAngle, &ranges.minAngle},
+        {&MainFields::maxAngle, &ranges.maxAngle},
+        {&MainFields::minIntensity, &ranges.minIntensity},
+        {&MainFields::maxIntensity, &ranges.maxIntensity},
     };
-    std::optional<double>* outs[] = {&ranges.minAngle, &ranges.maxAngle, &ranges.minIntensity, &ranges.maxIntensity};
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        auto v = checkRangeField(texts[i].first, texts[i].second);
+    for (const auto& [field, out] : ends) {
+        auto v = checkRangeField(describe(field).name, fields.*field);
         if (!v)
             return v.error();
-        *outs[i] = *v;
+        *out = *v;
     }
     return ranges;
 }
@@ -211,13 +226,13 @@ std::string narrowerThan()
 
 }  // namespace
 
-Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range)
+Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range)
 {
     switch (rangeFault(range)) {
     case RangeFault::TooWide:
-        return InputError{caption, text, "makes the range too wide to draw"};
+        return InputError::of(name, text, "makes the range too wide to draw");
     case RangeFault::TooNarrow:
-        return InputError{caption, text, "makes the range " + narrowerThan()};
+        return InputError::of(name, text, "makes the range " + narrowerThan());
     case RangeFault::None:
         break;
     }
@@ -261,33 +276,32 @@ Result<void> checkFontFamily(const std::string& family)
     std::string offered;
     for (std::string_view option : kFontOptions)
         offered += (offered.empty() ? "" : ", ") + std::string(option);
-    return InputError{"Font", family, "is not one of " + offered};
+    return InputError::of(kFontName, family, "is not one of " + offered);
 }
 
-Result<void> checkColorText(const std::string& caption, const std::string& text)
+namespace {
+
+Result<void> checkColor(const ColorDescriptor& row, const std::string& text)
 {
     if (!isColorText(text))
-        return InputError{caption, text, "is not a #rrggbb colour"};
+        return InputError::of(row.name, text, "is not a #rrggbb colour");
     return {};
 }
 
+}  // namespace
+
 Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, const std::string& text)
 {
-    for (const ColorSlot& slot : kColorSlots) {
-        if (slot.color != color)
-            continue;
-        if (auto r = checkColorText(slot.caption, text); !r)
-            return r;
-        colors.*color = text;
-        return {};
-    }
-    return InputError{"", text, "is not one of the plot colours"};
+    if (auto r = checkColor(describe(color), text); !r)
+        return r;
+    colors.*color = text;
+    return {};
 }
 
 Result<void> checkPlotColors(const PlotColors& colors)
 {
-    for (const ColorSlot& slot : kColorSlots)
-        if (auto r = checkColorText(slot.caption, colors.*slot.color); !r)
+    for (const ColorDescriptor& row : kColorTable)
+        if (auto r = checkColor(row, colors.*row.member); !r)
             return r;
     return {};
 }

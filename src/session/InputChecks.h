@@ -2,9 +2,10 @@
 
 #include "base/Result.h"
 #include "pattern/PatternData.h"
-#include "plot/FigureModel.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "figure/FigureModel.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
+#include "figure/SettingTable.h"
 #include "session/MainFields.h"
 
 #include <optional>
@@ -16,16 +17,8 @@ namespace velquin {
 // family and the colours. The window and velquin-render feed their texts through these same
 // checks, so both refuse the same values with the same words.
 
-// Bounds of what a figure may ask for. Generous for any journal figure or screen, and small
-// enough that no value can make a drawing allocate without bound or draw a broken figure.
-inline constexpr double kMinFigureInches = 1.0;
-inline constexpr double kMaxFigureInches = 100.0;
-inline constexpr double kMaxFigureMegapixels = 40.0;     // 160 MB as an image in memory
-inline constexpr double kMinFontPoints = 1.0;
-inline constexpr double kMaxFontShareOfFigure = 0.25;    // of the figure's smaller side
-inline constexpr int kMaxTitleBlanks = 1000;
-inline constexpr double kAxesBand = 0.25;                // the axes may reach this far outside the figure
-inline constexpr double kMinAxesShare = 0.01;            // of the figure, for the axes' width and height
+// Bounds of what the range fields and an export may ask for; the graph settings' bounds are in
+// their table.
 inline constexpr double kLargestRangeEnd = 1e200;        // the axes draw nothing sensible beyond
 inline constexpr double kNarrowestRange = 1e-200;
 inline constexpr int kMinExportDpi = 10;
@@ -39,14 +32,14 @@ enum class DrawingKind { EmptyPlot, PatternPlot };
 Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind);
 
 // One range field: nothing for an empty field (the value comes from the pattern), else a finite number.
-Result<std::optional<double>> checkRangeField(const std::string& caption, const std::string& text);
+Result<std::optional<double>> checkRangeField(const FieldName& name, const std::string& text);
 
 // The four range fields and the compound name.
 Result<PlotRanges> checkRangeFields(const MainFields& fields);
 
 // A resolved axis range the axes can show: finite, neither too wide nor too narrow. The error
 // names the field of the range's lower end.
-Result<void> checkAxisRange(const std::string& caption, const std::string& text, AxisRange range);
+Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range);
 
 // The same for a range an automatic end took from the pattern: the error blames the file's
 // values, not a field left empty: "pattern.txt: its angles give an angle range from -1e+300 to
@@ -60,9 +53,6 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
 
 // One of the offered font families.
 Result<void> checkFontFamily(const std::string& family);
-
-// A #rrggbb colour text.
-Result<void> checkColorText(const std::string& caption, const std::string& text);
 
 // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
 Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, const std::string& text);

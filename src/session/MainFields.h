@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/FieldName.h"
+
+#include <cstdlib>
 #include <string>
 
 namespace velquin {
@@ -21,5 +24,33 @@ struct MainFields {
     std::string minIntensity;
     std::string maxIntensity;
 };
+
+// One of the fields that shape the figure of a pattern: its caption, velquin-render's option and help.
+struct MainFieldDescriptor {
+    FieldName name;
+    std::string MainFields::*member;
+    const char* help;
+};
+
+inline constexpr MainFieldDescriptor kMainFieldTable[] = {
+    {{kCaptionCompound, nullptr, "--compound"}, &MainFields::compound,
+     "Legend label of the observed points (math between $ signs)."},
+    {{kCaptionMinAngle, nullptr, "--min-angle"}, &MainFields::minAngle,
+     "Lowest 2theta shown, degrees (default: from the data)."},
+    {{kCaptionMaxAngle, nullptr, "--max-angle"}, &MainFields::maxAngle,
+     "Highest 2theta shown, degrees (default: from the data)."},
+    {{kCaptionMinIntensity, nullptr, "--min-intensity"}, &MainFields::minIntensity,
+     "Lowest intensity shown, percent (default: below the difference)."},
+    {{kCaptionMaxIntensity, nullptr, "--max-intensity"}, &MainFields::maxIntensity, "Highest intensity shown, percent"},
+};
+
+// The row of a field.
+inline const MainFieldDescriptor& describe(std::string MainFields::*member)
+{
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        if (field.member == member)
+            return field;
+    std::abort();  // every field has its row
+}
 
 }  // namespace velquin

@@ -28,12 +28,12 @@ Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const Graph
     const std::string fileName = patternPath.empty() ? std::string() : shownFileName(patternPath);
     const auto angles = fields.minAngle.empty() || fields.maxAngle.empty()
                             ? checkDataRange(fileName, DataAxis::Angle, model.x_range)
-                            : checkAxisRange(kCaptionMinAngle, fields.minAngle, model.x_range);
+                            : checkAxisRange(describe(&MainFields::minAngle).name, fields.minAngle, model.x_range);
     if (!angles)
         return angles.error();
     const auto intensities = fields.minIntensity.empty()
                                  ? checkDataRange(fileName, DataAxis::Intensity, model.y_range)
-                                 : checkAxisRange(kCaptionMinIntensity, fields.minIntensity, model.y_range);
+                                 : checkAxisRange(describe(&MainFields::minIntensity).name, fields.minIntensity, model.y_range);
     if (!intensities)
         return intensities.error();
     return model;

@@ -2,9 +2,9 @@
 
 #include "base/Result.h"
 #include "pattern/PatternData.h"
-#include "plot/FigureModel.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "figure/FigureModel.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 #include "pattern/FileStamp.h"
 #include "session/MainFields.h"
 

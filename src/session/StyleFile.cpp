@@ -1,8 +1,10 @@
 #include "session/StyleFile.h"
 
+#include "base/Blanks.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
 #include "base/WholeFile.h"
+#include "figure/SettingTable.h"
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
 
@@ -15,46 +17,14 @@ namespace {
 constexpr std::string_view kGraphSection = "graph";
 constexpr std::string_view kColorsSection = "colors";
 
-struct SettingKey {
-    const char* key;
-    LiveSetting GraphSettings::*setting;
-};
-
-const SettingKey kSettingKeys[] = {
-    {"figure_width", &GraphSettings::size_x},         {"figure_height", &GraphSettings::size_y},
-    {"font_size_axes", &GraphSettings::font_size_axes}, {"font_size_ticks", &GraphSettings::font_size_ticks},
-    {"font_size_legend", &GraphSettings::font_size_legend}, {"space_y_axis", &GraphSettings::space_y_axis},
-    {"plot_start_x", &GraphSettings::size_x_space},   {"plot_start_y", &GraphSettings::size_y_space},
-    {"plot_width_x", &GraphSettings::size_x_length},  {"plot_width_y", &GraphSettings::size_y_length},
-};
-constexpr const char* kFontKey = "font";
-
-struct ColorKey {
-    const char* key;
-    std::string PlotColors::*color;
-};
-
-const ColorKey kColorKeys[] = {
-    {"refinement", &PlotColors::color_code},          {"experiment", &PlotColors::color_code_experiment},
-    {"residual", &PlotColors::color_code_residual},   {"reflection1", &PlotColors::color_code_reflection1},
-    {"reflection2", &PlotColors::color_code_reflection2}, {"reflection3", &PlotColors::color_code_reflection3},
-};
-
+// Blanks around keys, values and lines; a carriage return of a Windows line end among them.
 std::string_view trim(std::string_view text)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return trimBlanks(text, " \t\r");
 }
 
-// Where each value came from, to name the line and key of a value the checks refuse.
-struct Origin {
-    std::size_t line;
-    std::string key;
-};
+// The line each value came from, to name the line and key of a value the checks refuse.
+using Origins = std::map<const FieldName*, std::size_t>;
 
 InputError atLine(const std::string& name, std::size_t line, const std::string& what)
 {
@@ -73,12 +43,12 @@ std::string styleText(const GraphSettings& settings, const PlotColors& colors)
 {
     std::string text = "# Velquin style: graph settings and colours. Lines starting with # are comments.\n";
     text += "[" + std::string(kGraphSection) + "]\n";
-    for (const SettingKey& k : kSettingKeys)
-        text += std::string(k.key) + " = " + (settings.*k.setting).text() + "\n";
-    text += std::string(kFontKey) + " = " + settings.initial_font + "\n";
+    for (const SettingDescriptor& setting : kSettingTable)
+        text += std::string(setting.name.styleKey) + " = " + (settings.*setting.member).text() + "\n";
+    text += std::string(kFontName.styleKey) + " = " + settings.initial_font + "\n";
     text += "\n[" + std::string(kColorsSection) + "]\n";
-    for (const ColorKey& k : kColorKeys)
-        text += std::string(k.key) + " = " + colors.*k.color + "\n";
+    for (const ColorDescriptor& color : kColorTable)
+        text += std::string(color.name.styleKey) + " = " + colors.*color.member + "\n";
     return text;
 }
 
@@ -91,7 +61,7 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
     if (text.starts_with(kUtf8ByteOrderMark))
         text.remove_prefix(kUtf8ByteOrderMark.size());
     Style style{settings, colors, {}};
-    std::map<std::string, Origin> origins;  // by the caption the checks report under
+    Origins origins;
     std::map<std::string, std::size_t> seen;
     std::string section;
     std::size_t lineNumber = 0;
@@ -128,29 +98,23 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
                           shownText(key) + " is given twice (first on line " + std::to_string(it->second) + ")");
 
         bool known = false;
+        const auto matches = [&](const FieldName& field) {
+            if (key != field.styleKey)
+                return false;
+            origins[&field] = lineNumber;
+            known = true;
+            return true;
+        };
         if (section == kGraphSection) {
-            for (const SettingKey& k : kSettingKeys) {
-                if (key == k.key) {
-                    (style.settings.*k.setting).setText(value);
-                    origins[(style.settings.*k.setting).caption()] = {lineNumber, key};
-                    known = true;
-                }
-            }
-            if (key == kFontKey) {
+            for (const SettingDescriptor& setting : kSettingTable)
+                if (matches(setting.name))
+                    (style.settings.*setting.member).setText(value);
+            if (matches(kFontName))
                 style.settings.initial_font = value;
-                origins["Font"] = {lineNumber, key};
-                known = true;
-            }
         } else {
-            for (const ColorKey& k : kColorKeys) {
-                if (key != k.key)
-                    continue;
-                known = true;
-                for (const ColorSlot& slot : kColorSlots)
-                    if (slot.color == k.color)
-                        origins[slot.caption] = {lineNumber, key};
-                style.colors.*k.color = value;
-            }
+            for (const ColorDescriptor& color : kColorTable)
+                if (matches(color.name))
+                    style.colors.*color.member = value;
         }
         if (!known)
             style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quoted(key) + " in [" +
@@ -159,8 +123,8 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
 
     // The same checks as the fields', named by the line and key the value came from.
     auto refuse = [&](const InputError& e) -> Result<Style> {
-        if (auto it = origins.find(e.field); it != origins.end())
-            return atLine(name, it->second.line, shownText(it->second.key) + " " + quoted(e.text) + " " + e.reason);
+        if (auto it = origins.find(e.name); e.name && it != origins.end())
+            return atLine(name, it->second, std::string(e.name->styleKey) + " " + quoted(e.text) + " " + e.reason);
         return InputError{"", "", name + ": " + InputError{e.field, shownText(e.text), e.reason}.message()};
     };
     if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)

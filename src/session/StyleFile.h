@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Result.h"
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 
 #include <cstddef>
 #include <string>

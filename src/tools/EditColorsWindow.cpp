@@ -1,6 +1,6 @@
 #include "tools/EditColorsWindow.h"
 
-#include "plot/PlotColors.h"
+#include "figure/SettingTable.h"
 #include "session/InputChecks.h"
 #include "widgets/DialogProvider.h"
 #include "widgets/GridPlacement.h"
@@ -13,13 +13,12 @@
 
 namespace velquin {
 
-// One colour: its button, the chooser's title, the colour it sets and the swatch that shows it.
+// One colour as this window shows it: where its button sits and the swatch that shows it. Its
+// button text and the chooser's title come from the colour table.
 struct EditColorsWindow::Row {
-    const char* button;
+    std::string PlotColors::*color;
     int row;
     int ipadx;
-    const char* title;
-    std::string PlotColors::*color;
     QLineEdit* EditColorsWindow::*swatch;
 };
 
@@ -29,16 +28,11 @@ constexpr int kSwatchWidth = 20;
 
 // In creation order, which the keyboard focus follows: the residual row first, though it is shown last.
 const EditColorsWindow::Row kRows[] = {
-    {QT_TR_NOOP("Select color for residual"), 5, 42, QT_TR_NOOP("Choose color for residual"),
-     &PlotColors::color_code_residual, &EditColorsWindow::color_res},
-    {QT_TR_NOOP("Select color for experiment"), 1, 33, QT_TR_NOOP("Choose color for experimental data points"),
-     &PlotColors::color_code_experiment, &EditColorsWindow::color_exp},
-    {QT_TR_NOOP("Select color for reflection 1"), 2, 33, QT_TR_NOOP("Choose color for the first set of reflections"),
-     &PlotColors::color_code_reflection1, &EditColorsWindow::color_refl1},
-    {QT_TR_NOOP("Select color for reflection 2"), 3, 33, QT_TR_NOOP("Choose color for the second set of reflections"),
-     &PlotColors::color_code_reflection2, &EditColorsWindow::color_refl2},
-    {QT_TR_NOOP("Select color for reflection 3"), 4, 33, QT_TR_NOOP("Choose color for the third set of reflections"),
-     &PlotColors::color_code_reflection3, &EditColorsWindow::color_refl3},
+    {&PlotColors::color_code_residual, 5, 42, &EditColorsWindow::color_res},
+    {&PlotColors::color_code_experiment, 1, 33, &EditColorsWindow::color_exp},
+    {&PlotColors::color_code_reflection1, 2, 33, &EditColorsWindow::color_refl1},
+    {&PlotColors::color_code_reflection2, 3, 33, &EditColorsWindow::color_refl2},
+    {&PlotColors::color_code_reflection3, 4, 33, &EditColorsWindow::color_refl3},
 };
 
 }  // namespace
@@ -52,7 +46,7 @@ EditColorsWindow::EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogPro
     TabChain focusOrder;
 
     for (const Row& row : kRows) {
-        QPushButton* button = makeButton(host, tr(row.button));
+        QPushButton* button = makeButton(host, tr(describe(row.color).button));
         connect(button, &QPushButton::clicked, this, [this, &row] { choose(row); });
         placeOnGrid(grid, button, {.row = row.row, .column = 0, .padx = 10, .pady = 10, .ipadx = row.ipadx});
         focusOrder.add(button);
@@ -73,7 +67,7 @@ void EditColorsWindow::choose(const Row& row)
 {
     // The chooser runs its own event loop, in which this window may be closed and deleted.
     const QPointer<EditColorsWindow> alive(this);
-    const auto chosen = dialogs_->chooseColor(this, tr(row.title));
+    const auto chosen = dialogs_->chooseColor(this, tr(describe(row.color).chooserTitle));
     // A cancelled chooser keeps the colour.
     if (!alive || !chosen)
         return;

@@ -1,6 +1,6 @@
 #include "tools/EditGraphWindow.h"
 
-#include "plot/GraphSettings.h"
+#include "figure/SettingTable.h"
 #include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
@@ -88,7 +88,7 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     connect(font_menu, &QComboBox::currentTextChanged, this,
             [&settings](const QString& text) { settings.initial_font = text.toStdString(); });
     placeOnGrid(grid, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
-    font_label = makeCaption(host, tr("Font"));
+    font_label = makeCaption(host, tr(kFontName.caption));
     placeOnGrid(grid, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
     focusOrder.add(font_menu);
 

@@ -1,6 +1,7 @@
 #include "widgets/WindowLook.h"
 
-#include "plot/PlotColors.h"
+#include "base/ColorText.h"
+#include "figure/PlotColors.h"
 
 #include <QApplication>
 #include <QFile>

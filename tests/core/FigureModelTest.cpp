@@ -1,5 +1,5 @@
-#include "plot/FigureModel.h"
-#include "plot/LegendPlacement.h"
+#include "figure/FigureModel.h"
+#include "figure/LegendPlacement.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 

@@ -1,5 +1,6 @@
-#include "plot/GraphSettings.h"
-#include "plot/PlotColors.h"
+#include "base/ColorText.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 #include "session/InputChecks.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(GraphSettings, LiveTextIsReadAtEveryUse)
     };
     for (const Case& c : {Case{"20", 20.0}, Case{" 2.5 ", 2.5}, Case{"1e1", 10.0}, Case{"-3", -3.0}, Case{"abc", {}},
                           Case{"", {}}, Case{"   ", {}}, Case{"inf", {}}, Case{"nan", {}}, Case{"1,5", {}}}) {
-        LiveSetting s("Font Size Axes", "16");
+        LiveSetting s = GraphSettings().font_size_axes;
         s.setText(c.text);
         EXPECT_EQ(s.value(), c.value) << c.text;
     }

@@ -1,4 +1,5 @@
 #include "session/Session.h"
+#include "figure/SettingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,13 @@ private:
 
 TEST_F(HostileInput, EveryGraphSetting)
 {
-    for (auto setting : GraphSettings::numeric) {
+    for (const SettingDescriptor& row : kSettingTable) {
         for (const char* text : kHostileNumbers) {
             Session session = loaded();
-            (session.settings.*setting).setText(text);
-            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::Save), (session.settings.*setting).caption(),
+            (session.settings.*row.member).setText(text);
+            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::Save), (session.settings.*row.member).caption(),
                                        text);
-            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::New), (session.settings.*setting).caption(),
+            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::New), (session.settings.*row.member).caption(),
                                        text);
         }
     }

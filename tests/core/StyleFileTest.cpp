@@ -1,5 +1,6 @@
 #include "session/Session.h"
 #include "session/StyleFile.h"
+#include "figure/SettingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,10 @@ TEST(StyleFile, WrittenTextReadsBackToTheSameSettingsAndColours)
     const auto read = parseStyle(text, "s.ini", GraphSettings{}, PlotColors{});
     ASSERT_TRUE(read) << read.error().message();
     // Blanks around a value are not kept; the values are.
-    for (auto setting : GraphSettings::numeric) {
-        std::string expected = (settings.*setting).text();
+    for (const SettingDescriptor& row : kSettingTable) {
+        std::string expected = (settings.*row.member).text();
         std::erase(expected, ' ');
-        EXPECT_EQ((read->settings.*setting).text(), expected);
+        EXPECT_EQ((read->settings.*row.member).text(), expected);
     }
     EXPECT_EQ(read->settings.initial_font, "Calibri");
     EXPECT_EQ(read->colors.color_code_reflection3, "#010203");
@@ -230,8 +231,8 @@ TEST(StyleFile, TheSessionSavesOnlyWhatLoadsAgain)
         Session loader;
         const auto loaded = loader.loadStyle(fresh);
         ASSERT_TRUE(loaded) << loaded.error().message();
-        for (auto setting : GraphSettings::numeric)
-            EXPECT_EQ((loader.settings.*setting).value(), (session.settings.*setting).value());
+        for (const SettingDescriptor& row : kSettingTable)
+            EXPECT_EQ((loader.settings.*row.member).value(), (session.settings.*row.member).value());
         std::ofstream(existing, std::ios::binary) << oldBytes;
     }
     fs::remove_all(dir);

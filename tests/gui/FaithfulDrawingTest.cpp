@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "plot/FigureBuilder.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FigureModel.h"
-#include "plot/SeriesLayers.h"
+#include "draw/FigureBuilder.h"
+#include "draw/FigureCanvas.h"
+#include "figure/FigureModel.h"
+#include "draw/SeriesLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "plot/FigureCanvas.h"
-#include "plot/NavigationToolbar.h"
+#include "draw/FigureCanvas.h"
+#include "plotarea/NavigationToolbar.h"
 #include "tools/EditGraphWindow.h"
 #include "widgets/ExportDialog.h"
 

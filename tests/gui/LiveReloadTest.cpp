@@ -2,7 +2,7 @@
 
 #include "app/PatternWatcher.h"
 #include "base/Clock.h"
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 #include "session/SettleRule.h"
 
 #include <QAction>

@@ -2,10 +2,10 @@
 
 #include "widgets/GridPlacement.h"
 #include "widgets/WindowLook.h"
-#include "plot/FigureCanvas.h"
-#include "plot/FontResolver.h"
-#include "plot/MarginsDialog.h"
-#include "plot/NavigationToolbar.h"
+#include "draw/FigureCanvas.h"
+#include "draw/FontResolver.h"
+#include "plotarea/MarginsDialog.h"
+#include "plotarea/NavigationToolbar.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "plot/FigureCanvas.h"
-#include "plot/MarginsDialog.h"
+#include "draw/FigureCanvas.h"
+#include "plotarea/MarginsDialog.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>

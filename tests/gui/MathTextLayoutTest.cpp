@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "plot/MathTextQt.h"
+#include "draw/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

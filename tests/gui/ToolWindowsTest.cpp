@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "widgets/GridPlacement.h"
-#include "plot/FigureCanvas.h"
+#include "draw/FigureCanvas.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "base/FieldName.h"
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
+
+#include <limits>
+#include <span>
+#include <string>
+
+namespace velquin {
+
+// Bounds of what a figure may ask for. Generous for any journal figure or screen, and small
+// enough that no value can make a drawing allocate without bound or draw a broken figure.
+inline constexpr double kMinFigureInches = 1.0;
+inline constexpr double kMaxFigureInches = 100.0;
+inline constexpr double kMaxFigureMegapixels = 40.0;     // 160 MB as an image in memory
+inline constexpr double kMinFontPoints = 1.0;
+inline constexpr double kMaxFontShareOfFigure = 0.25;    // of the figure's smaller side
+inline constexpr int kMaxTitleBlanks = 1000;
+inline constexpr double kAxesBand = 0.25;                // the axes may reach this far outside the figure
+inline constexpr double kMinAxesShare = 0.01;            // of the figure, for the axes' width and height
+
+// What a setting's number counts; it decides the words of its bounds and how its default is written.
+enum class SettingUnit {
+    Inches,        // of the figure
+    Points,        // of a font; the upper bound is a share of the figure's smaller side
+    Blanks,        // between the y-axis captions; no lower bound (below zero is none)
+    FigureWidth,   // fraction of the figure's width
+    FigureHeight,  // fraction of the figure's height
+};
+
+// One graph setting wherever it appears: the Edit Graph window's caption, the style file's key,
+// velquin-render's option and help, its default and the values it takes. The checks, the style
+// file, velquin-render and the Edit Graph window all read it from here.
+struct SettingDescriptor {
+    FieldName name;
+    LiveSetting GraphSettings::*member;
+    SettingUnit unit;
+    double defaultValue;
+    double low;
+    double high;       // for Points, the share of the figure's smaller side
+    const char* help;  // velquin-render's --help line, before the default
+    int axesPart;      // place in --axes LEFT,BOTTOM,WIDTH,HEIGHT; -1 for an option of its own
+};
+
+inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
+
+// In the order style files and --help list them.
+inline constexpr SettingDescriptor kSettingTable[] = {
+    {{"Figure Width", "figure_width", "--width"}, &GraphSettings::size_x, SettingUnit::Inches,
+     kReferenceFigureWidth, kMinFigureInches, kMaxFigureInches, "Figure width in inches", -1},
+    {{"Figure Height", "figure_height", "--height"}, &GraphSettings::size_y, SettingUnit::Inches,
+     kReferenceFigureHeight, kMinFigureInches, kMaxFigureInches, "Figure height in inches", -1},
+    {{"Font Size Axes", "font_size_axes", "--font-size-axes"}, &GraphSettings::font_size_axes, SettingUnit::Points,
+     kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Axis title size in points", -1},
+    {{"Font Size Ticks", "font_size_ticks", "--font-size-ticks"}, &GraphSettings::font_size_ticks,
+     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Tick label size in points", -1},
+    {{"Font Size Legend", "font_size_legend", "--font-size-legend"}, &GraphSettings::font_size_legend,
+     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Legend text size in points", -1},
+    {{"Space Y axis", "space_y_axis", "--space-y-axis"}, &GraphSettings::space_y_axis, SettingUnit::Blanks,
+     kDefaultTitleBlanks, kNoLowerBound, kMaxTitleBlanks, "Blanks between the y-axis captions", -1},
+    {{"Plot Start x", "plot_start_x", "--axes LEFT"}, &GraphSettings::size_x_space, SettingUnit::FigureWidth,
+     kDefaultAxes.left, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, "Left edge of the axes", 0},
+    {{"Plot Start y", "plot_start_y", "--axes BOTTOM"}, &GraphSettings::size_y_space, SettingUnit::FigureHeight,
+     kDefaultAxes.bottom, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, "Bottom edge of the axes", 1},
+    {{"Plot Width x", "plot_width_x", "--axes WIDTH"}, &GraphSettings::size_x_length, SettingUnit::FigureWidth,
+     kDefaultAxes.width, kMinAxesShare, 1.0 + 2 * kAxesBand, "Width of the axes", 2},
+    {{"Plot Width y", "plot_width_y", "--axes HEIGHT"}, &GraphSettings::size_y_length, SettingUnit::FigureHeight,
+     kDefaultAxes.height, kMinAxesShare, 1.0 + 2 * kAxesBand, "Height of the axes", 3},
+};
+
+// The number of parts of --axes.
+inline constexpr int kAxesParts = 4;
+
+// The font family, the one setting that is not a number.
+inline constexpr FieldName kFontName{"Font", "font", "--font"};
+inline constexpr const char* kFontHelp = "Font family";
+
+// The row of a setting.
+const SettingDescriptor& describe(LiveSetting GraphSettings::*member);
+
+// The default text of a setting, as its field shows it: "10.0" inches, "16" points, "0.18".
+std::string defaultText(const SettingDescriptor& setting, double value);
+
+// One of the six colours wherever it appears: the name a refusal reports it under, its style key
+// and option, velquin-render's help, and the Edit Colors button and chooser title (none for the
+// calculated curve, which that window does not offer).
+struct ColorDescriptor {
+    FieldName name;
+    std::string PlotColors::*member;
+    const char* help;
+    const char* button;
+    const char* chooserTitle;
+};
+
+// In the order style files and --help list them.
+inline constexpr ColorDescriptor kColorTable[] = {
+    {{"Refinement colour", "refinement", "--color-calc"}, &PlotColors::color_code, "Calculated curve, #rrggbb",
+     nullptr, nullptr},
+    {{"Experiment colour", "experiment", "--color-obs"}, &PlotColors::color_code_experiment,
+     "Observed points, #rrggbb", "Select color for experiment", "Choose color for experimental data points"},
+    {{"Residual colour", "residual", "--color-diff"}, &PlotColors::color_code_residual, "Difference curve, #rrggbb",
+     "Select color for residual", "Choose color for residual"},
+    {{"Reflection 1 colour", "reflection1", "--color-refl1"}, &PlotColors::color_code_reflection1,
+     "Marks of phases 1 and 4, #rrggbb", "Select color for reflection 1",
+     "Choose color for the first set of reflections"},
+    {{"Reflection 2 colour", "reflection2", "--color-refl2"}, &PlotColors::color_code_reflection2,
+     "Marks of phases 2 and 5, #rrggbb", "Select color for reflection 2",
+     "Choose color for the second set of reflections"},
+    {{"Reflection 3 colour", "reflection3", "--color-refl3"}, &PlotColors::color_code_reflection3,
+     "Marks of phase 3, #rrggbb", "Select color for reflection 3", "Choose color for the third set of reflections"},
+};
+
+// The row of a colour.
+const ColorDescriptor& describe(std::string PlotColors::*member);
+
+}  // namespace velquin
