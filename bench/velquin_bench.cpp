@@ -128,9 +128,8 @@ void BM_BuildAndRenderPng(benchmark::State& state)
         }
         FigureCanvas canvas;
         buildFigure(std::move(model).value(), canvas);
-        QString error;
-        if (!exportFigure(canvas, path, &error)) {
-            state.SkipWithError(error.toStdString().c_str());
+        if (auto written = exportFigure(canvas, path); !written) {
+            state.SkipWithError(written.error().toStdString().c_str());
             return;
         }
     }

@@ -26,9 +26,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     velquin::FileBytes file;
-    std::string error;
-    if (!file.load(argv[1], velquin::kMaxPatternFileBytes, &error)) {
-        std::fprintf(stderr, "velquin_floor: %s: %s\n", argv[1], error.c_str());
+    if (auto loaded = file.load(argv[1], velquin::kMaxPatternFileBytes); !loaded) {
+        std::fprintf(stderr, "velquin_floor: %s: %s\n", argv[1], loaded.error().c_str());
         return 1;
     }
     // The figure velquin-render draws by default.

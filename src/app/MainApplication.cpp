@@ -54,7 +54,6 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
-constexpr const char* kCaptionResolution = "Resolution";
 constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
 // Enough of a path to tell one file from another in the status bar.
 constexpr std::size_t kMaxShownPathChars = 200;
@@ -98,9 +97,9 @@ Result<ExportTarget, QString> exportTarget(const ExportChoice& choice, const QSt
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("%1: the folder %2 does not exist").arg(native, QDir::toNativeSeparators(folder));
-    if (format == ImageFormat::Pdf || format == ImageFormat::Svg)
-        return ExportTarget{path, int(kFigureDpi)};
-    auto dpi = checkResolution(kCaptionResolution, choice.resolution.toStdString(), figure);
+    // The dialog offers its resolution only for the formats that take one.
+    const auto given = takesResolution(format) ? std::optional(choice.resolution.toStdString()) : std::nullopt;
+    auto dpi = exportResolution(format, given, figure);
     if (!dpi)
         return QString::fromStdString(dpi.error().message());
     return ExportTarget{path, *dpi};
@@ -567,9 +566,8 @@ QString MainApplication::askImagePath()
 bool MainApplication::writeImage(const QString& chosen)
 {
     const QString path = imagePathWithExtension(chosen);
-    QString error;
-    if (!exportFigure(*canvas_, path, &error)) {
-        report(tr("Not saved: %1").arg(error));
+    if (auto written = exportFigure(*canvas_, path); !written) {
+        report(tr("Not saved: %1").arg(written.error()));
         return false;
     }
     status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
@@ -598,10 +596,9 @@ void MainApplication::export_figure()
     }
     const FigureSettings figure = *checked;
     // Beside the pattern, named after it: a figure per pattern is the usual series.
-    const QString pattern = loadedPatternPath();
-    const QString suggested = pattern.isEmpty() ? QDir::home().filePath(QStringLiteral("figure.png"))
-                                                : QFileInfo(pattern).dir().filePath(QFileInfo(pattern).completeBaseName() +
-                                                                                    QStringLiteral(".png"));
+    const QString suggested = session_.patternPath().empty()
+                                  ? QDir::home().filePath(QStringLiteral("figure.png"))
+                                  : QFile::decodeName(QByteArray::fromStdString(figureBesidePattern(session_.patternPath())));
     // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
     const auto choice = dialogs_->exportChoice(this, suggested, [&](const ExportChoice& c) {
         auto target = exportTarget(c, suggested, figure);
@@ -622,9 +619,8 @@ void MainApplication::export_figure()
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
     if (!draw(Session::Trigger::Save))
         return;
-    QString error;
-    if (!exportFigure(*canvas_, target->path, &error, target->dpi)) {
-        report(tr("Not exported: %1").arg(error));
+    if (auto written = exportFigure(*canvas_, target->path, target->dpi); !written) {
+        report(tr("Not exported: %1").arg(written.error()));
         return;
     }
     status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(target->path)));

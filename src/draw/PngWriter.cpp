@@ -67,15 +67,14 @@ bool encodeRows(png_structp png, png_infop info, Sink* sink, const PngLayout* la
 
 }  // namespace
 
-bool writeFigurePng(const QImage& image, QIODevice& device, QString* reason)
+Result<void, QString> writeFigurePng(const QImage& image, QIODevice& device)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        *reason = QStringLiteral("out of memory for the PNG encoder");
-        return false;
+        return QStringLiteral("out of memory for the PNG encoder");
     }
     Sink sink{&device};
     std::vector<png_bytep> rows(std::size_t(rgb.height()));
@@ -86,8 +85,8 @@ bool writeFigurePng(const QImage& image, QIODevice& device, QString* reason)
     const bool encoded = encodeRows(png, info, &sink, &layout, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!encoded)
-        *reason = sink.failed ? device.errorString() : QStringLiteral("the PNG encoder failed");
-    return encoded;
+        return sink.failed ? device.errorString() : QStringLiteral("the PNG encoder failed");
+    return {};
 }
 
 }  // namespace velquin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 class QImage;
@@ -11,6 +13,6 @@ namespace velquin {
 // mostly runs of one colour, which run-length deflate without row filters packs within a fifth of
 // the default settings' size in a third of their time, and the PNG encoding is most of the cost
 // of writing a figure. On failure returns false and sets *reason.
-bool writeFigurePng(const QImage& image, QIODevice& device, QString* reason);
+Result<void, QString> writeFigurePng(const QImage& image, QIODevice& device);
 
 }  // namespace velquin

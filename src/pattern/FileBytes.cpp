@@ -30,10 +30,9 @@ struct Descriptor {
 constexpr std::size_t kFirstChunk = std::size_t(64) << 10;
 constexpr std::size_t kLargestChunk = std::size_t(16) << 20;
 
-bool refuse(std::string* error, std::string reason)
+Result<void, std::string> refuse(std::string reason)
 {
-    *error = std::move(reason);
-    return false;
+    return reason;
 }
 
 std::string tooLargeReason(std::size_t maxBytes)
@@ -80,57 +79,57 @@ void FileBytes::allocate(std::size_t capacity)
     capacity_ = capacity;
 }
 
-bool FileBytes::load(const std::string& path, std::size_t maxBytes, std::string* error)
+Result<void, std::string> FileBytes::load(const std::string& path, std::size_t maxBytes)
 {
     if (path == kStandardInputName)
-        return read(STDIN_FILENO, maxBytes, error);
+        return read(STDIN_FILENO, maxBytes);
     size_ = 0;
     // Looked at before it is opened: opening a device can act on it, and opening a pipe would
     // let its waiting writer go on, only to find nobody reading.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return refuse(error, std::strerror(errno));
+        return refuse(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return refuse(error, notRegularReason(info));
+        return refuse(notRegularReason(info));
     // Without blocking, should the name have become a pipe in between.
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0)
-        return refuse(error, std::strerror(errno));
+        return refuse(std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return refuse(error, notRegularReason(info));
-    return readOpen(file.fd, info, maxBytes, error);
+        return refuse(notRegularReason(info));
+    return readOpen(file.fd, info, maxBytes);
 }
 
-bool FileBytes::read(int fd, std::size_t maxBytes, std::string* error)
+Result<void, std::string> FileBytes::read(int fd, std::size_t maxBytes)
 {
     size_ = 0;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return refuse(error, std::strerror(errno));
+        return refuse(std::strerror(errno));
     if (S_ISDIR(info.st_mode))
-        return refuse(error, notRegularReason(info));
-    return readOpen(fd, info, maxBytes, error);
+        return refuse(notRegularReason(info));
+    return readOpen(fd, info, maxBytes);
 }
 
-bool FileBytes::readOpen(int fd, const struct stat& info, std::size_t maxBytes, std::string* error)
+Result<void, std::string> FileBytes::readOpen(int fd, const struct stat& info, std::size_t maxBytes)
 {
     try {
         if (!S_ISREG(info.st_mode))
-            return readStream(fd, maxBytes, error);
+            return readStream(fd, maxBytes);
         // Standard input may start inside a file.
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         const off_t left = info.st_size - std::max<off_t>(at, 0);
-        return readRegular(fd, std::size_t(std::max<off_t>(left, 0)), maxBytes, error);
+        return readRegular(fd, std::size_t(std::max<off_t>(left, 0)), maxBytes);
     } catch (const std::bad_alloc&) {
         size_ = 0;
-        return refuse(error, std::strerror(ENOMEM));
+        return refuse(std::strerror(ENOMEM));
     }
 }
 
-bool FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes, std::string* error)
+Result<void, std::string> FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes)
 {
     if (expected > maxBytes)
-        return refuse(error, tooLargeReason(maxBytes));
+        return refuse(tooLargeReason(maxBytes));
     // One byte more than the size, so that the end is seen without growing.
     if (capacity_ < expected + 1)
         allocate(expected + 1);
@@ -138,17 +137,17 @@ bool FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes, 
         const ssize_t got = readSome(fd, buffer_.get() + size_, capacity_ - size_);
         if (got < 0) {
             size_ = 0;
-            return refuse(error, std::strerror(errno));
+            return refuse(std::strerror(errno));
         }
         if (got == 0)
-            return true;
+            return {};
         size_ += std::size_t(got);
     }
     // The file grows while it is read: read on to its end.
-    return readStream(fd, maxBytes, error);
+    return readStream(fd, maxBytes);
 }
 
-bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
+Result<void, std::string> FileBytes::readStream(int fd, std::size_t maxBytes)
 {
     // Chunks that grow with the total, joined once at the end: never two copies of the whole,
     // and a stream beyond the limit is refused as soon as it passes it. What is already in the
@@ -167,7 +166,7 @@ bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
     for (;;) {
         if (chunks.empty() || chunks.back().size == chunks.back().capacity) {
             if (total > maxBytes)
-                return refuse(error, tooLargeReason(maxBytes));
+                return refuse(tooLargeReason(maxBytes));
             const std::size_t capacity = std::min({std::max(total, kFirstChunk), kLargestChunk, maxBytes + 1 - total});
             chunks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
             adviseHugePages(chunks.back().bytes.get(), capacity);
@@ -175,7 +174,7 @@ bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
         Chunk& chunk = chunks.back();
         const ssize_t got = readSome(fd, chunk.bytes.get() + chunk.size, chunk.capacity - chunk.size);
         if (got < 0)
-            return refuse(error, std::strerror(errno));
+            return refuse(std::strerror(errno));
         if (got == 0)
             break;
         chunk.size += std::size_t(got);
@@ -185,7 +184,7 @@ bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
         buffer_ = std::move(chunks.front().bytes);
         capacity_ = chunks.front().capacity;
         size_ = total;
-        return true;
+        return {};
     }
     allocate(total);
     for (Chunk& chunk : chunks) {
@@ -193,7 +192,7 @@ bool FileBytes::readStream(int fd, std::size_t maxBytes, std::string* error)
         size_ += chunk.size;
         chunk.bytes.reset();
     }
-    return true;
+    return {};
 }
 
 }  // namespace velquin

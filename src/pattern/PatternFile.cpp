@@ -19,9 +19,8 @@ std::string shownFileName(const std::string& path)
 Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes)
 {
     FileBytes file;
-    std::string reason;
-    if (!file.load(path, maxBytes, &reason))
-        return InputError{"", "", shownFileName(path) + ": cannot be read: " + reason};
+    if (auto loaded = file.load(path, maxBytes); !loaded)
+        return InputError{"", "", shownFileName(path) + ": cannot be read: " + loaded.error()};
     return file;
 }
 

@@ -1,5 +1,7 @@
 #include "render/OutputTemplate.h"
 
+#include "session/ExportPlan.h"
+
 #include <QFileInfo>
 
 #include <array>
@@ -73,7 +75,7 @@ bool OutputTemplate::givesExtension() const
 
 QString OutputTemplate::pathFor(const QString& input) const
 {
-    const QFileInfo info(input);
+    const std::string name = input.toStdString();
     QString path;
     for (const Piece& piece : pieces_) {
         switch (piece.field) {
@@ -81,13 +83,13 @@ QString OutputTemplate::pathFor(const QString& input) const
             path += piece.text;
             break;
         case Field::Stem:
-            path += info.completeBaseName();
+            path += QString::fromStdString(stemOfPath(name));
             break;
         case Field::Name:
-            path += info.fileName();
+            path += QString::fromStdString(fileNameOfPath(name));
             break;
         case Field::Dir:
-            path += info.path();
+            path += QString::fromStdString(folderOfPath(name));
             break;
         }
     }

@@ -44,9 +44,8 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
             }
             FigureCanvas canvas;
             buildFigure(std::move(*loaded).value(), canvas);
-            QString error;
-            if (!exportFigure(canvas, job.output, &error, dpi))
-                fail(error);
+            if (auto written = exportFigure(canvas, job.output, dpi); !written)
+                fail(written.error());
         } catch (const std::bad_alloc&) {
             fail(QStringLiteral("not enough memory to draw it; nothing written"));
         }

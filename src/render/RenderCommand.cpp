@@ -9,6 +9,7 @@
 #include "render/RenderBatch.h"
 #include "render/RenderMessages.h"
 #include "render/ShareProcess.h"
+#include "session/ExportPlan.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 
@@ -247,9 +248,8 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
         return figure.error();
     if (auto colors = checkPlotColors(session.colors); !colors)
         return colors.error();
-    if (!parser.isSet(run.dpi))
-        return int(kFigureDpi);
-    return checkResolution("--dpi", parser.value(run.dpi).toStdString(), *figure);
+    const auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
+    return exportResolution(imageFormatForPath(parser.value(run.output).toStdString()), given, *figure);
 }
 
 // The options of this run again, each as --name=value, for the processes that draw a share of

@@ -121,12 +121,15 @@ TEST_F(FileBytesStream, ReadsWholeOrRefusesBeyondTheLimit)
             FileBytes read;
             std::string error;
             bool ok = false;
-            if (throughPipe) {
+            const auto outcome = [&]() -> Result<void, std::string> {
+                if (!throughPipe)
+                    return read.load(file, c.limit);
                 Pipe pipe(bytes);
-                ok = read.read(pipe.readEnd(), c.limit, &error);
-            } else {
-                ok = read.load(file, c.limit, &error);
-            }
+                return read.read(pipe.readEnd(), c.limit);
+            }();
+            ok = outcome.ok();
+            if (!ok)
+                error = outcome.error();
             ASSERT_EQ(ok, c.ok) << (throughPipe ? "pipe: " : "file: ") << error;
             if (ok)
                 EXPECT_TRUE(read.bytes() == bytes);
@@ -144,11 +147,10 @@ TEST_F(FileBytesStream, DashReadsStandardInput)
     ASSERT_GE(savedInput, 0);
     ASSERT_EQ(::dup2(pipe.readEnd(), STDIN_FILENO), STDIN_FILENO);
     FileBytes read;
-    std::string error;
-    const bool ok = read.load("-", 1 << 20, &error);
+    const auto loaded = read.load("-", 1 << 20);
     ::dup2(savedInput, STDIN_FILENO);
     ::close(savedInput);
-    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_TRUE(read.bytes() == bytes);
     EXPECT_EQ(shownFileName("-"), "standard input");
 }
@@ -174,9 +176,9 @@ TEST(FileBytes, RefusesNamesThatAreNotRegularFiles)
     ::alarm(20);  // a blocking open ends the run rather than hanging it
     for (const Case& c : cases) {
         FileBytes read;
-        std::string error;
-        EXPECT_FALSE(read.load(c.path, 1 << 20, &error)) << c.path;
-        EXPECT_EQ(error, c.reason) << c.path;
+        const auto loaded = read.load(c.path, 1 << 20);
+        ASSERT_FALSE(loaded) << c.path;
+        EXPECT_EQ(loaded.error(), c.reason) << c.path;
         EXPECT_TRUE(read.bytes().empty());
     }
     ::alarm(0);
