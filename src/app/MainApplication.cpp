@@ -1,21 +1,17 @@
 #include "app/MainApplication.h"
 
-#include "base/ColorText.h"
 #include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
 #include "app/WindowCommand.h"
+#include "base/ColorText.h"
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
-#include "pattern/PatternFile.h"
-#include "widgets/WindowGrid.h"
-#include "widgets/WindowLook.h"
-#include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/FontResolver.h"
-#include "session/InputChecks.h"
-#include "plotarea/NavigationToolbar.h"
+#include "plotarea/PlotArea.h"
+#include "session/ExportPlan.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
@@ -30,8 +26,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -43,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace velquin {
@@ -135,6 +130,8 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
     std::tie(screenheight, screenwidth) = app->screen_dim();
     session_.settings = GraphSettings::forScreen(screenwidth, screenheight);
 
+    plotArea_ = new PlotArea(grid_, kFigureCell, kToolbarCell, this);
+    connect(plotArea_, &PlotArea::saveRequested, this, &MainApplication::saveShownView);
     watcher_ = new PatternWatcher(this, {}, clock);
     buildMenus();
     outer->setMenuBar(menuBar_);
@@ -327,53 +324,11 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
 
 void MainApplication::placeFigure(FigureModel model, ViewAfter view)
 {
-    QWidget* host = grid_->parentWidget();
     const QString standIn = fontStandIn(model.settings.font_family);
     fontNote_ = standIn.isEmpty() ? QString()
                                   : tr("%1 is not installed; drawn in %2")
                                         .arg(QString::fromStdString(model.settings.font_family), standIn);
-
-    auto* canvas = new FigureCanvas(host);
-    buildFigure(std::move(model), *canvas);
-    canvas->replot();
-
-    auto* frame = new QFrame(host);
-    frame->setAutoFillBackground(true);
-    frame->setPalette(QApplication::palette());
-    auto* frameLayout = new QHBoxLayout(frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    auto* toolbar = new NavigationToolbar(canvas, frame);
-    frameLayout->addWidget(toolbar);
-    connect(toolbar, &NavigationToolbar::saveRequested, this, &MainApplication::saveShownView);
-    if (view == ViewAfter::Kept && toolbar_)
-        toolbar->continueNavigation(toolbar_->navigation());
-
-    QWidget* focused = QApplication::focusWidget();
-    const auto inside = [focused](QWidget* area) { return area && focused && (area == focused || area->isAncestorOf(focused)); };
-    const bool focusInPlotArea = inside(canvas_) || inside(toolbar_frame);
-
-    // The new canvas and toolbar take the place of the old ones, which are released.
-    std::unique_ptr<QWidget> oldCanvasSlot, oldToolbarSlot;
-    if (canvas_) {
-        removeFromGrid(grid_, canvas_);
-        oldCanvasSlot.reset(canvas_->parentWidget());
-    }
-    if (toolbar_frame) {
-        removeFromGrid(grid_, toolbar_frame);
-        oldToolbarSlot.reset(toolbar_frame->parentWidget());
-    }
-    canvas_ = canvas;
-    toolbar_frame = frame;
-    toolbar_ = toolbar;
-    placeOnGrid(grid_, canvas_, kFigureCell);
-    placeOnGrid(grid_, toolbar_frame, kToolbarCell);
-    // Focus in the plot area moves to the new canvas, shown by now, before the old one goes:
-    // otherwise it would pass on to the next field in the tab order and select its text, and
-    // the next key typed would replace it.
-    if (focusInPlotArea)
-        canvas_->setFocus(Qt::OtherFocusReason);
-    oldCanvasSlot.reset();
-    oldToolbarSlot.reset();
+    plotArea_->show(std::move(model), view == ViewAfter::Kept ? PlotArea::View::Kept : PlotArea::View::Fresh);
     status_->showMessage(fontNote_);
 }
 
@@ -480,7 +435,7 @@ QString MainApplication::loadedPatternPath() const
 
 void MainApplication::reloadWhenNoDialogIsOpen()
 {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (!PlotArea::mayReplaceNow()) {
         pendingReload_->start();
         return;
     }
@@ -566,7 +521,7 @@ QString MainApplication::askImagePath()
 bool MainApplication::writeImage(const QString& chosen)
 {
     const QString path = imagePathWithExtension(chosen);
-    if (auto written = exportFigure(*canvas_, path); !written) {
+    if (auto written = exportFigure(*canvas(), path); !written) {
         report(tr("Not saved: %1").arg(written.error()));
         return false;
     }
@@ -619,7 +574,7 @@ void MainApplication::export_figure()
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
     if (!draw(Session::Trigger::Save))
         return;
-    if (auto written = exportFigure(*canvas_, target->path, target->dpi); !written) {
+    if (auto written = exportFigure(*canvas(), target->path, target->dpi); !written) {
         report(tr("Not exported: %1").arg(written.error()));
         return;
     }

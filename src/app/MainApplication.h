@@ -2,6 +2,7 @@
 
 #include "app/EntryItem.h"
 #include "app/FullScreenApp.h"
+#include "plotarea/PlotArea.h"
 #include "base/Clock.h"
 #include "session/Session.h"
 
@@ -83,9 +84,9 @@ public:
     QStatusBar* statusBar() const { return status_; }
     QMenuBar* menuBar() const { return menuBar_; }
     QGridLayout* grid() const { return grid_; }
-    FigureCanvas* canvas() const { return canvas_; }
-    NavigationToolbar* toolbar() const { return toolbar_; }
-    QFrame* toolbarFrame() const { return toolbar_frame; }
+    FigureCanvas* canvas() const { return plotArea_->canvas(); }
+    NavigationToolbar* toolbar() const { return plotArea_->toolbar(); }
+    QFrame* toolbarFrame() const { return plotArea_->toolbarFrame(); }
     // File > Reload When File Changes, and what follows the loaded pattern's file for it.
     QAction* reloadAction() const { return reloadAction_; }
     PatternWatcher* patternWatcher() const { return watcher_; }
@@ -167,9 +168,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QStatusBar* status_ = nullptr;
-    FigureCanvas* canvas_ = nullptr;
-    QFrame* toolbar_frame = nullptr;
-    NavigationToolbar* toolbar_ = nullptr;
+    PlotArea* plotArea_ = nullptr;
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
     RecentMenu* recentMenu_ = nullptr;

@@ -52,6 +52,12 @@ void removeFromGrid(QGridLayout* grid, QWidget* widget)
     }
 }
 
+void destroyPlaced(QWidget* widget)
+{
+    QWidget* slot = slotOf(widget);
+    delete (slot ? slot : widget);
+}
+
 bool isOnGrid(QGridLayout* grid, QWidget* widget)
 {
     QWidget* slot = slotOf(widget);

@@ -35,6 +35,10 @@ void placeOnGrid(QGridLayout* grid, QWidget* widget, const GridCell& cell);
 // Takes a placed widget off its grid without destroying it; placeOnGrid puts it back.
 void removeFromGrid(QGridLayout* grid, QWidget* widget);
 
+// Destroys a widget placed on a grid, with what the grid added around it; taken off first
+// (removeFromGrid) or not.
+void destroyPlaced(QWidget* widget);
+
 // True when the widget is currently placed on the grid.
 bool isOnGrid(QGridLayout* grid, QWidget* widget);
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "figure/FigureModel.h"
+#include "widgets/GridPlacement.h"
+
+#include <QObject>
+
+class QFrame;
+class QGridLayout;
+
+namespace velquin {
+
+class FigureCanvas;
+class NavigationToolbar;
+
+// The plot area of the main window: the figure's canvas and the navigation toolbar in its frame
+// below it, each in its cell of the window's grid. It owns both and replaces them with each new
+// figure, carrying the user's navigation over when asked.
+class PlotArea : public QObject {
+    Q_OBJECT
+public:
+    PlotArea(QGridLayout* grid, const GridCell& canvasCell, const GridCell& toolbarCell, QObject* parent);
+
+    // Whether the new figure shows its own view, or keeps where the user navigated with the
+    // toolbar (a reload of the file).
+    enum class View { Fresh, Kept };
+
+    // Puts a figure in place of the shown one. The keyboard focus, when it was in the plot area,
+    // goes to the new canvas.
+    void show(FigureModel model, View view);
+
+    // Nothing is replaced while a dialog or menu runs its own event loop: that loop may be using
+    // the canvas or the toolbar.
+    static bool mayReplaceNow();
+
+    FigureCanvas* canvas() const { return canvas_; }
+    NavigationToolbar* toolbar() const { return toolbar_; }
+    QFrame* toolbarFrame() const { return frame_; }
+
+signals:
+    // The toolbar's save button.
+    void saveRequested();
+
+private:
+    QGridLayout* grid_;
+    GridCell canvasCell_;
+    GridCell toolbarCell_;
+    FigureCanvas* canvas_ = nullptr;
+    QFrame* frame_ = nullptr;
+    NavigationToolbar* toolbar_ = nullptr;
+};
+
+}  // namespace velquin
