@@ -9,10 +9,8 @@ trap cleanup EXIT
 # velquin_windows: the ids of the shown windows titled "Velquin", one a line, sorted.
 velquin_windows() { xdotool search --onlyvisible --name '^Velquin$' 2>/dev/null | sort || true; }
 
-start_xvfb
-start_program "$program"
-main=$(wait_window Velquin)
-expect_geometry "$main" "1533x861+0+0"
+start_session "$program"
+main=$MAIN_WINDOW
 sleep 1
 
 # Edit > Edit Graph, then Edit > Edit Colors: the Edit menu's first and second entries. A tool

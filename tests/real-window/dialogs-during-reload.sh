@@ -6,36 +6,25 @@
 # images asked for.
 set -euo pipefail
 program=$(realpath "${1:?usage: dialogs-during-reload.sh VELQUIN}")
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xvfb-session.sh"
+. "$(dirname "$0")/xvfb-session.sh"
 trap cleanup EXIT
 
-start_xvfb
-start_program "$program"
-win=$(wait_window Velquin)
-expect_geometry "$win" "1533x861+0+0"
-example="$here/../../examples/example-two-phases.txt"
-pattern="$WORKDIR/pattern.txt"
-cp "$example" "$pattern"
+start_session "$program"
+copy_example
 
-plot_area=900x500+400+80
-alive() { kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended $1"; }; }
 # Each replacement alternates between the whole example and its part below 50 degrees.
 round=0
 replace_pattern() {
   round=$((round + 1))
   if [ $((round % 2)) = 1 ]; then
-    awk 'NR == 1 || $1 < 50' "$example" >"$pattern.new"
+    awk 'NR == 1 || $1 < 50' "$EXAMPLE" >"$PATTERN.new"
   else
-    cp "$example" "$pattern.new"
+    cp "$EXAMPLE" "$PATTERN.new"
   fi
-  mv "$pattern.new" "$pattern"
+  mv "$PATTERN.new" "$PATTERN"
 }
 
-shot "$plot_area" "$WORKDIR/empty.png"
-open_pattern "$pattern"
-xdotool mousemove 150 700
-wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
+open_pattern_drawn "$WORKDIR/shown.png"
 
 # with_dialog NAME X Y TITLE CLOSING...: clicks at X,Y, waits for the dialog TITLE, replaces the
 # file, checks that nothing was redrawn under the dialog, then closes it with the keys or the
@@ -49,7 +38,7 @@ with_dialog() {
   sleep 0.3
   replace_pattern
   sleep 2  # well past the watcher's settle time
-  alive "with the $name dialog open"
+  expect_running "with the $name dialog open"
   xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || fail "the $name dialog closed by itself"
   if [ "$1" = type ]; then
     xdotool type --delay 5 "$2"
@@ -57,8 +46,8 @@ with_dialog() {
   else
     xdotool key "$@"
   fi
-  wait_change "$plot_area" "$WORKDIR/before.png" "$WORKDIR/shown.png" "the new pattern was not shown after the $name dialog"
-  alive "after the $name dialog"
+  wait_change "$PLOT_AREA" "$WORKDIR/before.png" "$WORKDIR/shown.png" "the new pattern was not shown after the $name dialog"
+  expect_running "after the $name dialog"
 }
 
 # The toolbar under the plot: figure margins, then save the shown view.
@@ -69,7 +58,7 @@ with_dialog Upload 184 75 "Open File" Escape
 with_dialog "colour chooser" 89 352 "Choose color" Escape
 
 for image in view.png plot.png; do
-  size=$(identify -format '%wx%h' "$WORKDIR/$image" 2>/dev/null || true)
+  size=$(image_size "$WORKDIR/$image")
   [ "$size" = "1000x600" ] || fail "$image is '$size', expected a 1000x600 image"
 done
 exit_through_menu

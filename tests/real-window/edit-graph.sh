@@ -7,9 +7,6 @@ program=$(realpath "${1:?usage: edit-graph.sh VELQUIN}")
 . "$(dirname "$0")/xvfb-session.sh"
 trap cleanup EXIT
 
-# The figure's place on the 1536x864 screen: the canvas right of the fields.
-PLOT_REGION=1000x600+369+53
-
 # tool_window: prints the id of the visible window titled "Velquin" other than the main one, or
 # nothing. It opens 400 high and at least 600 wide (wider where the font needs it).
 tool_window() {
@@ -32,10 +29,8 @@ differing() {
   echo "${n%%.*}"
 }
 
-start_xvfb
-start_program "$program"
-main=$(wait_window Velquin)
-expect_geometry "$main" "1533x861+0+0"
+start_session "$program"
+main=$MAIN_WINDOW
 sleep 1
 import -display "$DISPLAY" -window root "$WORKDIR/before.png"
 
@@ -80,7 +75,7 @@ done
 [ -z "$(tool_window)" ] || fail "Close left the Edit Graph window open"
 sleep 1
 import -display "$DISPLAY" -window root "$WORKDIR/after.png"
-changed=$(differing "$WORKDIR/before.png" "$WORKDIR/after.png" "$PLOT_REGION")
+changed=$(differing "$WORKDIR/before.png" "$WORKDIR/after.png" "$FIGURE_AREA")
 [ "$changed" -gt 300 ] || fail "the figure did not change after Close ($changed pixels differ)"
 
 # File > Exit.

@@ -4,30 +4,19 @@
 # writes the figure at the resolution offered.
 set -euo pipefail
 program=$(realpath "${1:?usage: export-overwrite.sh VELQUIN}")
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/xvfb-session.sh"
+. "$(dirname "$0")/xvfb-session.sh"
 trap cleanup EXIT
 
-start_xvfb
-start_program "$program"
-win=$(wait_window Velquin)
-expect_geometry "$win" "1533x861+0+0"
-cp "$here/../../examples/example-two-phases.txt" "$WORKDIR/pattern.txt"
+start_session "$program"
+copy_example
 figure="$WORKDIR/pattern.png"
 printf 'an earlier figure, not to be lost\n' >"$figure"
 cp "$figure" "$WORKDIR/earlier"
-
-plot_area=900x500+400+80
-shot "$plot_area" "$WORKDIR/empty.png"
-open_pattern "$WORKDIR/pattern.txt"
-xdotool mousemove 150 700
-wait_change "$plot_area" "$WORKDIR/empty.png" "$WORKDIR/shown.png" "the pattern was not drawn"
+open_pattern_drawn "$WORKDIR/shown.png"
 
 # export_offered: File > Export Figure… (the fifth entry), then Export with what it offers.
 export_offered() {
-  xdotool mousemove 18 9 click 1
-  sleep 0.5
-  xdotool key Down Down Down Down Down Return
+  file_menu Down Down Down Down Down Return
   wait_window "Export Figure" >/dev/null
   sleep 0.5
   xdotool key Return
@@ -47,7 +36,7 @@ answer() {
 export_offered
 answer Return  # No is what Return answers
 sleep 1
-kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended"; }
+expect_running
 cmp -s "$figure" "$WORKDIR/earlier" || fail "answering No changed $figure"
 xdotool search --onlyvisible --name "^Export Figure\$" >/dev/null 2>&1 && fail "the export dialog is still open"
 
@@ -58,7 +47,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 sleep 0.5
-size=$(identify -format '%wx%h' "$figure" 2>/dev/null || true)
+size=$(image_size "$figure")
 [ "$size" = "3000x1800" ] || { cat "$WORKDIR/program.log" >&2; fail "after Yes the file is '$size', expected a 3000x1800 image"; }
 
 exit_through_menu

@@ -6,10 +6,8 @@ program=$(realpath "${1:?usage: main-window.sh VELQUIN}")
 . "$(dirname "$0")/xvfb-session.sh"
 trap cleanup EXIT
 
-start_xvfb
-start_program "$program"
-win=$(wait_window Velquin)
-expect_geometry "$win" "1533x861+0+0"
+start_session "$program"
+win=$MAIN_WINDOW
 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key Escape

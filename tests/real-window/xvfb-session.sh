@@ -1,6 +1,6 @@
 # Shared by the real-window tests: a private Xvfb at 1536x864 and helpers to drive the program.
-# Source it; it defines start_xvfb, start_program, wait_window, geometry, cleanup and the
-# helpers below them.
+# Source it; it defines start_xvfb, start_program, start_session, wait_window, geometry, cleanup
+# and the helpers below them.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -36,6 +36,47 @@ start_program() {
   WORKDIR=${WORKDIR:-$(mktemp -d)}
   (cd "$WORKDIR" && XDG_CONFIG_HOME="$WORKDIR/config" QT_QPA_PLATFORM=xcb exec "$@" >"$WORKDIR/program.log" 2>&1) &
   PROGRAM_PID=$!
+}
+
+# start_main_window PROGRAM [ARGUMENTS...]: start_program, then waits for the main window and for
+# it to fill the screen; MAIN_WINDOW is its id. Every click and screenshot of the tests is placed
+# for that window.
+start_main_window() {
+  start_program "$@"
+  MAIN_WINDOW=$(wait_window Velquin)
+  expect_geometry "$MAIN_WINDOW" "1533x861+0+0"
+}
+
+# start_session PROGRAM [ARGUMENTS...]: the server, then the program, as most tests begin.
+start_session() {
+  start_xvfb
+  start_main_window "$@"
+}
+
+# The example pattern of the source tree. copy_example puts a copy at PATTERN, in WORKDIR (made if
+# no program made it yet, so that a program started afterwards can be given the file), for the
+# test to open and rewrite without touching the original.
+EXAMPLE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)/example-two-phases.txt
+copy_example() {
+  WORKDIR=${WORKDIR:-$(mktemp -d)}
+  PATTERN="$WORKDIR/pattern.txt"
+  cp "$EXAMPLE" "$PATTERN"
+}
+
+# expect_running [WHEN]: the program must still run; otherwise its output and a failure.
+expect_running() {
+  kill -0 "$PROGRAM_PID" 2>/dev/null || { cat "$WORKDIR/program.log" >&2; fail "the program ended${1:+ $1}"; }
+}
+
+# wait_log REGEX WHY: waits up to 30 s for a line of the program's output to match the extended
+# regular expression; fails with WHY otherwise.
+wait_log() {
+  for _ in $(seq 1 150); do
+    grep -Eq "$1" "$WORKDIR/program.log" && return 0
+    sleep 0.2
+  done
+  cat "$WORKDIR/program.log" >&2
+  fail "$2"
 }
 
 # wait_window TITLE: prints the id of the first visible window with exactly that title.
@@ -85,22 +126,30 @@ cleanup() {
   [ -n "${WORKDIR:-}" ] && rm -rf "$WORKDIR"
 }
 
-# open_pattern PATH: File > Open File (the second entry), then the path typed into the dialog.
-open_pattern() {
+# file_menu KEYS...: opens the File menu of the main window and presses the keys in it.
+file_menu() {
   xdotool mousemove 18 9 click 1
   sleep 0.5
-  xdotool key Down Down Return
-  wait_window "Open File" >/dev/null
+  xdotool key "$@"
+}
+
+# answer_dialog TITLE TEXT: waits for the dialog, types the text (a path) and presses Return.
+answer_dialog() {
+  wait_window "$1" >/dev/null
   sleep 0.5
-  xdotool type --delay 5 "$1"
+  xdotool type --delay 5 "$2"
   xdotool key Return
+}
+
+# open_pattern PATH: File > Open File (the second entry), then the path typed into the dialog.
+open_pattern() {
+  file_menu Down Down Return
+  answer_dialog "Open File" "$1"
 }
 
 # exit_through_menu: File > Exit (the menu's last entry); the program must end with status 0.
 exit_through_menu() {
-  xdotool mousemove 18 9 click 1
-  sleep 0.5
-  xdotool key Up Return
+  file_menu Up Return
   wait_exit "File > Exit did not end the program"
 }
 
@@ -165,7 +214,7 @@ wait_exit() {
 shot() { import -display "$DISPLAY" -window root -crop "$1" +repage "$2"; }
 # differing A B: prints how many pixels differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-# wait_change AREA REFERENCE OUT: waits until AREA differs from REFERENCE; OUT is the new look.
+# wait_change AREA REFERENCE OUT WHY: waits until AREA differs from REFERENCE; OUT is the new look.
 wait_change() {
   for _ in $(seq 1 150); do
     shot "$1" "$3"
@@ -175,4 +224,28 @@ wait_change() {
   cat "$WORKDIR/program.log" >&2
   fail "$4"
 }
+
+# The 1000x600 figure of the screen-filling window (the canvas right of the fields), and an area
+# inside it clear of the axes' labels.
+FIGURE_AREA=1000x600+369+53
+PLOT_AREA=900x500+400+80
+
+# open_pattern_drawn OUT: File > Open File with PATTERN, then waits until PLOT_AREA shows it; OUT
+# is how it looks. Once the dialog is answered the pointer goes off the plot and the menu bar, so
+# that only the program changes what the screenshots see.
+open_pattern_drawn() {
+  shot "$PLOT_AREA" "$WORKDIR/empty.png"
+  open_pattern "$PATTERN"
+  xdotool mousemove 150 700
+  wait_change "$PLOT_AREA" "$WORKDIR/empty.png" "$1" "the pattern was not drawn"
+}
+
+# red_pixels IMAGE: how many pixels are about the calculated curve's red.
+red_pixels() {
+  convert "$1" -fuzz 20% -fill white +opaque '#ff0000' -fill black -opaque '#ff0000' -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# image_size FILE: prints WIDTHxHEIGHT of the image, or nothing where there is none.
+image_size() { identify -format '%wx%h' "$1" 2>/dev/null || true; }
 
