@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velquin needs to build, run and test.
+# Installs the Debian packages Velquin needs to build, run and test, or only the packages named
+# as arguments (e.g. `scripts/install-deps.sh clang-format`).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -13,6 +14,9 @@ packages=(
   python3
   desktop-file-utils appstream
 )
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
