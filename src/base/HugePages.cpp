@@ -16,7 +16,8 @@ void adviseHugePages(void* data, std::size_t bytes)
     const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
     if (data != nullptr && last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a refusal only costs speed
+        // A refusal only costs speed. The aligned start is an address within the buffer.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // NOLINT(performance-no-int-to-ptr)
 #else
     (void)data;
     (void)bytes;

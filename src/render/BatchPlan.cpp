@@ -63,7 +63,7 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
     return jobs;
 }
 
-QString findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output)
+Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output)
 {
     QHash<QString, QString> inputs;  // file -> the input as given
     for (const BatchJob& job : jobs)

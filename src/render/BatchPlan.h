@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "render/OutputTemplate.h"
 
 #include <QStringList>
@@ -19,11 +20,10 @@ struct BatchJob {
 std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate& output);
 
 // Two jobs that would write one file, or a job that would write over an input of the batch:
-// the message naming them and the fields of `output` that would tell them apart, or an empty
-// string when there is no clash. Names are compared as the files they reach: existing files by
-// device and inode (so a link to an input is that input), others through "..", "." and links
-// of existing folders.
-QString findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output);
+// refused with the message naming them and the fields of `output` that would tell them apart.
+// Names are compared as the files they reach: existing files by device and inode (so a link to
+// an input is that input), others through "..", "." and links of existing folders.
+Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output);
 
 // Outputs that cannot be written as named, one message each: a folder that does not exist or is
 // a file (named once however many outputs it would hold), a name that is no image type, and an

@@ -332,8 +332,8 @@ int runRenderCommand(const QStringList& arguments)
     }
 
     const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate);
-    if (const QString clash = findClash(batch, *outputTemplate); !clash.isEmpty()) {
-        printError(clash + QLatin1String("; nothing written"));
+    if (const auto clash = findClash(batch, *outputTemplate); !clash) {
+        printError(clash.error() + QLatin1String("; nothing written"));
         return kUsage;
     }
     if (const QStringList unwritable = unwritableOutputs(batch); !unwritable.isEmpty()) {

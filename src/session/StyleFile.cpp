@@ -92,7 +92,8 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
                 return atLine(name, lineNumber, quoted(key) + " stands before any [graph] or [colors] section");
             continue;  // inside an unknown section, already reported
         }
-        const std::string qualified = section + "." + key;
+        std::string qualified = section;
+        qualified.append(".").append(key);
         if (auto [it, fresh] = seen.emplace(qualified, lineNumber); !fresh)
             return atLine(name, lineNumber,
                           shownText(key) + " is given twice (first on line " + std::to_string(it->second) + ")");
