@@ -22,10 +22,10 @@ using namespace velquin::test;
 
 TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
+    const QTemporaryDir& dir = f.dir;
     w.session().colors.color_code_residual = "#00a0a0";
     f.dialogs->saveAnswers = {dir.filePath("paper")};
     w.save_style();
@@ -120,10 +120,9 @@ TEST(FigureSeries, AReloadKeepsTheViewModeHistoryAndFocus)
 
 TEST(FigureSeries, ReturnInARangeOrNameFieldReplots)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(100);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(100))));
     struct Case {
         EntryItem* item;
         const char* text;
@@ -169,10 +168,10 @@ TEST(FigureSeries, TheStatusBarNamesAFontStandInAndTheReadOutClearsOnLeaving)
 
 TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
+    const QTemporaryDir& dir = f.dir;
     w.maxAngle->set_name("60");  // typed, not yet applied: the export draws with it, as Save Plot does
     QPointer<FigureCanvas> before = w.canvas();
 

@@ -78,10 +78,10 @@ TEST(ReplacingAFile, EachCommandAsksAboutTheFileItWritesAndNoKeepsIt)
 
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
-        MainWindowFixture f;
+        LoadedWindowFixture f(200);
+        ASSERT_TRUE(f.loaded);
         MainApplication& w = *f.window;
-        QTemporaryDir dir;
-        ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+        const QTemporaryDir& dir = f.dir;
         const QString target = dir.filePath(c.written);
         const QByteArray old = "old bytes, not to be lost";
         writeFile(dir, c.written, old);
@@ -262,10 +262,10 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
 
 TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(200);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    const QTemporaryDir& dir = f.dir;
     const QPointer<FigureCanvas> shown = w.canvas();
     w.minAngle->set_name("abc");
     f.dialogs->openAnswers = {writeFile(dir, "paper.ini", "[graph]\nfigure_width = 7\nglow = 1\n")};

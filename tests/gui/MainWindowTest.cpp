@@ -143,10 +143,9 @@ TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
 
 TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(50);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
     for (auto* item : {w.compound.get(), w.minAngle.get(), w.maxAngle.get(), w.minIntensity.get(), w.maxIntensity.get()})
         item->set_name("12");
     w.clear();
@@ -164,10 +163,9 @@ TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
 
 TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(400);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(400))));
     f.dialogs->colorAnswers = {QString("#123456"), std::nullopt};
     w.choose_color();
     EXPECT_EQ(f.dialogs->titles.last(), "Choose color");
@@ -280,10 +278,10 @@ TEST(WindowLook, IconFromTheWorkingDirectoryOrBuiltIn)
 
 TEST(MainWindow, ToolbarReadoutMarginsAndSavingTheShownView)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(200);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    const QTemporaryDir& dir = f.dir;
     FigureCanvas* canvas = w.canvas();
     NavigationToolbar* bar = w.toolbar();
 

@@ -78,10 +78,9 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
 
 TEST(PatternPlot, RangesFromFieldsAndReversedAxes)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(200);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_FALSE(w.canvas()->xAxis->rangeReversed());
 
@@ -99,10 +98,9 @@ TEST(PatternPlot, RangesFromFieldsAndReversedAxes)
 
 TEST(PatternPlot, LegendShowsTheCompoundAwayFromTheData)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
     w.compound->set_name("La$_2$O$_3$");
     w.replot_graph();
     QCPLegend* legend = w.canvas()->legend;
@@ -168,10 +166,9 @@ TEST(PatternPlot, ReplotNeedsTwoPointsToolWindowsDrawOne)
 
 TEST(PatternPlot, RefusedRangeKeepsTheFigure)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(50);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
     QPointer<FigureCanvas> shown = w.canvas();
     for (const char* text : {"inf", "nan", "abc", " "}) {
         w.maxAngle->set_name(text);
@@ -183,10 +180,9 @@ TEST(PatternPlot, RefusedRangeKeepsTheFigure)
 
 TEST(PatternPlot, SameInputsGiveTheSameImage)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(500);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(500))));
     const QImage first = renderCanvas(w);
     w.replot_graph();
     EXPECT_EQ(renderCanvas(w), first);
@@ -194,10 +190,10 @@ TEST(PatternPlot, SameInputsGiveTheSameImage)
 
 TEST(SavePlot, WritesEachFormatAtTheFigureSize)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(300))));
+    const QTemporaryDir& dir = f.dir;
     struct Case {
         QString name;
         QString written;
@@ -251,10 +247,10 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
 
 TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(100);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(100))));
+    const QTemporaryDir& dir = f.dir;
     QPointer<FigureCanvas> shown = w.canvas();
     w.save();  // cancelled
     EXPECT_EQ(w.canvas(), shown);

@@ -64,6 +64,11 @@ std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& s
     return std::nullopt;
 }
 
+LoadedWindowFixture::LoadedWindowFixture(int points)
+    : pattern(writeFile(dir, QStringLiteral("p.txt"), samplePattern(points))), loaded(window->loadFile(pattern))
+{
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);

@@ -54,6 +54,15 @@ struct MainWindowFixture {
     std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(dialogs);
 };
 
+// The same window with samplePattern(points) loaded from dir/p.txt, as Upload loads it; check
+// `loaded` first.
+struct LoadedWindowFixture : MainWindowFixture {
+    explicit LoadedWindowFixture(int points);
+    QTemporaryDir dir;
+    QString pattern;
+    bool loaded = false;
+};
+
 // Writes text to a file in dir and returns its path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 

@@ -255,10 +255,9 @@ TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
 
 TEST(EditGraph, CloseWithARefusedValueKeepsTheWindowAndTheFigure)
 {
-    MainWindowFixture f;
+    LoadedWindowFixture f(50);
+    ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.Top;
     QPointer<FigureCanvas> shown = w.canvas();
