@@ -6,19 +6,19 @@
 // (three phases, seed 7) into DIR, or $VELQUIN_BENCH_DATA, or the build's bench-data folder,
 // and reused afterwards.
 
-#include "pattern/PatternReader.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "figure/FigureModel.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
+#include "pattern/PatternReader.h"
 #include "session/Session.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -193,15 +193,23 @@ void BM_PanReplot(benchmark::State& state)
 // disturbs far less than wall time; both land in the JSON output. Qt may encode and convert
 // images on pool threads, so the render counts the whole process's CPU time.
 BENCHMARK(BM_ReadPattern)
-    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->UseRealTime()
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndRenderPng)
-    ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
-    ->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PanReplot)
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(50)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanReplot)->Arg(1'000'000)->Iterations(50)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velquin
@@ -230,7 +238,8 @@ int main(int argc, char** argv)
     argc = kept;
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    velquin::gDataDir = dataDir.empty() ? std::filesystem::path(VELQUIN_BENCH_DATA_DEFAULT) : std::filesystem::path(dataDir);
+    velquin::gDataDir = dataDir.empty() ? std::filesystem::path(VELQUIN_BENCH_DATA_DEFAULT)
+                                        : std::filesystem::path(dataDir);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+
 #include <sys/resource.h>
 #include <unistd.h>
 

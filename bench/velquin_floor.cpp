@@ -4,9 +4,9 @@
 //
 //   velquin_floor PATTERN -o OUT.png
 
+#include "figure/GraphSettings.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
-#include "figure/GraphSettings.h"
 #include "render/OffscreenProcess.h"
 #include "session/InputChecks.h"
 

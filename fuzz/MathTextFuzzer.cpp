@@ -47,15 +47,15 @@ bool isValidUtf8(std::string_view text)
                 return false;
             codePoint = (codePoint << 6) | (byte & 0x3F);
         }
-        if ((length == 3 && codePoint < 0x800) || (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF))
-            || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        if ((length == 3 && codePoint < 0x800) || (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)) ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
             return false;
         i += length;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(isValidUtf8(run.text));
         if (i > 0) {
             const TextRun& previous = runs[i - 1];
-            check(previous.italic != run.italic || previous.script != run.script || previous.depth != run.depth
-                  || previous.math != run.math);
+            check(previous.italic != run.italic || previous.script != run.script || previous.depth != run.depth ||
+                  previous.math != run.math);
         }
     }
     // Text outside the dollars is never altered or lost.

@@ -5,51 +5,63 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
 // The quick road of parseDecimal must give what from_chars gives.
-void checkQuickRoad(std::string_view text) {
+void checkQuickRoad(std::string_view text)
+{
     const char* const end = text.data() + text.size();
     double quick = 0.0;
-    if (velquin::detail::scanPlainDecimal(text.data(), end, quick) != end) return;
+    if (velquin::detail::scanPlainDecimal(text.data(), end, quick) != end)
+        return;
     const char* begin = text.data();
     const bool negative = *begin == '-';
-    if (*begin == '-' || *begin == '+') ++begin;
+    if (*begin == '-' || *begin == '+')
+        ++begin;
     double expected = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, end, expected);
     check(ec == std::errc{} && ptr == end);
-    if (negative) expected = -expected;
+    if (negative)
+        expected = -expected;
     check(std::memcmp(&quick, &expected, sizeof quick) == 0);
 }
 
-void checkNumbers(std::string_view text) {
+void checkNumbers(std::string_view text)
+{
     const auto decimal = velquin::parseDecimal(text);
     const auto integer = velquin::parseInteger(text);
     const auto finite = velquin::parseFiniteField(text);
     // An integer is a decimal of the same value.
-    if (integer) check(decimal && *decimal == static_cast<double>(*integer));
-    if (finite) check(std::isfinite(*finite));
-    if (decimal && std::isfinite(*decimal)) check(finite && *finite == *decimal);
+    if (integer)
+        check(decimal && *decimal == static_cast<double>(*integer));
+    if (finite)
+        check(std::isfinite(*finite));
+    if (decimal && std::isfinite(*decimal))
+        check(finite && *finite == *decimal);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (size <= 64) {
         checkNumbers(bytes);
-        if (size > 0) checkQuickRoad(bytes);
+        if (size > 0)
+            checkQuickRoad(bytes);
     }
 
     const velquin::PatternReadResult result = velquin::readPattern(bytes);
@@ -75,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // is at most 41 characters of up to 4 bytes each.
         const std::string message = e.message();
         check(message.size() < 300);
-        for (const char c : message) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+        for (const char c : message)
+            check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }
     return 0;
 }

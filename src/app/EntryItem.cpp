@@ -67,7 +67,8 @@ void EntryItem::set_entry()
 void EntryItem::set_label(int padx_label, int pady_label, int ipadx_label)
 {
     placeOnGrid(grid_, label,
-                {options.row, options.column - 1, options.columnspan, 1, Pad(padx_label), Pad(pady_label), ipadx_label});
+                {options.row, options.column - 1, options.columnspan, 1, Pad(padx_label), Pad(pady_label),
+                 ipadx_label});
     // Created after the entry, the caption lies above it where their spans overlap.
     if (QWidget* slot = label->parentWidget())
         slot->raise();

@@ -206,14 +206,19 @@ void MainApplication::buildRecentMenu(QMenu* file)
     connect(recentMenu_, &RecentMenu::styleChosen, this, &MainApplication::loadStyleFile);
     connect(recentMenu_, &RecentMenu::goneChosen, this, [this](const QString& path) {
         report(tr("%1 no longer exists; removed from Open Recent")
-                   .arg(QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kMaxShownPathChars))));
+                   .arg(QString::fromStdString(
+                       shownText(QDir::toNativeSeparators(path).toStdString(), kMaxShownPathChars))));
     });
 }
 
 void MainApplication::buildFields()
 {
     filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
-                                           EntryItem::Options{.row = 1, .column = 3, .padx = 100, .columnspan = 3, .ipadx = 80});
+                                           EntryItem::Options{.row = 1,
+                                                              .column = 3,
+                                                              .padx = 100,
+                                                              .columnspan = 3,
+                                                              .ipadx = 80});
     filename->create_EntryItem(10, 6, 30);
 
     struct Field {
@@ -223,8 +228,8 @@ void MainApplication::buildFields()
         int ipadxLabel;
     };
     const Field fields[] = {
-        {compound, tr(kCaptionCompound), 3, 20},    {minAngle, tr(kCaptionMinAngle), 4, 8},
-        {maxAngle, tr(kCaptionMaxAngle), 5, 8}, {minIntensity, tr(kCaptionMinIntensity), 6, 16},
+        {compound, tr(kCaptionCompound), 3, 20},         {minAngle, tr(kCaptionMinAngle), 4, 8},
+        {maxAngle, tr(kCaptionMaxAngle), 5, 8},          {minIntensity, tr(kCaptionMinIntensity), 6, 16},
         {maxIntensity, tr(kCaptionMaxIntensity), 7, 16},
     };
     for (const Field& f : fields) {
@@ -291,8 +296,8 @@ void MainApplication::showFieldsOfSession()
 {
     const MainFields& fields = session_.fields;
     const std::pair<EntryItem*, const std::string&> shown[] = {
-        {filename.get(), fields.filename}, {compound.get(), fields.compound},
-        {minAngle.get(), fields.minAngle}, {maxAngle.get(), fields.maxAngle},
+        {filename.get(), fields.filename},         {compound.get(), fields.compound},
+        {minAngle.get(), fields.minAngle},         {maxAngle.get(), fields.maxAngle},
         {minIntensity.get(), fields.minIntensity}, {maxIntensity.get(), fields.maxIntensity},
     };
     // A field the session left as it was keeps its cursor and undo history.
@@ -325,9 +330,10 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
 void MainApplication::placeFigure(FigureModel model, ViewAfter view)
 {
     const QString standIn = fontStandIn(model.settings.font_family);
-    fontNote_ = standIn.isEmpty() ? QString()
-                                  : tr("%1 is not installed; drawn in %2")
-                                        .arg(QString::fromStdString(model.settings.font_family), standIn);
+    fontNote_ =
+        standIn.isEmpty()
+            ? QString()
+            : tr("%1 is not installed; drawn in %2").arg(QString::fromStdString(model.settings.font_family), standIn);
     plotArea_->show(std::move(model), view == ViewAfter::Kept ? PlotArea::View::Kept : PlotArea::View::Fresh);
     status_->showMessage(fontNote_);
 }
@@ -448,9 +454,7 @@ void MainApplication::reloadChangedPattern()
     const bool resuming = std::exchange(resumePending_, false);
     Session::Reload reload = resuming ? session_.resumeFollowing() : session_.reload();
     switch (reload.kind) {
-    case Session::Reload::Kind::Ignored:
-        watcher_->fileRead();
-        return;
+    case Session::Reload::Kind::Ignored: watcher_->fileRead(); return;
     case Session::Reload::Kind::Waiting:
         watcher_->fileIncomplete();
         if (!sayFileIncomplete())
@@ -515,7 +519,8 @@ void MainApplication::replot_graph()
 QString MainApplication::askImagePath()
 {
     return dialogs_->saveFileName(
-        this, tr("Save file"), tr("PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+        this, tr("Save file"),
+        tr("PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)"));
 }
 
 bool MainApplication::writeImage(const QString& chosen)
@@ -551,9 +556,10 @@ void MainApplication::export_figure()
     }
     const FigureSettings figure = *checked;
     // Beside the pattern, named after it: a figure per pattern is the usual series.
-    const QString suggested = session_.patternPath().empty()
-                                  ? QDir::home().filePath(QStringLiteral("figure.png"))
-                                  : QFile::decodeName(QByteArray::fromStdString(figureBesidePattern(session_.patternPath())));
+    const QString suggested =
+        session_.patternPath().empty()
+            ? QDir::home().filePath(QStringLiteral("figure.png"))
+            : QFile::decodeName(QByteArray::fromStdString(figureBesidePattern(session_.patternPath())));
     // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
     const auto choice = dialogs_->exportChoice(this, suggested, [&](const ExportChoice& c) {
         auto target = exportTarget(c, suggested, figure);

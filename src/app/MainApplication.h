@@ -2,8 +2,8 @@
 
 #include "app/EntryItem.h"
 #include "app/FullScreenApp.h"
-#include "plotarea/PlotArea.h"
 #include "base/Clock.h"
+#include "plotarea/PlotArea.h"
 #include "session/Session.h"
 
 #include <QPointer>

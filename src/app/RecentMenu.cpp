@@ -32,7 +32,8 @@ QString entryPath(const QString& path, const QFontMetrics& metrics)
 QString numbered(int index, const QString& text)
 {
     const int number = index + 1;
-    const QString digits = number < 10 ? QStringLiteral("&%1").arg(number) : QStringLiteral("%1&%2").arg(number / 10).arg(number % 10);
+    const QString digits = number < 10 ? QStringLiteral("&%1").arg(number)
+                                       : QStringLiteral("%1&%2").arg(number / 10).arg(number % 10);
     return digits + QLatin1Char(' ') + text;
 }
 
@@ -74,7 +75,8 @@ void RecentMenu::addEntries(RecentStore::Kind kind, const QStringList& paths)
         if (gone)
             text = tr("%1 (no longer exists)").arg(text);
         QAction* entry = addAction(kind == RecentStore::Kind::Pattern ? numbered(i, text) : text);
-        entry->setToolTip(QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kMaxPathChars)));
+        entry->setToolTip(
+            QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kMaxPathChars)));
         connect(entry, &QAction::triggered, this, [this, kind, path] {
             if (!RecentStore::choose(kind, path))
                 emit goneChosen(path);

@@ -46,7 +46,8 @@ QString qtOptionList()
 {
     QString text = QStringLiteral("\nQt's own options, passed on to Qt:\n");
     for (const QtOption& o : kQtOptions)
-        text += QStringLiteral("  -%1%2\n").arg(QLatin1String(o.name), o.value ? QLatin1String(" ") + QLatin1String(o.value) : QString());
+        text += QStringLiteral("  -%1%2\n")
+                    .arg(QLatin1String(o.name), o.value ? QLatin1String(" ") + QLatin1String(o.value) : QString());
     return text;
 }
 
@@ -58,16 +59,16 @@ WindowStart readWindowCommand(const QStringList& arguments)
     QCommandLineParser parser;
     // Qt's options are single-dash words, such as -style.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Draws publication figures of refined powder-diffraction patterns in a window.\n\n"
-        "Given a pattern file, Velquin opens with it loaded and followed, as Upload does:\n"
-        "the figure is drawn again whenever the file is written. Given several, it opens\n"
-        "the first: the window shows one pattern at a time. A file that cannot be loaded\n"
-        "leaves the empty plot, and the status bar and stderr say why. To draw figures\n"
-        "from scripts, use velquin-render.\n\n"
-        "Qt's own options (-platform, -style, -display and others; --help-all lists them)\n"
-        "are passed on to Qt.\n\n"
-        "Exit status: 0 when the window is closed; 2 on a usage error."));
+    parser.setApplicationDescription(
+        QStringLiteral("Draws publication figures of refined powder-diffraction patterns in a window.\n\n"
+                       "Given a pattern file, Velquin opens with it loaded and followed, as Upload does:\n"
+                       "the figure is drawn again whenever the file is written. Given several, it opens\n"
+                       "the first: the window shows one pattern at a time. A file that cannot be loaded\n"
+                       "leaves the empty plot, and the status bar and stderr say why. To draw figures\n"
+                       "from scripts, use velquin-render.\n\n"
+                       "Qt's own options (-platform, -style, -display and others; --help-all lists them)\n"
+                       "are passed on to Qt.\n\n"
+                       "Exit status: 0 when the window is closed; 2 on a usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
@@ -89,8 +90,9 @@ WindowStart readWindowCommand(const QStringList& arguments)
         return start;
     for (const QString& pattern : parser.positionalArguments()) {
         if (pattern == kStandardInput) {
-            start.exitStatus = usageError(
-                program, QStringLiteral("the window follows files, not standard input (-); velquin-render - draws it"));
+            start.exitStatus =
+                usageError(program, QStringLiteral(
+                                        "the window follows files, not standard input (-); velquin-render - draws it"));
             return start;
         }
         start.patterns << (pattern.isEmpty() ? pattern : QFileInfo(pattern).absoluteFilePath());
@@ -118,8 +120,9 @@ void openGivenPatterns(MainApplication& window, const QStringList& patterns)
         return;
     // Added to what the load said (the pattern's summary or why it was refused), which stays.
     const qsizetype more = patterns.size() - 1;
-    const QString note = more == 1 ? QObject::tr("1 more file given was not opened: the window shows one pattern")
-                                   : QObject::tr("%1 more files given were not opened: the window shows one pattern").arg(more);
+    const QString note =
+        more == 1 ? QObject::tr("1 more file given was not opened: the window shows one pattern")
+                  : QObject::tr("%1 more files given were not opened: the window shows one pattern").arg(more);
     const QString shown = window.statusBar()->currentMessage();
     window.statusBar()->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("; ") + note);
     printProgramLine(QLatin1String(kWindowProgram), note);

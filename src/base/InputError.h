@@ -8,9 +8,9 @@ namespace velquin {
 
 // Why an input was refused: which field (or option, or file) holds what, and why it cannot be used.
 struct InputError {
-    std::string field;   // caption of the field, e.g. "Font Size Axes"; empty when no field is to blame
-    std::string text;    // what the field holds
-    std::string reason;  // e.g. "is not a number"
+    std::string field;                // caption of the field, e.g. "Font Size Axes"; empty when no field is to blame
+    std::string text;                 // what the field holds
+    std::string reason;               // e.g. "is not a number"
     const FieldName* name = nullptr;  // the field's names elsewhere, when it is one of the known inputs
 
     // The refusal of a known input, under its caption.

@@ -19,16 +19,32 @@ public:
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { assert(ok()); return std::get<0>(state_); }
-    const T& value() const& { assert(ok()); return std::get<0>(state_); }
-    T&& value() && { assert(ok()); return std::get<0>(std::move(state_)); }
+    T& value() &
+    {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    const T& value() const&
+    {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    T&& value() &&
+    {
+        assert(ok());
+        return std::get<0>(std::move(state_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const E& error() const { assert(!ok()); return std::get<1>(state_); }
+    const E& error() const
+    {
+        assert(!ok());
+        return std::get<1>(state_);
+    }
 
 private:
     std::variant<T, E> state_;
@@ -43,7 +59,11 @@ public:
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    const E& error() const { assert(failed_); return error_; }
+    const E& error() const
+    {
+        assert(failed_);
+        return error_;
+    }
 
 private:
     E error_{};

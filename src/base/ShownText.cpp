@@ -107,15 +107,14 @@ bool isShownByCodePoint(char32_t c)
     case 0x3000:  // ideographic space
     case 0xFEFF:  // byte-order mark, zero-width no-break space
         return true;
-    default:
-        break;
+    default: break;
     }
-    return (c >= 0x2000 && c <= 0x200F)     // spaces of other widths, zero-width characters, direction marks
-           || (c >= 0x2028 && c <= 0x202E)  // line and paragraph separators, bidirectional embeddings
-           || (c >= 0x2060 && c <= 0x206F)  // word joiner, invisible operators, bidirectional isolates
-           || (c >= 0xFE00 && c <= 0xFE0F)  // variation selectors
-           || (c >= 0xFFF9 && c <= 0xFFFB)  // interlinear annotation
-           || c == 0xFFFE || c == 0xFFFF    // not characters
+    return (c >= 0x2000 && c <= 0x200F)        // spaces of other widths, zero-width characters, direction marks
+           || (c >= 0x2028 && c <= 0x202E)     // line and paragraph separators, bidirectional embeddings
+           || (c >= 0x2060 && c <= 0x206F)     // word joiner, invisible operators, bidirectional isolates
+           || (c >= 0xFE00 && c <= 0xFE0F)     // variation selectors
+           || (c >= 0xFFF9 && c <= 0xFFFB)     // interlinear annotation
+           || c == 0xFFFE || c == 0xFFFF       // not characters
            || (c >= 0xE0000 && c <= 0xE0FFF);  // tags and more variation selectors
 }
 

@@ -29,8 +29,8 @@ QString programVersion()
 
 void printProgramLine(const QString& program, const QString& message)
 {
-    const QByteArray bytes =
-        QByteArray::fromStdString(shownText((program + QLatin1String(": ") + message).toStdString(), kMaxLineChars) + '\n');
+    const QByteArray bytes = QByteArray::fromStdString(
+        shownText((program + QLatin1String(": ") + message).toStdString(), kMaxLineChars) + '\n');
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
 }
 

@@ -5,8 +5,8 @@
 #include "draw/FigureItems.h"
 #include "draw/FigureLegend.h"
 #include "draw/FontResolver.h"
-#include "figure/LegendPlacement.h"
 #include "draw/SeriesLayers.h"
+#include "figure/LegendPlacement.h"
 
 #include <cmath>
 
@@ -44,8 +44,8 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
     axis->setPadding(0);
 }
 
-void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen,
-               const QCPScatterStyle& marker, const QPen& calculatedPen)
+void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen, const QCPScatterStyle& marker,
+               const QPen& calculatedPen)
 {
     QCPLegend* legend = canvas.legend;
     const QFont font = figureFont(model.settings.font_family, model.settings.font_size_legend);

@@ -59,7 +59,7 @@ void FigureCanvas::setOrientedRange(QCPAxis* axis, double from, double to)
     axis->setRange(QCPRange(std::min(from, to), std::max(from, to)));
     const auto twin = axis == axis->axisRect()->axis(QCPAxis::atBottom) ? QCPAxis::atTop
                       : axis == axis->axisRect()->axis(QCPAxis::atLeft) ? QCPAxis::atRight
-                                                                         : axis->axisType();
+                                                                        : axis->axisType();
     if (QCPAxis* other = axis->axisRect()->axis(twin); other != axis)
         other->setRangeReversed(from > to);
 }

@@ -51,8 +51,7 @@ bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heigh
 Result<void, QString> writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi,
                                   QIODevice& file)
 {
-    QImage image =
-        plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / kMetresPerInch));
     image.setDotsPerMeterY(qRound(dpi / kMetresPerInch));
     if (format == ImageFormat::Png)
@@ -84,8 +83,7 @@ Result<void, QString> writeInto(QCustomPlot& plot, ImageFormat format, int width
     switch (format) {
     case ImageFormat::Png:
     case ImageFormat::Jpeg:
-    case ImageFormat::Tiff:
-        return writeRaster(plot, format, widthPx, heightPx, dpi, file);
+    case ImageFormat::Tiff: return writeRaster(plot, format, widthPx, heightPx, dpi, file);
     case ImageFormat::Pdf: {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Velquin"));
@@ -103,8 +101,7 @@ Result<void, QString> writeInto(QCustomPlot& plot, ImageFormat format, int width
         svg.setTitle(QStringLiteral("Velquin figure"));
         return painted(paintVector(plot, svg, widthPx, heightPx));
     }
-    case ImageFormat::Unknown:
-        break;
+    case ImageFormat::Unknown: break;
     }
     return QString();
 }
@@ -126,7 +123,8 @@ Result<void, QString> exportFigure(FigureCanvas& canvas, const QString& path, in
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     if (auto drawn = writeInto(canvas, format, widthPx, heightPx, dpi, buffer); !drawn) {
-        const QString reason = drawn.error().isEmpty() ? QStringLiteral("the image could not be encoded") : drawn.error();
+        const QString reason = drawn.error().isEmpty() ? QStringLiteral("the image could not be encoded")
+                                                       : drawn.error();
         return native + QLatin1String(": ") + reason;
     }
     buffer.close();

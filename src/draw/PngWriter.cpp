@@ -81,7 +81,8 @@ Result<void, QString> writeFigurePng(const QImage& image, QIODevice& device)
     for (int y = 0; y < rgb.height(); ++y)
         rows[std::size_t(y)] = const_cast<png_bytep>(rgb.constScanLine(y));
     const PngLayout layout{png_uint_32(rgb.width()), png_uint_32(rgb.height()),
-                           png_uint_32(std::max(rgb.dotsPerMeterX(), 0)), png_uint_32(std::max(rgb.dotsPerMeterY(), 0))};
+                           png_uint_32(std::max(rgb.dotsPerMeterX(), 0)),
+                           png_uint_32(std::max(rgb.dotsPerMeterY(), 0))};
     const bool encoded = encodeRows(png, info, &sink, &layout, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!encoded)

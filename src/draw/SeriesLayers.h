@@ -45,8 +45,8 @@ private:
     SeriesData data_;
     QPen pen_;
     std::vector<Block> blocks_;
-    bool ascending_ = false;          // finite, non-decreasing angles: runs are found by search
-    std::vector<std::size_t> gaps_;   // indices of the missing values, ascending
+    bool ascending_ = false;         // finite, non-decreasing angles: runs are found by search
+    std::vector<std::size_t> gaps_;  // indices of the missing values, ascending
 };
 
 // "+" markers at the observed points. On raster output a marker is skipped when one was

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pattern/PatternData.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
+#include "pattern/PatternData.h"
 
 #include <optional>
 #include <span>

@@ -44,13 +44,13 @@ struct AxesFraction {
 // the reference screen, scaled linearly with the screen in each direction.
 inline constexpr int kReferenceScreenWidth = 1536;
 inline constexpr int kReferenceScreenHeight = 864;
-inline constexpr double kReferenceFigureWidth = 10.0;   // inches
-inline constexpr double kReferenceFigureHeight = 6.0;   // inches
+inline constexpr double kReferenceFigureWidth = 10.0;  // inches
+inline constexpr double kReferenceFigureHeight = 6.0;  // inches
 inline constexpr int kDefaultFontPoints = 16;
 inline constexpr int kDefaultTitleBlanks = 10;
 inline constexpr AxesFraction kDefaultAxes{0.18, 0.23, 0.78, 0.68};
-inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman", "Arial", "Gabriola",
-                                                             "Courier New", "Cambria", "Calibri"};
+inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman", "Arial",   "Gabriola",
+                                                              "Courier New",     "Cambria", "Calibri"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {

@@ -20,10 +20,11 @@ enum class LegendSpot {
     Center,
 };
 
-inline constexpr std::array<LegendSpot, 10> kLegendSpots{
-    LegendSpot::UpperRight,  LegendSpot::UpperLeft,   LegendSpot::LowerLeft,   LegendSpot::LowerRight,
-    LegendSpot::Right,       LegendSpot::CenterLeft,  LegendSpot::CenterRight, LegendSpot::LowerCenter,
-    LegendSpot::UpperCenter, LegendSpot::Center};
+inline constexpr std::array<LegendSpot, 10> kLegendSpots{LegendSpot::UpperRight,  LegendSpot::UpperLeft,
+                                                         LegendSpot::LowerLeft,   LegendSpot::LowerRight,
+                                                         LegendSpot::Right,       LegendSpot::CenterLeft,
+                                                         LegendSpot::CenterRight, LegendSpot::LowerCenter,
+                                                         LegendSpot::UpperCenter, LegendSpot::Center};
 
 // A rectangle in pixels, y growing downwards.
 struct PixelBox {

@@ -15,10 +15,11 @@ constexpr int kMaxNesting = 32;
 struct Symbol {
     std::string_view name;
     std::string_view text;
-    bool letter;   // italic in math unless inside \mathrm
+    bool letter;  // italic in math unless inside \mathrm
 };
 
 // Shapes follow TeX: \epsilon and \phi are the lunate/straight forms, the var- versions the curly ones.
+// clang-format off
 constexpr Symbol kSymbols[] = {
     {"alpha", "α", true},     {"beta", "β", true},       {"gamma", "γ", true},
     {"delta", "δ", true},     {"epsilon", "ϵ", true},    {"varepsilon", "ε", true},
@@ -40,6 +41,7 @@ constexpr Symbol kSymbols[] = {
     {"{", "{", false},        {"}", "}", false},         {"_", "_", false},
     {"%", "%", false},        {"&", "&", false},         {"#", "#", false},
 };
+// clang-format on
 
 const Symbol* findSymbol(std::string_view name)
 {
@@ -91,10 +93,9 @@ bool isMathLetter(std::string_view character)
     const auto lead = static_cast<unsigned char>(character[0]);
     if (character.size() != 2 || lead < 0xC0 || lead >= 0xE0)
         return false;
-    const unsigned codePoint = ((lead & 0x1Fu) << 6)
-                               | (static_cast<unsigned char>(character[1]) & 0x3Fu);
-    return (codePoint >= 0x3B1 && codePoint <= 0x3C9) || codePoint == 0x3D1 || codePoint == 0x3D5
-           || codePoint == 0x3D6 || codePoint == 0x3F1 || codePoint == 0x3F5;
+    const unsigned codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(character[1]) & 0x3Fu);
+    return (codePoint >= 0x3B1 && codePoint <= 0x3C9) || codePoint == 0x3D1 || codePoint == 0x3D5 ||
+           codePoint == 0x3D6 || codePoint == 0x3F1 || codePoint == 0x3F5;
 }
 
 class RunBuilder {
@@ -120,7 +121,7 @@ private:
 };
 
 struct Style {
-    bool upright = false;                       // inside \mathrm
+    bool upright = false;  // inside \mathrm
     ScriptLevel script = ScriptLevel::Normal;
     int depth = 0;
 };
@@ -128,8 +129,7 @@ struct Style {
 // Parses the text between one pair of dollars.
 class MathParser {
 public:
-    MathParser(std::string_view source, RunBuilder& out)
-        : source_(source), closing_(source.size(), npos), out_(out)
+    MathParser(std::string_view source, RunBuilder& out) : source_(source), closing_(source.size(), npos), out_(out)
     {
         matchBraces();
     }
@@ -143,7 +143,7 @@ private:
         std::vector<std::size_t> open;
         for (std::size_t i = 0; i < source_.size(); ++i) {
             if (source_[i] == '\\') {
-                ++i;   // \{ and \} are characters, not braces
+                ++i;  // \{ and \} are characters, not braces
             } else if (source_[i] == '{') {
                 open.push_back(i);
             } else if (source_[i] == '}' && !open.empty()) {
@@ -227,7 +227,7 @@ private:
         const std::size_t length = codePointLength(source_, pos);
         const std::string_view character = source_.substr(pos, length);
         if (c == '-')
-            emit("−", false, style);   // TeX sets a minus sign, not a hyphen
+            emit("−", false, style);  // TeX sets a minus sign, not a hyphen
         else
             emit(character, !style.upright && isMathLetter(character), style);
         return pos + length;
@@ -275,11 +275,11 @@ private:
     }
 
     std::string_view source_;
-    std::vector<std::size_t> closing_;   // index of the matching '}' for each '{', else npos
+    std::vector<std::size_t> closing_;  // index of the matching '}' for each '{', else npos
     RunBuilder& out_;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<TextRun> parseMathText(std::string_view text)
 {
@@ -319,4 +319,4 @@ std::string plainText(const std::vector<TextRun>& runs)
     return text;
 }
 
-} // namespace velquin
+}  // namespace velquin

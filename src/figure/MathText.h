@@ -13,11 +13,11 @@ namespace velquin {
 enum class ScriptLevel { Normal, Subscript, Superscript };
 
 struct TextRun {
-    std::string text;               // UTF-8
+    std::string text;  // UTF-8
     bool italic = false;
     ScriptLevel script = ScriptLevel::Normal;
-    int depth = 0;                  // 0 for normal text, 1 for a script, 2 for a script of a script ...
-    bool math = false;              // inside $...$
+    int depth = 0;      // 0 for normal text, 1 for a script, 2 for a script of a script ...
+    bool math = false;  // inside $...$
     bool operator==(const TextRun&) const = default;
 };
 
@@ -32,4 +32,4 @@ std::vector<TextRun> parseMathText(std::string_view text);
 // The runs' text concatenated (what a reader sees), e.g. "2θ / deg.", "La2O3".
 std::string plainText(const std::vector<TextRun>& runs);
 
-} // namespace velquin
+}  // namespace velquin

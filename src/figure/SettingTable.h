@@ -14,12 +14,12 @@ namespace velquin {
 // enough that no value can make a drawing allocate without bound or draw a broken figure.
 inline constexpr double kMinFigureInches = 1.0;
 inline constexpr double kMaxFigureInches = 100.0;
-inline constexpr double kMaxFigureMegapixels = 40.0;     // 160 MB as an image in memory
+inline constexpr double kMaxFigureMegapixels = 40.0;  // 160 MB as an image in memory
 inline constexpr double kMinFontPoints = 1.0;
-inline constexpr double kMaxFontShareOfFigure = 0.25;    // of the figure's smaller side
+inline constexpr double kMaxFontShareOfFigure = 0.25;  // of the figure's smaller side
 inline constexpr int kMaxTitleBlanks = 1000;
-inline constexpr double kAxesBand = 0.25;                // the axes may reach this far outside the figure
-inline constexpr double kMinAxesShare = 0.01;            // of the figure, for the axes' width and height
+inline constexpr double kAxesBand = 0.25;      // the axes may reach this far outside the figure
+inline constexpr double kMinAxesShare = 0.01;  // of the figure, for the axes' width and height
 
 // What a setting's number counts; it decides the words of its bounds and how its default is written.
 enum class SettingUnit {
@@ -47,6 +47,7 @@ struct SettingDescriptor {
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
 
 // In the order style files and --help list them.
+// clang-format off
 inline constexpr SettingDescriptor kSettingTable[] = {
     {{"Figure Width", "figure_width", "--width"}, &GraphSettings::size_x, SettingUnit::Inches,
      kReferenceFigureWidth, kMinFigureInches, kMaxFigureInches, "Figure width in inches", -1},
@@ -69,6 +70,7 @@ inline constexpr SettingDescriptor kSettingTable[] = {
     {{"Plot Width y", "plot_width_y", "--axes HEIGHT"}, &GraphSettings::size_y_length, SettingUnit::FigureHeight,
      kDefaultAxes.height, kMinAxesShare, 1.0 + 2 * kAxesBand, "Height of the axes", 3},
 };
+// clang-format on
 
 // The number of parts of --axes.
 inline constexpr int kAxesParts = 4;
@@ -95,6 +97,7 @@ struct ColorDescriptor {
 };
 
 // In the order style files and --help list them.
+// clang-format off
 inline constexpr ColorDescriptor kColorTable[] = {
     {{"Refinement colour", "refinement", "--color-calc"}, &PlotColors::color_code, "Calculated curve, #rrggbb",
      nullptr, nullptr},
@@ -111,6 +114,7 @@ inline constexpr ColorDescriptor kColorTable[] = {
     {{"Reflection 3 colour", "reflection3", "--color-refl3"}, &PlotColors::color_code_reflection3,
      "Marks of phase 3, #rrggbb", "Select color for reflection 3", "Choose color for the third set of reflections"},
 };
+// clang-format on
 
 // The row of a colour.
 const ColorDescriptor& describe(std::string PlotColors::*member);

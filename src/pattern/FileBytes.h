@@ -19,9 +19,9 @@ inline constexpr std::string_view kStandardInputName = "-";
 // written again while it is being read must not take the program down.)
 class FileBytes {
 public:
-    // Reads the regular file at `path`, or standard input for "-". A failure says why: the file cannot be opened or read, holds more than maxBytes (a runaway stream
-    // must not fill the memory), or is not a regular file: a device or a pipe named here could
-    // block for ever or never end, so it is refused without being read.
+    // Reads the regular file at `path`, or standard input for "-". A failure says why: the file cannot be opened or
+    // read, holds more than maxBytes (a runaway stream must not fill the memory), or is not a regular file: a device or
+    // a pipe named here could block for ever or never end, so it is refused without being read.
     Result<void, std::string> load(const std::string& path, std::size_t maxBytes);
     // Reads an open descriptor to its end: a regular file as load does, anything else (a pipe,
     // a terminal) as a stream of unknown size, never holding much more than maxBytes.

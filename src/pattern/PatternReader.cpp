@@ -1,8 +1,8 @@
 #include "pattern/PatternReader.h"
 
+#include "base/HugePages.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
-#include "base/HugePages.h"
 #include "pattern/NumberParse.h"
 #include "pattern/ReaderThreads.h"
 
@@ -25,9 +25,11 @@ namespace {
 
 enum CharClass : unsigned char { kFieldChar = 0, kBlank = 1, kLineEnd = 2 };
 
-constexpr std::array<unsigned char, 256> makeClassTable() {
+constexpr std::array<unsigned char, 256> makeClassTable()
+{
     std::array<unsigned char, 256> table{};
-    for (unsigned char c : {' ', '\t', '\v', '\f'}) table[c] = kBlank;
+    for (unsigned char c : {' ', '\t', '\v', '\f'})
+        table[c] = kBlank;
     table[static_cast<unsigned char>('\n')] = kLineEnd;
     table[static_cast<unsigned char>('\r')] = kLineEnd;
     return table;
@@ -35,66 +37,86 @@ constexpr std::array<unsigned char, 256> makeClassTable() {
 
 constexpr std::array<unsigned char, 256> kClass = makeClassTable();
 
-unsigned char classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+unsigned char classOf(char c)
+{
+    return kClass[static_cast<unsigned char>(c)];
+}
 
 // Past the line end at p (LF, CR LF or a lone CR); p points at '\n' or '\r'.
-const char* skipLineEnd(const char* p, const char* end) {
-    if (*p == '\r' && p + 1 != end && p[1] == '\n') return p + 2;
+const char* skipLineEnd(const char* p, const char* end)
+{
+    if (*p == '\r' && p + 1 != end && p[1] == '\n')
+        return p + 2;
     return p + 1;
 }
 
 constexpr std::size_t kMaxKeptText = 256;
 
-PatternError failure(std::size_t line, int field, std::string_view text, std::string reason) {
+PatternError failure(std::size_t line, int field, std::string_view text, std::string reason)
+{
     PatternError error;
     error.line = line;
     error.field = field;
     error.text.assign(text.substr(0, kMaxKeptText));
     error.reason = std::move(reason);
     // A mark pasted in from another file looks like nothing at all in most editors.
-    if (text.find(kUtf8ByteOrderMark) != std::string_view::npos) error.reason += ": it holds a byte-order mark";
+    if (text.find(kUtf8ByteOrderMark) != std::string_view::npos)
+        error.reason += ": it holds a byte-order mark";
     return error;
 }
 
 // The fields of a short line, shown as read: a space that is no separator shows between them.
-PatternError fieldCountFailure(std::size_t line, std::span<const std::string_view> fields) {
+PatternError fieldCountFailure(std::size_t line, std::span<const std::string_view> fields)
+{
     std::string text;
-    for (std::string_view f : fields) text.append(text.empty() ? "" : " ").append(f.substr(0, kMaxKeptText));
-    if (fields.empty()) return failure(line, 0, {}, "is blank, at least 3 fields are needed");
-    if (fields.size() == 1) return failure(line, 0, text, "has 1 field, at least 3 are needed");
+    for (std::string_view f : fields)
+        text.append(text.empty() ? "" : " ").append(f.substr(0, kMaxKeptText));
+    if (fields.empty())
+        return failure(line, 0, {}, "is blank, at least 3 fields are needed");
+    if (fields.size() == 1)
+        return failure(line, 0, text, "has 1 field, at least 3 are needed");
     return failure(line, 0, text, "has " + std::to_string(fields.size()) + " fields, at least 3 are needed");
 }
 
 // A phase that is a whole number but does not fit deserves a different word than "2.0".
-std::string integerReason(std::string_view field) {
-    if (!field.empty() && (field.front() == '+' || field.front() == '-')) field.remove_prefix(1);
-    const bool digitsOnly = !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+std::string integerReason(std::string_view field)
+{
+    if (!field.empty() && (field.front() == '+' || field.front() == '-'))
+        field.remove_prefix(1);
+    const bool digitsOnly = !field.empty() &&
+                            std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digitsOnly ? "is out of range" : "is not a whole number";
 }
 
 // A plain loop the compiler vectorises: far quicker than a memchr call per short line.
-std::size_t countByte(const char* begin, const char* end, char byte) {
+std::size_t countByte(const char* begin, const char* end, char byte)
+{
     std::size_t count = 0;
-    for (const char* p = begin; p != end; ++p) count += *p == byte;
+    for (const char* p = begin; p != end; ++p)
+        count += *p == byte;
     return count;
 }
 
 // Enough room for every line, found by a quick scan instead of growing the vectors.
-std::size_t estimateLines(const char* begin, const char* end) {
+std::size_t estimateLines(const char* begin, const char* end)
+{
     std::size_t count = countByte(begin, end, '\n');
-    if (count == 0) count = countByte(begin, end, '\r');
+    if (count == 0)
+        count = countByte(begin, end, '\r');
     return count + 1;
 }
 
 }  // namespace
 
-std::string PatternError::message() const {
+std::string PatternError::message() const
+{
     std::string out;
-    if (line != 0) out += "line " + std::to_string(line) + ": ";
-    if (field != 0) out += "field " + std::to_string(field) + " ";
-    if (field != 0 || !text.empty()) out.append("'").append(shownText(text)).append("' ");
+    if (line != 0)
+        out += "line " + std::to_string(line) + ": ";
+    if (field != 0)
+        out += "field " + std::to_string(field) + " ";
+    if (field != 0 || !text.empty())
+        out.append("'").append(shownText(text)).append("' ");
     out += reason;
     return out;
 }
@@ -110,8 +132,10 @@ struct SlotSink {
     double* residual;
     std::size_t capacity;
     std::size_t count = 0;
-    bool add(double a, double i, double r) {
-        if (count == capacity) return false;
+    bool add(double a, double i, double r)
+    {
+        if (count == capacity)
+            return false;
         angle[count] = a;
         intensity[count] = i;
         intensityRef[count] = r;
@@ -123,7 +147,8 @@ struct SlotSink {
 
 struct AppendSink {
     PatternData& data;
-    bool add(double a, double i, double r) {
+    bool add(double a, double i, double r)
+    {
         data.angle.push_back(a);
         data.intensity.push_back(i);
         data.intensity_ref.push_back(r);
@@ -145,7 +170,8 @@ struct Stretch {
 
 // Reads the lines in [p, end), which starts at the beginning of a line.
 template <class Sink>
-void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
+void readLines(const char* p, const char* const end, Sink& sink, Stretch& out)
+{
     std::size_t line = 0;
     while (p != end) {
         ++line;
@@ -156,14 +182,17 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
         double values[3] = {};
         int badField = 0;
         for (;;) {
-            while (p != end && classOf(*p) == kBlank) ++p;
-            if (p == end || classOf(*p) == kLineEnd) break;
+            while (p != end && classOf(*p) == kBlank)
+                ++p;
+            if (p == end || classOf(*p) == kLineEnd)
+                break;
             const char* start = p;
             const char* stop = count < 3 ? detail::scanPlainDecimal(p, end, values[count]) : nullptr;
             if (stop != nullptr && (stop == end || classOf(*stop) != kFieldChar)) {
                 p = stop;
             } else {
-                while (p != end && classOf(*p) == kFieldChar) ++p;
+                while (p != end && classOf(*p) == kFieldChar)
+                    ++p;
                 if (count < 3) {
                     const auto value = parseDecimal(std::string_view(start, static_cast<std::size_t>(p - start)));
                     if (value) {
@@ -173,10 +202,12 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out) {
                     }
                 }
             }
-            if (count < fields.size()) fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
+            if (count < fields.size())
+                fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
             ++count;
         }
-        if (p != end) p = skipLineEnd(p, end);
+        if (p != end)
+            p = skipLineEnd(p, end);
 
         out.lines = line;
         if (count < 3) {
@@ -213,7 +244,8 @@ constexpr std::size_t kMinStretchBytes = std::size_t(64) << 10;
 constexpr unsigned kMaxThreads = 8;
 constexpr const char* kOutOfMemoryReason = "not enough memory to read it";
 
-PatternReadResult readSerially(const char* body, const char* end) {
+PatternReadResult readSerially(const char* body, const char* end)
+{
     PatternData data;
     const std::size_t estimate = estimateLines(body, end);
     reserveOnHugePages(data.angle, estimate);
@@ -240,16 +272,19 @@ PatternReadResult readSerially(const char* body, const char* end) {
 // The first failing stretch in file order names the line, counted on from the stretches before.
 // Throws std::bad_alloc when any thread runs out of memory.
 std::optional<PatternReadResult> readInParallel(const char* body, const char* end, unsigned maxThreads,
-                                                const detail::StartThread& start) {
+                                                const detail::StartThread& start)
+{
     const auto size = static_cast<std::size_t>(end - body);
     const unsigned threads = std::min(maxThreads, static_cast<unsigned>(size / kMinStretchBytes));
-    if (threads < 2) return std::nullopt;
+    if (threads < 2)
+        return std::nullopt;
 
     std::vector<const char*> bounds{body};
     for (unsigned k = 1; k < threads; ++k) {
         const char* from = std::max(bounds.back(), body + size * k / threads);
         const void* feed = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
-        if (feed == nullptr) break;
+        if (feed == nullptr)
+            break;
         bounds.push_back(static_cast<const char*>(feed) + 1);
     }
     bounds.push_back(end);
@@ -262,7 +297,8 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     // All threads count their line feeds; then the slots are known and the vectors are sized once.
     std::barrier sized(static_cast<std::ptrdiff_t>(stretches), [&]() noexcept {
         std::size_t total = 1;  // room for an unterminated last line
-        for (std::size_t f : feeds) total += f;
+        for (std::size_t f : feeds)
+            total += f;
         try {
             for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) {
                 reserveOnHugePages(*v, total);
@@ -275,12 +311,13 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     auto work = [&](std::size_t k) {
         feeds[k] = countByte(bounds[k], bounds[k + 1], '\n');
         sized.arrive_and_wait();
-        if (sizingFailed) return;
+        if (sizingFailed)
+            return;
         std::size_t offset = 0;
-        for (std::size_t j = 0; j < k; ++j) offset += feeds[j];
-        SlotSink sink{data.angle.data() + offset, data.intensity.data() + offset,
-                      data.intensity_ref.data() + offset, data.residual.data() + offset,
-                      feeds[k] + (k + 1 == stretches ? 1 : 0)};
+        for (std::size_t j = 0; j < k; ++j)
+            offset += feeds[j];
+        SlotSink sink{data.angle.data() + offset, data.intensity.data() + offset, data.intensity_ref.data() + offset,
+                      data.residual.data() + offset, feeds[k] + (k + 1 == stretches ? 1 : 0)};
         try {
             readLines(bounds[k], bounds[k + 1], sink, results[k]);
         } catch (const std::bad_alloc&) {
@@ -298,14 +335,16 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
             for (std::size_t k = 1; k < stretches; ++k) {
                 helpers.push_back(start([&, k] {
                     gate.wait();
-                    if (!startFailure) work(k);
+                    if (!startFailure)
+                        work(k);
                 }));
             }
         } catch (...) {
             startFailure = std::current_exception();
         }
         gate.count_down();
-        if (!startFailure) work(0);
+        if (!startFailure)
+            work(0);
     }
     if (startFailure) {
         // A process at its limit of threads reads on one; anything else goes to the caller.
@@ -316,12 +355,15 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
         }
     }
 
-    if (sizingFailed) throw std::bad_alloc();
+    if (sizingFailed)
+        throw std::bad_alloc();
     std::size_t linesBefore = 1;  // the header
     std::size_t points = 0;
     for (Stretch& s : results) {
-        if (s.outOfMemory) throw std::bad_alloc();
-        if (s.overflow) return std::nullopt;
+        if (s.outOfMemory)
+            throw std::bad_alloc();
+        if (s.overflow)
+            return std::nullopt;
         if (s.failure) {
             s.failure->line += linesBefore;
             return std::move(*s.failure);
@@ -331,20 +373,26 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
         data.reflections.insert(data.reflections.end(), s.reflections.begin(), s.reflections.end());
         data.phase.insert(data.phase.end(), s.phase.begin(), s.phase.end());
     }
-    for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual}) v->resize(points);
+    for (auto* v : {&data.angle, &data.intensity, &data.intensity_ref, &data.residual})
+        v->resize(points);
     return data;
 }
 
-PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start) {
+PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start)
+{
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 
     // The header is never looked at, only its end.
-    while (p != end && classOf(*p) != kLineEnd) ++p;
-    if (p != end) p = skipLineEnd(p, end);
-    if (p == end) return failure(0, 0, {}, "holds no data lines");
+    while (p != end && classOf(*p) != kLineEnd)
+        ++p;
+    if (p != end)
+        p = skipLineEnd(p, end);
+    if (p == end)
+        return failure(0, 0, {}, "holds no data lines");
 
-    if (auto result = readInParallel(p, end, maxThreads, start)) return std::move(*result);
+    if (auto result = readInParallel(p, end, maxThreads, start))
+        return std::move(*result);
     return readSerially(p, end);
 }
 
@@ -352,13 +400,18 @@ PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, con
 
 namespace detail {
 
-std::jthread startThread(std::function<void()> work) { return std::jthread(std::move(work)); }
+std::jthread startThread(std::function<void()> work)
+{
+    return std::jthread(std::move(work));
+}
 
-PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const StartThread& start) {
+PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const StartThread& start)
+{
     try {
         PatternReadResult result = readWholeFile(bytes, maxThreads, start);
         // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
-        if (!result && looksLikeUtf16(bytes)) return failure(0, 0, {}, kUtf16Reason);
+        if (!result && looksLikeUtf16(bytes))
+            return failure(0, 0, {}, kUtf16Reason);
         return result;
     } catch (const std::bad_alloc&) {
         return failure(0, 0, {}, kOutOfMemoryReason);
@@ -367,7 +420,8 @@ PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const
 
 }  // namespace detail
 
-PatternReadResult readPattern(std::string_view bytes) {
+PatternReadResult readPattern(std::string_view bytes)
+{
     const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
     return detail::readPattern(bytes, threads, detail::startThread);
 }

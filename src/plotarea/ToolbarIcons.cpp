@@ -28,38 +28,67 @@ void drawGlyph(QPainter& p, ToolbarIcon which)
     QPainterPath path;
     switch (which) {
     case ToolbarIcon::Home:
-        path.moveTo(3, 12); path.lineTo(12, 4); path.lineTo(21, 12);
-        path.moveTo(6, 10); path.lineTo(6, 20); path.lineTo(18, 20); path.lineTo(18, 10);
+        path.moveTo(3, 12);
+        path.lineTo(12, 4);
+        path.lineTo(21, 12);
+        path.moveTo(6, 10);
+        path.lineTo(6, 20);
+        path.lineTo(18, 20);
+        path.lineTo(18, 10);
         path.addRect(10, 14, 4, 6);
         break;
     case ToolbarIcon::Back:
-        path.moveTo(20, 12); path.lineTo(5, 12);
-        path.moveTo(11, 6); path.lineTo(5, 12); path.lineTo(11, 18);
+        path.moveTo(20, 12);
+        path.lineTo(5, 12);
+        path.moveTo(11, 6);
+        path.lineTo(5, 12);
+        path.lineTo(11, 18);
         break;
     case ToolbarIcon::Forward:
-        path.moveTo(4, 12); path.lineTo(19, 12);
-        path.moveTo(13, 6); path.lineTo(19, 12); path.lineTo(13, 18);
+        path.moveTo(4, 12);
+        path.lineTo(19, 12);
+        path.moveTo(13, 6);
+        path.lineTo(19, 12);
+        path.lineTo(13, 18);
         break;
     case ToolbarIcon::Pan:
-        path.moveTo(12, 2); path.lineTo(12, 22); path.moveTo(2, 12); path.lineTo(22, 12);
-        path.moveTo(9, 5); path.lineTo(12, 2); path.lineTo(15, 5);
-        path.moveTo(9, 19); path.lineTo(12, 22); path.lineTo(15, 19);
-        path.moveTo(5, 9); path.lineTo(2, 12); path.lineTo(5, 15);
-        path.moveTo(19, 9); path.lineTo(22, 12); path.lineTo(19, 15);
+        path.moveTo(12, 2);
+        path.lineTo(12, 22);
+        path.moveTo(2, 12);
+        path.lineTo(22, 12);
+        path.moveTo(9, 5);
+        path.lineTo(12, 2);
+        path.lineTo(15, 5);
+        path.moveTo(9, 19);
+        path.lineTo(12, 22);
+        path.lineTo(15, 19);
+        path.moveTo(5, 9);
+        path.lineTo(2, 12);
+        path.lineTo(5, 15);
+        path.moveTo(19, 9);
+        path.lineTo(22, 12);
+        path.lineTo(19, 15);
         break;
     case ToolbarIcon::Zoom:
         path.addEllipse(QPointF(10, 10), 6.5, 6.5);
-        path.moveTo(15, 15); path.lineTo(21, 21);
+        path.moveTo(15, 15);
+        path.lineTo(21, 21);
         path.addRect(7, 7, 6, 6);
         break;
     case ToolbarIcon::Margins:
         path.addRect(2.5, 2.5, 19, 19);
         path.addRect(7, 6, 11, 10);
-        path.moveTo(2.5, 11); path.lineTo(7, 11);
-        path.moveTo(12, 16); path.lineTo(12, 21.5);
+        path.moveTo(2.5, 11);
+        path.lineTo(7, 11);
+        path.moveTo(12, 16);
+        path.lineTo(12, 21.5);
         break;
     case ToolbarIcon::Save:
-        path.moveTo(3, 3); path.lineTo(18, 3); path.lineTo(21, 6); path.lineTo(21, 21); path.lineTo(3, 21);
+        path.moveTo(3, 3);
+        path.lineTo(18, 3);
+        path.lineTo(21, 6);
+        path.lineTo(21, 21);
+        path.lineTo(3, 21);
         path.closeSubpath();
         path.addRect(7, 3, 9, 6);
         path.addRect(6, 13, 12, 8);

@@ -97,10 +97,11 @@ QStringList unwritableOutputs(const std::vector<BatchJob>& jobs)
         if (const QFileInfo folderInfo(folder); !folderInfo.isDir()) {
             if (!missingFolders.contains(folder)) {
                 missingFolders.insert(folder);
-                problems << (folderInfo.exists()
-                                 ? QStringLiteral("%1: %2 is a file, not a folder").arg(shown(job.output), shown(folder))
-                                 : QStringLiteral("%1: the folder %2 does not exist (velquin-render creates no folders)")
-                                       .arg(shown(job.output), shown(folder)));
+                problems
+                    << (folderInfo.exists()
+                            ? QStringLiteral("%1: %2 is a file, not a folder").arg(shown(job.output), shown(folder))
+                            : QStringLiteral("%1: the folder %2 does not exist (velquin-render creates no folders)")
+                                  .arg(shown(job.output), shown(folder)));
             }
             continue;
         }

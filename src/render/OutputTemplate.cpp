@@ -79,18 +79,10 @@ QString OutputTemplate::pathFor(const QString& input) const
     QString path;
     for (const Piece& piece : pieces_) {
         switch (piece.field) {
-        case Field::None:
-            path += piece.text;
-            break;
-        case Field::Stem:
-            path += QString::fromStdString(stemOfPath(name));
-            break;
-        case Field::Name:
-            path += QString::fromStdString(fileNameOfPath(name));
-            break;
-        case Field::Dir:
-            path += QString::fromStdString(folderOfPath(name));
-            break;
+        case Field::None: path += piece.text; break;
+        case Field::Stem: path += QString::fromStdString(stemOfPath(name)); break;
+        case Field::Name: path += QString::fromStdString(fileNameOfPath(name)); break;
+        case Field::Dir: path += QString::fromStdString(folderOfPath(name)); break;
         }
     }
     return path;

@@ -87,15 +87,17 @@ std::array<const SettingDescriptor*, kAxesParts> axesSettings()
 // The options velquin-render takes besides those of the figure's values, which come from the tables.
 struct RunOptions {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Image to write; the type follows the extension: .png (also when there is "
-                                             "none), .jpg, .tif, .pdf or .svg. For several patterns, a name with fields "
-                                             "that each pattern fills in: {stem} (its file name without extension), "
-                                             "{name} (its file name) and {dir} (its folder as given), e.g. "
-                                             "'figures/{stem}.pdf'. The folders must exist."),
+                              QStringLiteral(
+                                  "Image to write; the type follows the extension: .png (also when there is "
+                                  "none), .jpg, .tif, .pdf or .svg. For several patterns, a name with fields "
+                                  "that each pattern fills in: {stem} (its file name without extension), "
+                                  "{name} (its file name) and {dir} (its folder as given), e.g. "
+                                  "'figures/{stem}.pdf'. The folders must exist."),
                               QStringLiteral("OUT")};
     QCommandLineOption dpi{QStringLiteral("dpi"),
-                           QStringLiteral("Resolution of PNG, JPEG and TIFF images in dots per inch: the same figure at "
-                                          "N/100 times the pixels (default %1). PDF and SVG are drawn as vectors.")
+                           QStringLiteral(
+                               "Resolution of PNG, JPEG and TIFF images in dots per inch: the same figure at "
+                               "N/100 times the pixels (default %1). PDF and SVG are drawn as vectors.")
                                .arg(int(kFigureDpi)),
                            QStringLiteral("N")};
     QCommandLineOption style{QStringLiteral("style"),
@@ -129,8 +131,9 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
-                                 QStringLiteral("The pattern files to draw; several make a batch (see -o). Each must be a regular "
-                                                "file; - alone reads the pattern from standard input."),
+                                 QStringLiteral(
+                                     "The pattern files to draw; several make a batch (see -o). Each must be a regular "
+                                     "file; - alone reads the pattern from standard input."),
                                  QStringLiteral("PATTERN..."));
     parser.addOption(run.output);
     parser.addOption(run.dpi);
@@ -153,19 +156,19 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
         parts << axesPartName(*setting);
         partDefaults << QString::fromStdString((defaults.*setting->member).text());
     }
-    run.axes = QCommandLineOption(
-        QStringLiteral("axes"),
-        QStringLiteral("Axes rectangle as fractions of the figure (default %1).").arg(partDefaults.join(QLatin1Char(','))),
-        parts.join(QLatin1Char(',')));
+    run.axes = QCommandLineOption(QStringLiteral("axes"),
+                                  QStringLiteral("Axes rectangle as fractions of the figure (default %1).")
+                                      .arg(partDefaults.join(QLatin1Char(','))),
+                                  parts.join(QLatin1Char(',')));
     parser.addOption(run.axes);
-    parser.addOption({optionName(kFontName),
-                      withDefault(kFontHelp, defaults.initial_font).chopped(1) +
-                          QStringLiteral("; one of %1.").arg(fontChoices()),
-                      QStringLiteral("FAMILY")});
+    parser.addOption(
+        {optionName(kFontName),
+         withDefault(kFontHelp, defaults.initial_font).chopped(1) + QStringLiteral("; one of %1.").arg(fontChoices()),
+         QStringLiteral("FAMILY")});
     const PlotColors defaultColors;
     for (const ColorDescriptor& color : kColorTable)
-        parser.addOption({optionName(color.name), withDefault(color.help, defaultColors.*color.member),
-                          QStringLiteral("C")});
+        parser.addOption(
+            {optionName(color.name), withDefault(color.help, defaultColors.*color.member), QStringLiteral("C")});
 }
 
 // What the command line asks for before any value is looked at: the inputs and an output name
@@ -178,8 +181,9 @@ std::optional<int> refuseCommandLine(const QCommandLineParser& parser, const Run
         return kUsage;
     }
     if (const QString name = parser.value(run.output); name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
-        printError(QStringLiteral("-o: '%1' %2").arg(name, name.isEmpty() ? QStringLiteral("names no file")
-                                                                          : QStringLiteral("names a folder, not a file")));
+        printError(QStringLiteral("-o: '%1' %2")
+                       .arg(name, name.isEmpty() ? QStringLiteral("names no file")
+                                                 : QStringLiteral("names a folder, not a file")));
         return kUsage;
     }
     // A name that is a folder, a device or a pipe already is no figure file, with ".png" or without.
@@ -207,7 +211,8 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
         }
         if (!parser.isSet(run.batchShare))
             for (const std::string& line : *skipped)
-                printWarning(QStringLiteral("%1, %2; skipped").arg(parser.value(run.style), QString::fromStdString(line)));
+                printWarning(
+                    QStringLiteral("%1, %2; skipped").arg(parser.value(run.style), QString::fromStdString(line)));
     }
     for (const SettingDescriptor& setting : kSettingTable)
         if (setting.axesPart < 0 && parser.isSet(optionName(setting.name)))

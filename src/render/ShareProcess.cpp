@@ -95,7 +95,8 @@ bool ShareProcess::finish()
     const qsizetype total = qsizetype(share_.size());
     QString lost;
     if (missing.size() > kNamesListed)
-        lost = QStringLiteral("%1 and %2 more").arg(missing.first(kNamesListed).join(QLatin1String(", ")))
+        lost = QStringLiteral("%1 and %2 more")
+                   .arg(missing.first(kNamesListed).join(QLatin1String(", ")))
                    .arg(missing.size() - kNamesListed);
     else
         lost = missing.join(QLatin1String(", "));

@@ -76,8 +76,7 @@ std::string figureBesidePattern(const std::string& patternPath)
     return (folder.ends_with('/') ? folder : folder + "/") + stemOfPath(patternPath) + ".png";
 }
 
-Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given,
-                             const FigureSettings& figure)
+Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure)
 {
     int dpi = int(kFigureDpi);
     if (given) {

@@ -44,7 +44,6 @@ inline constexpr FieldName kResolutionName{"Resolution", nullptr, "--dpi"};
 // The dots per inch a figure of `format` is written at. A resolution that was given is checked
 // whatever the format (a typo is said, not passed over); a vector format is then drawn at the
 // figure's own 100 dots per inch, as is a raster image given none.
-Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given,
-                             const FigureSettings& figure);
+Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure);
 
 }  // namespace velquin

@@ -31,7 +31,8 @@ Result<double> readNumber(const std::string& caption, const std::string& text)
         return InputError{caption, text, "is not a finite number"};
     if (std::isinf(*value)) {
         // "inf" is a word; "1e400" is a number too large for any axis or size.
-        const bool spelledOut = std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool spelledOut =
+            std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
         return InputError{caption, text, spelledOut ? "is not a finite number" : "is out of range"};
     }
     return *value;
@@ -49,16 +50,11 @@ Result<double> readNumber(const FieldName& name, const std::string& text)
 std::string unitWords(SettingUnit unit)
 {
     switch (unit) {
-    case SettingUnit::Inches:
-        return " inches";
-    case SettingUnit::Points:
-        return " points for this figure size";
-    case SettingUnit::Blanks:
-        return "";
-    case SettingUnit::FigureWidth:
-        return " (fraction of the figure width)";
-    case SettingUnit::FigureHeight:
-        return " (fraction of the figure height)";
+    case SettingUnit::Inches: return " inches";
+    case SettingUnit::Points: return " points for this figure size";
+    case SettingUnit::Blanks: return "";
+    case SettingUnit::FigureWidth: return " (fraction of the figure width)";
+    case SettingUnit::FigureHeight: return " (fraction of the figure height)";
     }
     return "";
 }
@@ -77,8 +73,8 @@ Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSetti
             return InputError::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
         return v;
     }
-    const double high =
-        row.unit == SettingUnit::Points ? std::floor(smallerSideInches * kPointsPerInch * row.high) : row.high;
+    const double high = row.unit == SettingUnit::Points ? std::floor(smallerSideInches * kPointsPerInch * row.high)
+                                                        : row.high;
     if (*v < row.low || *v > high)
         return InputError::of(row.name, setting.text(),
                               "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
@@ -229,12 +225,9 @@ std::string narrowerThan()
 Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range)
 {
     switch (rangeFault(range)) {
-    case RangeFault::TooWide:
-        return InputError::of(name, text, "makes the range too wide to draw");
-    case RangeFault::TooNarrow:
-        return InputError::of(name, text, "makes the range " + narrowerThan());
-    case RangeFault::None:
-        break;
+    case RangeFault::TooWide: return InputError::of(name, text, "makes the range too wide to draw");
+    case RangeFault::TooNarrow: return InputError::of(name, text, "makes the range " + narrowerThan());
+    case RangeFault::None: break;
     }
     return {};
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/Result.h"
-#include "pattern/PatternData.h"
 #include "figure/FigureModel.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
 #include "figure/SettingTable.h"
+#include "pattern/PatternData.h"
 #include "session/MainFields.h"
 
 #include <optional>
@@ -19,11 +19,11 @@ namespace velquin {
 
 // Bounds of what the range fields and an export may ask for; the graph settings' bounds are in
 // their table.
-inline constexpr double kLargestRangeEnd = 1e200;        // the axes draw nothing sensible beyond
+inline constexpr double kLargestRangeEnd = 1e200;  // the axes draw nothing sensible beyond
 inline constexpr double kNarrowestRange = 1e-200;
 inline constexpr int kMinExportDpi = 10;
 inline constexpr int kMaxExportDpi = 2400;
-inline constexpr double kMaxExportMegapixels = 150.0;    // 600 MB as an image in memory
+inline constexpr double kMaxExportMegapixels = 150.0;  // 600 MB as an image in memory
 
 // Which settings a drawing reads: the empty plot reads neither the legend size nor the y-title blanks.
 enum class DrawingKind { EmptyPlot, PatternPlot };

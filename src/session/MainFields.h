@@ -32,6 +32,7 @@ struct MainFieldDescriptor {
     const char* help;
 };
 
+// clang-format off
 inline constexpr MainFieldDescriptor kMainFieldTable[] = {
     {{kCaptionCompound, nullptr, "--compound"}, &MainFields::compound,
      "Legend label of the observed points (math between $ signs)."},
@@ -43,6 +44,7 @@ inline constexpr MainFieldDescriptor kMainFieldTable[] = {
      "Lowest intensity shown, percent (default: below the difference)."},
     {{kCaptionMaxIntensity, nullptr, "--max-intensity"}, &MainFields::maxIntensity, "Highest intensity shown, percent"},
 };
+// clang-format on
 
 // The row of a field.
 inline const MainFieldDescriptor& describe(std::string MainFields::*member)

@@ -4,7 +4,6 @@
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
 
-
 namespace velquin {
 
 Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const GraphSettings& settings,
@@ -31,9 +30,9 @@ Result<FigureModel> checkedPatternFigure(const PatternData& pattern, const Graph
                             : checkAxisRange(describe(&MainFields::minAngle).name, fields.minAngle, model.x_range);
     if (!angles)
         return angles.error();
-    const auto intensities = fields.minIntensity.empty()
-                                 ? checkDataRange(fileName, DataAxis::Intensity, model.y_range)
-                                 : checkAxisRange(describe(&MainFields::minIntensity).name, fields.minIntensity, model.y_range);
+    const auto intensities = fields.minIntensity.empty() ? checkDataRange(fileName, DataAxis::Intensity, model.y_range)
+                                                         : checkAxisRange(describe(&MainFields::minIntensity).name,
+                                                                          fields.minIntensity, model.y_range);
     if (!intensities)
         return intensities.error();
     return model;
@@ -67,16 +66,13 @@ Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
     };
     switch (trigger) {
     case Trigger::Start:
-    case Trigger::New:
-        return some(emptyFigure());
+    case Trigger::New: return some(emptyFigure());
     case Trigger::Replot:
         if (pattern_.pointCount() < 2)
             return std::optional<FigureModel>{};
         return some(patternFigure());
-    case Trigger::ToolClose:
-        return some(pattern_.isLoaded() ? patternFigure() : emptyFigure());
-    case Trigger::Save:
-        return some(patternFigure());
+    case Trigger::ToolClose: return some(pattern_.isLoaded() ? patternFigure() : emptyFigure());
+    case Trigger::Save: return some(patternFigure());
     }
     return std::optional<FigureModel>{};
 }
@@ -91,7 +87,8 @@ Result<FigureSettings> Session::checkSavedFigure() const
 
 Result<FigureModel> Session::clear()
 {
-    for (std::string* text : {&fields.filename, &fields.compound, &fields.minAngle, &fields.maxAngle, &fields.minIntensity})
+    for (std::string* text :
+         {&fields.filename, &fields.compound, &fields.minAngle, &fields.maxAngle, &fields.minIntensity})
         text->clear();
     return emptyFigure();
 }
@@ -103,8 +100,7 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return InputError{"", "", shownFileName(path) +
-                                      ": cannot be drawn: " + drawable.error().message()};
+        return InputError{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
     pattern_ = std::move(data).value();
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
@@ -148,8 +144,8 @@ Session::Reload Session::reread()
     if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes())) {
         incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
         return {Reload::Kind::Waiting,
-                InputError{"", "", shownFileName(patternPath_) +
-                                       " is being written; the reload waits for it to be complete"}};
+                InputError{"", "",
+                           shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {Reload::Kind::Refused, adopted.error()};

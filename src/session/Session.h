@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/Result.h"
-#include "pattern/PatternData.h"
 #include "figure/FigureModel.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
 #include "pattern/FileStamp.h"
+#include "pattern/PatternData.h"
 #include "session/MainFields.h"
 
 #include <optional>

@@ -27,6 +27,7 @@ struct Field {
 
 // In creation order, which is also the focus order: the left half, "Figure Width" in the free
 // row below it, then the right half.
+// clang-format off
 constexpr Field kFields[] = {
     {&GraphSettings::font_size_axes, &EditGraphWindow::font_size_axes_entry, &EditGraphWindow::font_size_axes_label,
      {.row = 1, .column = 1, .padx = 10, .pady = Pad(50, 10)},
@@ -51,6 +52,7 @@ constexpr Field kFields[] = {
     {&GraphSettings::size_y_length, &EditGraphWindow::size_y_length_entry, &EditGraphWindow::size_y_length_label,
      {.row = 5, .column = 3, .padx = 10, .pady = 10}, {.row = 5, .column = 2, .padx = 10, .pady = 10, .ipadx = 20}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "tools/Help.h"
 
 #include "widgets/GridPlacement.h"
-#include "widgets/WindowLook.h"
 #include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -80,7 +80,8 @@ void Help::documentary()
 void Help::about()
 {
     QString text;
-    text += QStringLiteral("This is a program to plot publishable figures using data files from the Fendrel software. \n");
+    text +=
+        QStringLiteral("This is a program to plot publishable figures using data files from the Fendrel software. \n");
     text += QStringLiteral("\n");
     text += QStringLiteral("Velquin was written in C++ with Qt and QCustomPlot by the Velquin developers.");
     text += QStringLiteral("  This is version v1.0 and I am  looking for any suggestions and reports of errors. \n");

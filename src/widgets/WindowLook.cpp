@@ -95,8 +95,9 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QString& bac
     if (windowFont)
         button->setFont(fontWindow());
     if (!background.isEmpty()) {
-        QString sheet = QStringLiteral("QPushButton { background-color: %1; border: 1px solid #3a2a2e; padding: 4px 6px;")
-                            .arg(background);
+        QString sheet =
+            QStringLiteral("QPushButton { background-color: %1; border: 1px solid #3a2a2e; padding: 4px 6px;")
+                .arg(background);
         if (!foreground.isEmpty())
             sheet += QStringLiteral(" color: %1;").arg(foreground);
         sheet += QStringLiteral(" } QPushButton:pressed { background-color: %1; }")

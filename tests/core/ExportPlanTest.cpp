@@ -12,10 +12,11 @@ TEST(ExportPlan, NamesGiveTheFormatAndTheFileBesideThePattern)
         ImageFormat format;
         const char* written;
     };
-    for (const Case& c : {Case{"fig.png", ImageFormat::Png, "fig.png"}, Case{"dir.v2/fig", ImageFormat::Png, "dir.v2/fig.png"},
-                          Case{"fig.", ImageFormat::Png, "fig..png"}, Case{"a/FIG.JPEG", ImageFormat::Jpeg, "a/FIG.JPEG"},
-                          Case{"f.Tif", ImageFormat::Tiff, "f.Tif"}, Case{"f.pdf", ImageFormat::Pdf, "f.pdf"},
-                          Case{"/f.svg", ImageFormat::Svg, "/f.svg"}, Case{"f.bmp", ImageFormat::Unknown, "f.bmp"}}) {
+    for (const Case& c :
+         {Case{"fig.png", ImageFormat::Png, "fig.png"}, Case{"dir.v2/fig", ImageFormat::Png, "dir.v2/fig.png"},
+          Case{"fig.", ImageFormat::Png, "fig..png"}, Case{"a/FIG.JPEG", ImageFormat::Jpeg, "a/FIG.JPEG"},
+          Case{"f.Tif", ImageFormat::Tiff, "f.Tif"}, Case{"f.pdf", ImageFormat::Pdf, "f.pdf"},
+          Case{"/f.svg", ImageFormat::Svg, "/f.svg"}, Case{"f.bmp", ImageFormat::Unknown, "f.bmp"}}) {
         EXPECT_EQ(imageFormatForPath(c.path), c.format) << c.path;
         EXPECT_EQ(imagePathWithExtension(c.path), c.written) << c.path;
     }
@@ -24,9 +25,9 @@ TEST(ExportPlan, NamesGiveTheFormatAndTheFileBesideThePattern)
         const char* pattern;
         const char* figure;
     };
-    for (const Beside& c : {Beside{"/data/run1/pattern.txt", "/data/run1/pattern.png"},
-                            Beside{"run.1.txt", "./run.1.png"}, Beside{"/p", "/p.png"},
-                            Beside{"rel/dir.d/noext", "rel/dir.d/noext.png"}})
+    for (const Beside& c :
+         {Beside{"/data/run1/pattern.txt", "/data/run1/pattern.png"}, Beside{"run.1.txt", "./run.1.png"},
+          Beside{"/p", "/p.png"}, Beside{"rel/dir.d/noext", "rel/dir.d/noext.png"}})
         EXPECT_EQ(figureBesidePattern(c.pattern), c.figure) << c.pattern;
 }
 

@@ -88,10 +88,8 @@ TEST(FigureModel, RefusedRangeFieldsNameTheField)
         const char* caption;
     };
     const Case cases[] = {
-        {{"", "", "abc", "", "", ""}, "Minimum Angle / deg"},
-        {{"", "", "", "inf", "", ""}, "Maximum Angle / deg"},
-        {{"", "", "", "", "nan", ""}, "Minimum Intensity"},
-        {{"", "", "", "", "", " "}, "Maximum Intensity"},
+        {{"", "", "abc", "", "", ""}, "Minimum Angle / deg"},   {{"", "", "", "inf", "", ""}, "Maximum Angle / deg"},
+        {{"", "", "", "", "nan", ""}, "Minimum Intensity"},     {{"", "", "", "", "", " "}, "Maximum Intensity"},
         {{"", "", "", "1e300", "", ""}, "Maximum Angle / deg"},
     };
     for (const Case& c : cases) {

@@ -105,12 +105,12 @@ TEST_F(FileBytesStream, ReadsWholeOrRefusesBeyondTheLimit)
         {0, 1000, true},
         {1000, 1000, true},
         {1001, 1000, false},
-        {64 << 10, 1 << 20, true},            // exactly the first chunk
-        {(64 << 10) + 1, 1 << 20, true},      // one byte into the second
-        {700 << 10, 1 << 20, true},           // several chunks joined
+        {64 << 10, 1 << 20, true},        // exactly the first chunk
+        {(64 << 10) + 1, 1 << 20, true},  // one byte into the second
+        {700 << 10, 1 << 20, true},       // several chunks joined
         {1 << 20, 1 << 20, true},
         {(1 << 20) + 1, 1 << 20, false},
-        {3 << 20, 1 << 20, false},            // refused long before the writer is done
+        {3 << 20, 1 << 20, false},  // refused long before the writer is done
     };
     ScratchDir dir;
     for (const Case& c : cases) {

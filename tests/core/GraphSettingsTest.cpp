@@ -115,10 +115,10 @@ TEST(PlotColors, ReflectionColourByPhase)
     c.color_code_reflection1 = "#111111";
     c.color_code_reflection2 = "#222222";
     c.color_code_reflection3 = "#333333";
-    const std::pair<int, const char*> cases[] = {
-        {1, "#111111"}, {2, "#222222"}, {3, "#333333"}, {4, "#111111"},  {5, "#222222"},  {6, "#0000ff"},
-        {7, "#0000ff"}, {0, "#333333"}, {-1, "#222222"}, {-2, "#111111"}, {-3, "#333333"}, {-4, "#222222"},
-        {-5, "#111111"}, {-6, "#0000ff"}, {1000000, "#0000ff"}};
+    const std::pair<int, const char*> cases[] = {{1, "#111111"},  {2, "#222222"},  {3, "#333333"},      {4, "#111111"},
+                                                 {5, "#222222"},  {6, "#0000ff"},  {7, "#0000ff"},      {0, "#333333"},
+                                                 {-1, "#222222"}, {-2, "#111111"}, {-3, "#333333"},     {-4, "#222222"},
+                                                 {-5, "#111111"}, {-6, "#0000ff"}, {1000000, "#0000ff"}};
     for (auto [phase, color] : cases)
         EXPECT_EQ(c.reflectionColor(phase), color) << phase;
 }
@@ -160,7 +160,8 @@ TEST(GraphSettings, GenerousBoundsStillDraw)
 
     s.size_x.setText("100");
     s.size_y.setText("100");
-    EXPECT_NE(checkGraphSettings(s, DrawingKind::PatternPlot).error().message().find("million pixels"), std::string::npos);
+    EXPECT_NE(checkGraphSettings(s, DrawingKind::PatternPlot).error().message().find("million pixels"),
+              std::string::npos);
 }
 
 TEST(GraphSettings, FontMustBeOneOfTheOffered)
@@ -186,8 +187,9 @@ TEST(GraphSettings, ExportResolution)
         const char* text;
         const char* reason;
     };
-    for (const Case& c : {Case{"0", "between 10 and 2400"}, Case{"72.5", "whole number"}, Case{"abc", "is not a number"},
-                          Case{"1e9", "between 10 and 2400"}, Case{"2400", "million pixels"}}) {
+    for (const Case& c :
+         {Case{"0", "between 10 and 2400"}, Case{"72.5", "whole number"}, Case{"abc", "is not a number"},
+          Case{"1e9", "between 10 and 2400"}, Case{"2400", "million pixels"}}) {
         const auto r = checkResolution("--dpi", c.text, figure);
         ASSERT_FALSE(r) << c.text;
         EXPECT_EQ(r.error().field, "--dpi");

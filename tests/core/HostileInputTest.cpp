@@ -1,5 +1,5 @@
-#include "session/Session.h"
 #include "figure/SettingTable.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kHostileNumbers[] = {"1e9",   "1e-9", "-1",     "0",   "1e308", "-1e308", "nan",  "inf",
-                                      "-inf",  "1e400", "4.9e-324", "1e-320", " ", "", "0x10", "1,5"};
+const char* const kHostileNumbers[] = {"1e9",  "1e-9",  "-1",       "0",      "1e308", "-1e308", "nan",  "inf",
+                                       "-inf", "1e400", "4.9e-324", "1e-320", " ",     "",       "0x10", "1,5"};
 
 // A figure, or a refusal with a message naming the field.
 void expectFigureOrNamedRefusal(const Result<std::optional<FigureModel>>& drawn, const std::string& field,
@@ -72,10 +72,10 @@ TEST_F(HostileInput, EveryGraphSetting)
         for (const char* text : kHostileNumbers) {
             Session session = loaded();
             (session.settings.*row.member).setText(text);
-            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::Save), (session.settings.*row.member).caption(),
-                                       text);
-            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::New), (session.settings.*row.member).caption(),
-                                       text);
+            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::Save),
+                                       (session.settings.*row.member).caption(), text);
+            expectFigureOrNamedRefusal(session.figureFor(Session::Trigger::New),
+                                       (session.settings.*row.member).caption(), text);
         }
     }
 }
@@ -138,16 +138,16 @@ TEST_F(HostileInput, PatternFiles)
         bool loads;
     };
     const Case cases[] = {
-        {"h\n10 1 1 12 2147483648\n", false},                   // a phase beyond int
+        {"h\n10 1 1 12 2147483648\n", false},  // a phase beyond int
         {"h\n10 1 1 12 -2147483649\n", false},
         {"h\n10 1 1 12 2147483647\n11 2 1 13 -2147483648\n", true},  // phases at the ends of int
-        {"h\n1e308 1e308 -1e308\n-1e308 1.7e308 1e-308\n", true},   // values near the limits of a double
+        {"h\n1e308 1e308 -1e308\n-1e308 1.7e308 1e-308\n", true},    // values near the limits of a double
         {"h\n4.9e-324 1e-320 0\n1e-310 2e-320 0\n", true},
-        {repeated, true},                                          // one angle repeated 1,000 times
+        {repeated, true},  // one angle repeated 1,000 times
         {"h\n10 1 1\n10 1 1\n", true},
         {"h\nnan nan nan\n20 5 4\n", true},
         {"h\ninf 5 4\n20 5 4\n", true},
-        {"h\n" + std::string(1 << 20, '9') + " 1 1\n", true},      // a megabyte-long number
+        {"h\n" + std::string(1 << 20, '9') + " 1 1\n", true},  // a megabyte-long number
         {std::string("h\n\0\0\0", 5), false},
     };
     for (const Case& c : cases) {

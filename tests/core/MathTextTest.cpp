@@ -13,8 +13,8 @@ namespace velquin {
 static void PrintTo(const TextRun& run, std::ostream* os)
 {
     static const char* const levels[] = {"normal", "sub", "sup"};
-    *os << '{' << '"' << run.text << '"' << (run.math ? " math" : " plain") << (run.italic ? " italic" : "")
-        << ' ' << levels[static_cast<int>(run.script)] << run.depth << '}';
+    *os << '{' << '"' << run.text << '"' << (run.math ? " math" : " plain") << (run.italic ? " italic" : "") << ' '
+        << levels[static_cast<int>(run.script)] << run.depth << '}';
 }
 
 namespace {
@@ -23,7 +23,10 @@ using Runs = std::vector<TextRun>;
 constexpr auto Sub = ScriptLevel::Subscript;
 constexpr auto Sup = ScriptLevel::Superscript;
 
-TextRun text(std::string s) { return {.text = std::move(s)}; }
+TextRun text(std::string s)
+{
+    return {.text = std::move(s)};
+}
 TextRun up(std::string s, ScriptLevel script = ScriptLevel::Normal, int depth = 0)
 {
     return {.text = std::move(s), .script = script, .depth = depth, .math = true};
@@ -76,7 +79,7 @@ TEST(MathText, MathStyles)
         {"$ab1.5$", {it("ab"), up("1.5")}},
         {"$\\Delta\\theta$", {up("Δ"), it("θ")}},
         {"$\\alpha\\Omega Z$", {it("α"), up("Ω"), it("Z")}},
-        {"$θ2$", {it("θ"), up("2")}},                       // Greek typed directly
+        {"$θ2$", {it("θ"), up("2")}},  // Greek typed directly
         {"$é$", {up("é")}},
         // Blanks are dropped; control space and thin space are kept.
         {"$a b\t c$", {it("abc")}},
@@ -106,10 +109,10 @@ TEST(MathText, Scripts)
     expectRuns({
         {"$x_2^3$", {it("x"), up("2", Sub, 1), up("3", Sup, 1)}},
         {"$x_{2\\alpha}$", {it("x"), up("2", Sub, 1), it("α", Sub, 1)}},
-        {"$x_ab$", {it("x"), it("a", Sub, 1), it("b")}},          // one character only
+        {"$x_ab$", {it("x"), it("a", Sub, 1), it("b")}},  // one character only
         {"$x_ {12}$", {it("x"), up("12", Sub, 1)}},
         {"$x_\\alpha$", {it("x"), it("α", Sub, 1)}},
-        {"$x_θ$", {it("x"), it("θ", Sub, 1)}},                    // a whole UTF-8 character
+        {"$x_θ$", {it("x"), it("θ", Sub, 1)}},  // a whole UTF-8 character
         {"$x^{a_b}c$", {it("x"), it("a", Sup, 1), it("b", Sub, 2), it("c")}},
         {"$x^{a^{b_c}}$", {it("x"), it("a", Sup, 1), it("b", Sup, 2), it("c", Sub, 3)}},
         {"$10^{-3}$", {up("10"), up("−3", Sup, 1)}},
@@ -137,7 +140,7 @@ TEST(MathText, UnknownAndMalformedShownAsTyped)
         {"$\\mathrm_2$", {up("\\mathrm"), up("2", Sub, 1)}},
         {"$a}b$", {it("a"), up("}"), it("b")}},
         {"$a\\$", {it("a"), up("\\")}},
-        {"$x_{\\}}$", {it("x"), up("}", Sub, 1)}},               // escaped brace does not close
+        {"$x_{\\}}$", {it("x"), up("}", Sub, 1)}},  // escaped brace does not close
     });
 }
 
@@ -212,5 +215,5 @@ TEST(MathText, PlainTextJoinsRuns)
     EXPECT_EQ(plainText({}), "");
 }
 
-} // namespace
-} // namespace velquin
+}  // namespace
+}  // namespace velquin

@@ -24,15 +24,18 @@ struct ReadCase {
     int field = 0;                // when failing; 0: not tied to a field
 };
 
-ReadCase loads(std::string name, std::string bytes, std::size_t points, std::size_t reflections = 0) {
+ReadCase loads(std::string name, std::string bytes, std::size_t points, std::size_t reflections = 0)
+{
     return {std::move(name), std::move(bytes), true, points, reflections, 0, 0};
 }
 
-ReadCase fails(std::string name, std::string bytes, std::size_t line, int field = 0) {
+ReadCase fails(std::string name, std::string bytes, std::size_t line, int field = 0)
+{
     return {std::move(name), std::move(bytes), false, 0, 0, line, field};
 }
 
-std::vector<ReadCase> grammarCases() {
+std::vector<ReadCase> grammarCases()
+{
     std::vector<ReadCase> cases = {
         // Line ends.
         loads("lf", "h\n1 2 3\n4 5 6\n", 2),
@@ -50,9 +53,15 @@ std::vector<ReadCase> grammarCases() {
         fails("white space only line", "h\n1 2 3\n \t\v\f\n", 3),
         // Header: never looked at.
         loads("numbers in header are lost", "10 20 30\n1 2 3\n", 1),
-        loads("utf-8 bom header", "\xEF\xBB\xBF" "2\xCE\xB8 Yobs Ycalc\r\n1 2 3\r\n", 1),
+        loads("utf-8 bom header",
+              "\xEF\xBB\xBF"
+              "2\xCE\xB8 Yobs Ycalc\r\n1 2 3\r\n",
+              1),
         loads("latin-1 header", "2\xE8 obs\n1 2 3\n", 1),
-        loads("utf-16 mark in a header of ascii lines", "\xFF\xFE" "h\n1 2 3\n", 1),
+        loads("utf-16 mark in a header of ascii lines",
+              "\xFF\xFE"
+              "h\n1 2 3\n",
+              1),
         loads("binary header", "\0\x01\xFF\x7F ,;\t\v\f garbage\0"s + "\n1 2 3", 1),
         loads("empty header", "\n1 2 3\n", 1),
         fails("empty file", "", 0),
@@ -86,7 +95,10 @@ std::vector<ReadCase> grammarCases() {
               5),
         // White space kinds.
         loads("tabs, vertical tabs, form feeds", "h\n1\t2\v3\f\n\t 4 \v5\f\f6 \t\n", 2),
-        fails("no-break space is no separator", "h\n1\xC2\xA0" "2 3 4\n", 2, 1),
+        fails("no-break space is no separator",
+              "h\n1\xC2\xA0"
+              "2 3 4\n",
+              2, 1),
         fails("nul is no separator", "h\n1\0 2 3\n"s, 2, 1),
     };
     // Words that are not numbers, in each of the three point fields.
@@ -98,7 +110,8 @@ std::vector<ReadCase> grammarCases() {
     return cases;
 }
 
-TEST(PatternReader, Grammar) {
+TEST(PatternReader, Grammar)
+{
     for (const auto& c : grammarCases()) {
         SCOPED_TRACE(c.name);
         const PatternReadResult result = readPattern(c.bytes);
@@ -119,13 +132,13 @@ TEST(PatternReader, Grammar) {
     }
 }
 
-TEST(PatternReader, KeepsValuesInFileOrder) {
-    const auto result = readPattern(
-        "2theta Yobs Ycalc\r\n"
-        "10.50 100 90 10.4 1\r\n"
-        "  10.55\t50  60.25\r\n"
-        "10.60 20 20.5 10.71 +02 \n"
-        "10.65 -1.5e2 -2E2 7 x y\n");
+TEST(PatternReader, KeepsValuesInFileOrder)
+{
+    const auto result = readPattern("2theta Yobs Ycalc\r\n"
+                                    "10.50 100 90 10.4 1\r\n"
+                                    "  10.55\t50  60.25\r\n"
+                                    "10.60 20 20.5 10.71 +02 \n"
+                                    "10.65 -1.5e2 -2E2 7 x y\n");
     ASSERT_TRUE(result.ok()) << result.error().message();
     const PatternData& d = *result;
     EXPECT_TRUE(d.isLoaded());
@@ -137,7 +150,8 @@ TEST(PatternReader, KeepsValuesInFileOrder) {
     EXPECT_EQ((std::vector<int>{1, 2}), d.phase);
 }
 
-TEST(PatternReader, ErrorMessages) {
+TEST(PatternReader, ErrorMessages)
+{
     const std::string nbsp = "\xC2\xA0", bom = "\xEF\xBB\xBF";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"h\n1 abc 3\n", "line 2: field 2 'abc' is not a number"},
@@ -160,11 +174,31 @@ TEST(PatternReader, ErrorMessages) {
         {"h\n" + bom + "10.00 100\n",
          "line 2: '\u27E8U+FEFF\u27E910.00 100' has 2 fields, at least 3 are needed: it holds a byte-order mark"},
         // UTF-16, with and without a byte-order mark, either byte order.
-        {"\xFF\xFE" "h\0\n\0" "1\0 \0" "2\0 \0" "3\0\n\0"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
-        {"\xFE\xFF" "\0h\0\n" "\0" "1\0 \0" "2\0 \0" "3\0\n"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
-        {"2\0t\0h\0e\0t\0a\0\r\0\n\0" "1\0 \0" "2\0 \0" "3\0\r\0\n\0"s,
+        {"\xFF\xFE"
+         "h\0\n\0"
+         "1\0 \0"
+         "2\0 \0"
+         "3\0\n\0"s,
          "looks like UTF-16 text; save it as UTF-8 or ASCII"},
-        {"\0" "2\0t\0h\0\n" "\0" "1\0 \0" "2\0 \0" "3\0\n"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"\xFE\xFF"
+         "\0h\0\n"
+         "\0"
+         "1\0 \0"
+         "2\0 \0"
+         "3\0\n"s,
+         "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"2\0t\0h\0e\0t\0a\0\r\0\n\0"
+         "1\0 \0"
+         "2\0 \0"
+         "3\0\r\0\n\0"s,
+         "looks like UTF-16 text; save it as UTF-8 or ASCII"},
+        {"\0"
+         "2\0t\0h\0\n"
+         "\0"
+         "1\0 \0"
+         "2\0 \0"
+         "3\0\n"s,
+         "looks like UTF-16 text; save it as UTF-8 or ASCII"},
         {"\xFF\xFE"s, "looks like UTF-16 text; save it as UTF-8 or ASCII"},
         // NULs unevenly spread are binary, not UTF-16.
         {"h\0\0\0\0\0\0\0\0\n1 x 3\n"s, "line 2: field 2 'x' is not a number"},
@@ -176,14 +210,16 @@ TEST(PatternReader, ErrorMessages) {
     }
 }
 
-TEST(PatternReader, MessageIsSafeForOneLine) {
+TEST(PatternReader, MessageIsSafeForOneLine)
+{
     const auto messageFor = [](const std::string& field) {
         const auto result = readPattern("h\n" + field + " 2 3\n");
         EXPECT_FALSE(result.ok());
         return result.error().message();
     };
     const std::string tail = "' is not a number";
-    EXPECT_EQ("line 2: field 1 '\u27E8U+001B\u27E9[2J\uFFFD\u27E8U+202E\u27E9" + tail, messageFor("\x1B[2J\xFF\xE2\x80\xAE"));
+    EXPECT_EQ("line 2: field 1 '\u27E8U+001B\u27E9[2J\uFFFD\u27E8U+202E\u27E9" + tail,
+              messageFor("\x1B[2J\xFF\xE2\x80\xAE"));
     EXPECT_EQ("line 2: field 1 '" + std::string(40, 'x') + "\u2026" + tail, messageFor(std::string(5000, 'x')));
 
     const auto result = readPattern("h\n" + std::string(5000, 'y') + " 2 3\n");
@@ -193,15 +229,19 @@ TEST(PatternReader, MessageIsSafeForOneLine) {
 // Large files are read in stretches on several threads. A file of equal lines, large enough to
 // be split, with a fault on a line just before, at and just after every point a split into two
 // to eight stretches can fall: the error still names the first bad line, counted over the file.
-TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs) {
+TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs)
+{
     const std::string good = "12.345600 1000.5 990.25\n";
     constexpr std::size_t kLines = 40000;  // about 1 MB
     std::string body;
-    for (std::size_t i = 0; i < kLines; ++i) body += good;
+    for (std::size_t i = 0; i < kLines; ++i)
+        body += good;
     const std::string header = "2theta Yobs Ycalc\n";
 
     // A faulty line as long as a good one, so that the splits stay where they are.
-    const auto padded = [&good](std::string text) { return text + std::string(good.size() - 1 - text.size(), ' ') + "\n"; };
+    const auto padded = [&good](std::string text) {
+        return text + std::string(good.size() - 1 - text.size(), ' ') + "\n";
+    };
     const ReadCase faults[] = {
         fails("bad number", padded("12.3456 10x0.5 990.25"), 0, 2),
         fails("two fields", padded("12.345600 1000.5"), 0),
@@ -212,7 +252,8 @@ TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs) {
     for (std::size_t threads = 2; threads <= 8; ++threads) {
         for (std::size_t k = 1; k < threads; ++k) {
             const std::size_t split = body.size() * k / threads / good.size();
-            for (std::size_t line = split - 1; line <= split + 1; ++line) badLines.push_back(line);
+            for (std::size_t line = split - 1; line <= split + 1; ++line)
+                badLines.push_back(line);
         }
     }
     for (const ReadCase& fault : faults) {
@@ -221,7 +262,8 @@ TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs) {
             std::string bytes = header + body;
             bytes.replace(header.size() + bad * good.size(), good.size(), fault.bytes);
             // A second fault further on must not be reported instead.
-            if (bad + 3 < kLines) bytes.replace(header.size() + (bad + 3) * good.size(), 1, "?");
+            if (bad + 3 < kLines)
+                bytes.replace(header.size() + (bad + 3) * good.size(), 1, "?");
             const PatternReadResult result = readPattern(bytes);
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(bad + 2, result.error().line);
@@ -244,7 +286,8 @@ TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs) {
 // Lone CRs end lines too, so a stretch may hold more lines than line feeds; mixed line ends,
 // reflections spread over the file and a CR LF on a stretch's last line all read as they
 // would in one piece.
-TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
+TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece)
+{
     std::string bytes = "2theta Yobs Ycalc\r\n";
     std::size_t points = 0, reflections = 0;
     for (std::size_t i = 0; i < 60000; ++i) {
@@ -261,8 +304,10 @@ TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
     const PatternData& d = *result;
     ASSERT_EQ(points, d.pointCount());
     ASSERT_EQ(reflections, d.reflections.size());
-    for (std::size_t i = 0; i < points; ++i) ASSERT_EQ(double(10 + i), d.angle[i]) << i;
-    for (std::size_t r = 0; r < reflections; ++r) ASSERT_EQ(int(1 + (r * 997) % 3), d.phase[r]) << r;
+    for (std::size_t i = 0; i < points; ++i)
+        ASSERT_EQ(double(10 + i), d.angle[i]) << i;
+    for (std::size_t r = 0; r < reflections; ++r)
+        ASSERT_EQ(int(1 + (r * 997) % 3), d.phase[r]) << r;
 
     // And a fault after the lone CRs is counted with them.
     bytes.replace(bytes.find("\r55010 2 1") + 1, 5, "5x010");
@@ -275,9 +320,11 @@ TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece) {
 // A process at its limit of threads cannot start them all. Whichever helper fails, the ones
 // already started must not be left waiting, and the file reads as it does on one thread; a lack
 // of memory while starting one is a refusal, not an abort.
-TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart) {
+TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart)
+{
     std::string bytes = "2theta Yobs Ycalc\n";
-    for (std::size_t i = 0; i < 40000; ++i) bytes += std::to_string(10 + i) + ".5 1000.5 990.25" + (i % 101 ? "\n" : " 9 2\n");
+    for (std::size_t i = 0; i < 40000; ++i)
+        bytes += std::to_string(10 + i) + ".5 1000.5 990.25" + (i % 101 ? "\n" : " 9 2\n");
     const PatternReadResult reference = readPattern(bytes);
     ASSERT_TRUE(reference.ok());
 
@@ -298,7 +345,8 @@ TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart) {
         std::atomic<int> asked{0};
         const detail::StartThread start = [&](std::function<void()> work) {
             if (++asked == c.failingHelper) {
-                if (c.outOfMemory) throw std::bad_alloc();
+                if (c.outOfMemory)
+                    throw std::bad_alloc();
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             }
             return std::jthread(std::move(work));

@@ -303,15 +303,25 @@ TEST(Session, ARangeTheDataMakesUndrawableBlamesTheFile)
         std::string message;
     };
     const Case cases[] = {
-        {"wide.txt", "h\n-1e300 100 90\n1e300 50 40\n", {},
+        {"wide.txt",
+         "h\n-1e300 100 90\n1e300 50 40\n",
+         {},
          "wide.txt: its angles give an angle range from -1e+300 to 1e+300, too wide to draw"},
-        {"narrow.txt", "h\n1e-300 100 90\n2e-300 50 40\n", {},
+        {"narrow.txt",
+         "h\n1e-300 100 90\n2e-300 50 40\n",
+         {},
          "narrow.txt: its angles give an angle range from 1e-300 to 2e-300, narrower than 1e-200, too narrow to draw"},
-        {"half.txt", "h\n10 100 90\n1e300 50 40\n", {"", "", "0", "", "", ""},
+        {"half.txt",
+         "h\n10 100 90\n1e300 50 40\n",
+         {"", "", "0", "", "", ""},
          "half.txt: its angles give an angle range from 0 to 1e+300, too wide to draw"},
-        {"deep.txt", "h\n10 1e-300 1e-50\n20 1e-301 0\n", {},
+        {"deep.txt",
+         "h\n10 1e-300 1e-50\n20 1e-301 0\n",
+         {},
          "deep.txt: its intensities give an intensity range from -1e+252 to 120, too wide to draw"},
-        {"typed.txt", "h\n10 100 90\n20 50 40\n", {"", "", "1e-300", "2e-300", "", ""},
+        {"typed.txt",
+         "h\n10 100 90\n20 50 40\n",
+         {"", "", "1e-300", "2e-300", "", ""},
          "Minimum Angle / deg: '1e-300' makes the range narrower than 1e-200, too narrow to draw"},
     };
     ScratchDir dir;
@@ -330,5 +340,6 @@ TEST(Session, ARangeTheDataMakesUndrawableBlamesTheFile)
     pattern.residual = {0, 0};
     const auto drawn = checkedPatternFigure(pattern, GraphSettings{}, PlotColors{}, MainFields{});
     ASSERT_FALSE(drawn);
-    EXPECT_EQ(drawn.error().message(), "The pattern's angles give an angle range from -1e+300 to 1e+300, too wide to draw");
+    EXPECT_EQ(drawn.error().message(),
+              "The pattern's angles give an angle range from -1e+300 to 1e+300, too wide to draw");
 }

@@ -23,7 +23,9 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o)
 {
-    return out << (o.what == Due::Report ? "report@" : o.what == Due::SayIncomplete ? "incomplete@" : "nothing@")
+    return out << (o.what == Due::Report          ? "report@"
+                   : o.what == Due::SayIncomplete ? "incomplete@"
+                                                  : "nothing@")
                << o.at;
 }
 
@@ -104,16 +106,22 @@ TEST(SettleRule, WhenChangesAreReportedAndIncompleteFilesSaidSo)
         // Never quiet for a settle time: reported at the longest wait, and once quiet.
         {"writes every 100 ms for 5 s", every(100, 0, 4900), kAlwaysComplete, reports({1500, 3000, 4500, 5100})},
         {"found incomplete and left so", {0}, kNeverComplete, {{200, Due::Report}, {5200, Due::SayIncomplete}}},
-        {"found incomplete, finished within the delay", {0, 1000}, [](std::int64_t t) { return t < 1000; },
+        {"found incomplete, finished within the delay",
+         {0, 1000},
+         [](std::int64_t t) { return t < 1000; },
          reports({200, 1200})},
         // Caught mid-write at the longest wait: the next change is looked at a settle time later.
         {"incomplete at the longest wait", every(100, 0, 4900), [](std::int64_t t) { return t == 1500; },
          reports({1500, 1700, 3200, 4700, 5100})},
         // Looked at soon after each change until it is said incomplete, then at the usual pace.
         {"written for 10 s and never complete", every(100, 0, 9900), kNeverComplete, neverComplete},
-        {"read whole after being said incomplete, then incomplete again", {0, 6000, 8000},
+        {"read whole after being said incomplete, then incomplete again",
+         {0, 6000, 8000},
          [](std::int64_t t) { return t != 6200; },
-         {{200, Due::Report}, {5200, Due::SayIncomplete}, {6200, Due::Report}, {8200, Due::Report},
+         {{200, Due::Report},
+          {5200, Due::SayIncomplete},
+          {6200, Due::Report},
+          {8200, Due::Report},
           {13200, Due::SayIncomplete}}},
     };
     for (const Case& c : cases) {

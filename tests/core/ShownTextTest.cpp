@@ -48,13 +48,29 @@ TEST(ShownText, ShowsWhatCannotBeSeenByItsCodePoint)
         {"line ends and tab", "a\r\nb\tc", "a\u27E8U+000D\u27E9\u27E8U+000A\u27E9b\u27E8U+0009\u27E9c"},
         {"nul and delete", "a\0b\x7F"s, "a\u27E8U+0000\u27E9b\u27E8U+007F\u27E9"},
         {"C1 control", "a\xC2\x85", "a\u27E8U+0085\u27E9"},
-        {"no-break space", "10\xC2\xA0" "100", "10\u27E8U+00A0\u27E9100"},
-        {"zero-width space", "1\xE2\x80\x8B" "0", "1\u27E8U+200B\u27E90"},
-        {"byte-order mark", "\xEF\xBB\xBF" "10", "\u27E8U+FEFF\u27E910"},
-        {"right-to-left override", "a\xE2\x80\xAE" "b", "a\u27E8U+202E\u27E9b"},
+        {"no-break space",
+         "10\xC2\xA0"
+         "100",
+         "10\u27E8U+00A0\u27E9100"},
+        {"zero-width space",
+         "1\xE2\x80\x8B"
+         "0",
+         "1\u27E8U+200B\u27E90"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "10",
+         "\u27E8U+FEFF\u27E910"},
+        {"right-to-left override",
+         "a\xE2\x80\xAE"
+         "b",
+         "a\u27E8U+202E\u27E9b"},
         {"ideographic space", "\xE3\x80\x80", "\u27E8U+3000\u27E9"},
         {"tag character", "\xF3\xA0\x81\x81", "\u27E8U+E0041\u27E9"},
-        {"stray bytes", "a\xFF\x80" "b", "a\uFFFD\uFFFD" "b"},
+        {"stray bytes",
+         "a\xFF\x80"
+         "b",
+         "a\uFFFD\uFFFD"
+         "b"},
         {"overlong form", "\xC0\xAF", "\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},

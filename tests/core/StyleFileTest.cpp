@@ -1,6 +1,6 @@
+#include "figure/SettingTable.h"
 #include "session/Session.h"
 #include "session/StyleFile.h"
-#include "figure/SettingTable.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ TEST(StyleFile, MissingKeysKeepTheValuesInForceAndUnknownOnesAreReported)
     EXPECT_EQ(read->settings.size_y.text(), "4.5");
     EXPECT_EQ(read->settings.font_size_axes.text(), "20");
     EXPECT_EQ(read->colors.color_code_residual, "#abcdef");
-    EXPECT_EQ(read->skipped, (std::vector<std::string>{"line 4: unknown key 'dpi' in [graph]",
-                                                        "line 6: unknown section [export]"}));
+    EXPECT_EQ(read->skipped,
+              (std::vector<std::string>{"line 4: unknown key 'dpi' in [graph]", "line 6: unknown section [export]"}));
 }
 
 TEST(StyleFile, ABadFileIsRefusedNamingItsLineAndKey)
@@ -76,7 +76,8 @@ TEST(StyleFile, ABadFileIsRefusedNamingItsLineAndKey)
         {"[graph]\nfigure_width 10\n", "s.ini, line 2: expected 'key = value'"},
         {"figure_width = 10\n", "s.ini, line 1: 'figure_width' stands before any [graph] or [colors] section"},
         {"[graph\n", "s.ini, line 1: a section heading must end with ']'"},
-        {"[graph]\nfigure_width = 9\nfigure_width = 8\n", "s.ini, line 3: figure_width is given twice (first on line 2)"},
+        {"[graph]\nfigure_width = 9\nfigure_width = 8\n",
+         "s.ini, line 3: figure_width is given twice (first on line 2)"},
     };
     for (const Case& c : cases) {
         const auto read = parseStyle(c.text, "s.ini", GraphSettings{}, PlotColors{});
@@ -117,13 +118,14 @@ TEST(StyleFile, TheSessionSavesAndLoadsOrChangesNothing)
 
 TEST(StyleFile, AByteOrderMarkAtTheStartIsAccepted)
 {
-    const auto read = parseStyle("\xEF\xBB\xBF[graph]\r\nfigure_width = 7\r\n", "notepad.ini", GraphSettings{}, PlotColors{});
+    const auto read =
+        parseStyle("\xEF\xBB\xBF[graph]\r\nfigure_width = 7\r\n", "notepad.ini", GraphSettings{}, PlotColors{});
     ASSERT_TRUE(read) << read.error().message();
     EXPECT_EQ(read->settings.size_x.text(), "7");
     EXPECT_TRUE(read->skipped.empty());
 
-    const auto utf16 = parseStyle(std::string("\xFF\xFE[\0g\0r\0a\0p\0h\0]\0\r\0\n\0", 20), "wide.ini", GraphSettings{},
-                                  PlotColors{});
+    const auto utf16 =
+        parseStyle(std::string("\xFF\xFE[\0g\0r\0a\0p\0h\0]\0\r\0\n\0", 20), "wide.ini", GraphSettings{}, PlotColors{});
     ASSERT_FALSE(utf16);
     EXPECT_EQ(utf16.error().message(), "wide.ini: looks like UTF-16 text; save it as UTF-8 or ASCII");
 }
@@ -138,14 +140,16 @@ TEST(StyleFile, MessagesEchoHostileTextSafely)
         binary += char(random());
     const std::string esc = "\x1B]0;owned\x07\x1B[2J";
     const std::string texts[] = {
-        "[graph]\n" + esc + " = 1\n",                       // an unknown key
-        "[graph]\nfigure_width = " + esc + "\n",            // a bad value
+        "[graph]\n" + esc + " = 1\n",             // an unknown key
+        "[graph]\nfigure_width = " + esc + "\n",  // a bad value
         "[graph]\nfont = " + esc + std::string(5000, 'x') + "\n",
-        "[colors]\nresidual = \x9B" "31m\xC2\x9B" "31m\n",  // C1 control sequence introducers
-        "[" + esc + "]\nkey = 1\n",                         // an unknown section
-        "[graph]\n" + esc + "\n",                           // no '='
-        esc + " = 1\n",                                     // before any section
-        "[graph]\n" + esc + "=1\n" + esc + "=2\n",          // given twice
+        "[colors]\nresidual = \x9B"
+        "31m\xC2\x9B"
+        "31m\n",                                    // C1 control sequence introducers
+        "[" + esc + "]\nkey = 1\n",                 // an unknown section
+        "[graph]\n" + esc + "\n",                   // no '='
+        esc + " = 1\n",                             // before any section
+        "[graph]\n" + esc + "=1\n" + esc + "=2\n",  // given twice
         "[graph]\n" + std::string(100000, 'k') + " = 1\n",
         "[graph]\nfigure_width = 7\0\x01\n\0"s,
         binary,
@@ -172,8 +176,9 @@ TEST(StyleFile, MessagesEchoHostileTextSafely)
     const auto skipped = parseStyle("[graph]\n" + esc + " = 1\n", "s.ini", GraphSettings{}, PlotColors{});
     ASSERT_TRUE(skipped);
     EXPECT_EQ(skipped->skipped,
-              std::vector<std::string>{"line 2: unknown key '\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9\u27E8U+001B\u27E9[2J'"
-                                       " in [graph]"});
+              std::vector<std::string>{
+                  "line 2: unknown key '\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9\u27E8U+001B\u27E9[2J'"
+                  " in [graph]"});
 }
 
 // What Save Style writes must load again: a value the drawing would refuse, typed but never
@@ -202,7 +207,8 @@ TEST(StyleFile, TheSessionSavesOnlyWhatLoadsAgain)
         {[](Session& s) { s.settings.font_size_legend.setText("400"); },
          "Font Size Legend: '400' must be between 1 and 108 points for this figure size"},
         {[](Session& s) { s.settings.initial_font = "Comic"; }, "Font: 'Comic' is not one of "},
-        {[](Session& s) { s.colors.color_code_residual = "green"; }, "Residual colour: 'green' is not a #rrggbb colour"},
+        {[](Session& s) { s.colors.color_code_residual = "green"; },
+         "Residual colour: 'green' is not a #rrggbb colour"},
         // Values the checks take as they are typed: a file holding them loads.
         {[](Session& s) { s.settings.size_x_space.setText(" 0.2 "); }, ""},
         {[](Session& s) { s.settings.space_y_axis.setText("-3"); }, ""},

@@ -110,8 +110,8 @@ TEST_F(WholeFile, NamesThatAreNoFileAreRefusedAndNothingIsWritten)
 {
     ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
     fs::create_directories(path("folder.png"));
-    for (const std::string& name : {path("pipe.png"), path("folder.png"), std::string("/dev/null"), dir_.string() + "/",
-                                    std::string()}) {
+    for (const std::string& name :
+         {path("pipe.png"), path("folder.png"), std::string("/dev/null"), dir_.string() + "/", std::string()}) {
         const auto written = writeWholeFile(name, "NEW");
         ASSERT_FALSE(written) << name;
         EXPECT_FALSE(written.error().empty());

@@ -2,8 +2,8 @@
 
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
-#include "figure/FigureModel.h"
 #include "draw/SeriesLayers.h"
+#include "figure/FigureModel.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ TEST_P(FaithfulDrawing, ReducedDrawingMatchesTheFullOne)
     for (int y = 0; y < full.height(); ++y) {
         for (int x = 0; x < full.width(); ++x) {
             const QRgb a = full.pixel(x, y), b = reduced.pixel(x, y);
-            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))});
+            const int most =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             anyDifference += most > 0;
             differing += most > 8;
         }

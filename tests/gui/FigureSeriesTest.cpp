@@ -192,8 +192,8 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
         w.export_figure();
         const QString written = dir.filePath(c.file.contains('.') ? c.file : c.file + ".png");
         QImageReader reader(written);
-        EXPECT_EQ(reader.format(), c.format) << c.file.toStdString() << " "
-                                             << w.statusBar()->currentMessage().toStdString();
+        EXPECT_EQ(reader.format(), c.format)
+            << c.file.toStdString() << " " << w.statusBar()->currentMessage().toStdString();
         const QImage image = reader.read();
         EXPECT_EQ(image.size(), c.pixels) << c.file.toStdString();
         if (c.format != "jpeg") {

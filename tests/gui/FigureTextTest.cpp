@@ -2,10 +2,11 @@
 
 #include "draw/FigureCanvas.h"
 
+#include <queue>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <queue>
 #include <vector>
 
 using namespace velquin;
@@ -38,7 +39,9 @@ std::vector<QRect> glyphs(const QImage& image, const QRect& area)
 {
     const QRect clipped = area.intersected(image.rect());
     std::vector<bool> seen(std::size_t(clipped.width() * clipped.height()), false);
-    auto index = [&](int x, int y) { return std::size_t((y - clipped.top()) * clipped.width() + (x - clipped.left())); };
+    auto index = [&](int x, int y) {
+        return std::size_t((y - clipped.top()) * clipped.width() + (x - clipped.left()));
+    };
     std::vector<QRect> found;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         for (int x = clipped.left(); x <= clipped.right(); ++x) {

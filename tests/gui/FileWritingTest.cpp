@@ -64,14 +64,15 @@ TEST(ReplacingAFile, EachCommandAsksAboutTheFileItWritesAndNoKeepsIt)
     };
     const Command commands[] = {
         // The name offered beside the pattern, exported a second time.
-        {"Export Figure", exportAs("p.png"), "p.png", [](MainApplication& w) { w.export_figure(); }, "Not exported: ",
-         "Exported ", image},
+        {"Export Figure", exportAs("p.png"), "p.png", [](MainApplication& w) { w.export_figure(); },
+         "Not exported: ", "Exported ", image},
         {"Export Figure, no extension", exportAs("again"), "again.png", [](MainApplication& w) { w.export_figure(); },
          "Not exported: ", "Exported ", image},
         {"Save Style, no extension", saveAs("paper"), "paper.ini", [](MainApplication& w) { w.save_style(); },
-         "Style not saved: ", "Style saved to ", [](const QByteArray& bytes) { return bytes.startsWith("# Velquin style"); }},
-        {"Save Plot, no extension", saveAs("plot"), "plot.png", [](MainApplication& w) { w.save(); }, "Not saved: ",
-         "Saved ", image},
+         "Style not saved: ", "Style saved to ",
+         [](const QByteArray& bytes) { return bytes.startsWith("# Velquin style"); }},
+        {"Save Plot, no extension", saveAs("plot"), "plot.png", [](MainApplication& w) { w.save(); },
+         "Not saved: ", "Saved ", image},
         {"the toolbar's save", saveAs("view.png"), "view.png",
          [](MainApplication& w) { w.toolbar()->saveAction()->trigger(); }, "Not saved: ", "Saved ", image},
     };
@@ -123,9 +124,9 @@ TEST(ExportFigure, ARefusedChoiceKeepsTheDialogOpenAndARelativeNameIsBesideThePa
 
     // Each refusal is shown in the dialog and in the status bar; the next answer is given in the
     // same dialog and exported.
-    f.dialogs->exportAnswers = {ExportChoice{"a.png", "30x"}, ExportChoice{"a.bmp", "300"},
-                                ExportChoice{"missing/a.png", "300"}, ExportChoice{"sub", "300"}, ExportChoice{"sub/", "300"},
-                                ExportChoice{"sub/a", "30"}};
+    f.dialogs->exportAnswers = {ExportChoice{"a.png", "30x"},         ExportChoice{"a.bmp", "300"},
+                                ExportChoice{"missing/a.png", "300"}, ExportChoice{"sub", "300"},
+                                ExportChoice{"sub/", "300"},          ExportChoice{"sub/a", "30"}};
     testing::internal::CaptureStderr();
     w.export_figure();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -135,7 +136,8 @@ TEST(ExportFigure, ARefusedChoiceKeepsTheDialogOpenAndARelativeNameIsBesideThePa
     EXPECT_EQ(f.dialogs->exportRefusals[2], QDir::toNativeSeparators(dir.filePath("missing/a.png")) + ": the folder " +
                                                 QDir::toNativeSeparators(dir.filePath("missing")) + " does not exist");
     for (int i : {3, 4})
-        EXPECT_EQ(f.dialogs->exportRefusals[i], QDir::toNativeSeparators(dir.filePath("sub")) + ": is a folder, not a file");
+        EXPECT_EQ(f.dialogs->exportRefusals[i],
+                  QDir::toNativeSeparators(dir.filePath("sub")) + ": is a folder, not a file");
     for (const QString& refusal : f.dialogs->exportRefusals)
         EXPECT_NE(err.find("velquin: Not exported: " + refusal.toStdString() + "\n"), std::string::npos) << err;
 
@@ -248,7 +250,8 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     testing::internal::CaptureStderr();
     w.save_style();
     const std::string err = testing::internal::GetCapturedStderr();
-    const QString refusal = "Style not saved: Plot Width x: '0' must be between 0.01 and 1.5 (fraction of the figure width)";
+    const QString refusal =
+        "Style not saved: Plot Width x: '0' must be between 0.01 and 1.5 (fraction of the figure width)";
     EXPECT_EQ(status(w), refusal);
     EXPECT_EQ(err, "velquin: " + refusal.toStdString() + "\n");
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
@@ -275,7 +278,8 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     EXPECT_EQ(w.session().settings.size_x.text(), "7");  // the style is in force
     EXPECT_FALSE(shown.isNull());
     const QString message = status(w);
-    EXPECT_TRUE(message.startsWith("Style loaded from paper.ini, but the figure was not drawn: ")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Style loaded from paper.ini, but the figure was not drawn: "))
+        << message.toStdString();
     EXPECT_TRUE(message.contains("'abc' is not a number")) << message.toStdString();
     EXPECT_TRUE(message.endsWith("; skipped line 3: unknown key 'glow' in [graph]")) << message.toStdString();
     EXPECT_EQ(err, "velquin: " + message.toStdString() + "\n");

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // Widget tests share one application on the offscreen platform, with a 1536 x 864 screen so that
 // the screen-dependent defaults are those of the reference screen.

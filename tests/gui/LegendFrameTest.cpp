@@ -22,7 +22,8 @@ bool isBorder(const QImage& image, int x, int y)
 {
     const QColor c = image.pixelColor(x, y);
     return std::abs(c.red() - kBorder.red()) + std::abs(c.green() - kBorder.green()) +
-               std::abs(c.blue() - kBorder.blue()) <= 12;
+               std::abs(c.blue() - kBorder.blue()) <=
+           12;
 }
 
 // The bounding box of the legend's border lines in a rendered figure; null when there is none.
@@ -56,8 +57,8 @@ TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)
         const char* name;
         QString compound;
         std::array<double, 4> margins;  // left, bottom, right, top as in the dialog; none when left < 0
-        bool keepsCorner;              // room enough for the whole legend at its spot
-        bool fitsTheFigure = true;     // the whole legend can be seen in the figure
+        bool keepsCorner;               // room enough for the whole legend at its spot
+        bool fitsTheFigure = true;      // the whole legend can be seen in the figure
     };
     const Case cases[] = {
         {"as drawn", "La$_2$O$_3$", {-1, 0, 0, 0}, true},
@@ -88,9 +89,9 @@ TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)
             EXPECT_EQ(border.size(), drawn.size());
         }
         if (c.keepsCorner) {
-            EXPECT_TRUE(axes.contains(border)) << "legend " << border.x() << "," << border.y() << " " << border.width()
-                                               << "x" << border.height() << " in axes " << axes.x() << "," << axes.y()
-                                               << " " << axes.width() << "x" << axes.height();
+            EXPECT_TRUE(axes.contains(border))
+                << "legend " << border.x() << "," << border.y() << " " << border.width() << "x" << border.height()
+                << " in axes " << axes.x() << "," << axes.y() << " " << axes.width() << "x" << axes.height();
             // The data leave the upper right corner free; the legend keeps to it and its size.
             const int rightGap = axes.right() - border.right(), topGap = border.top() - axes.top();
             EXPECT_NEAR(rightGap, topGap, 3);

@@ -1,19 +1,19 @@
 #include "TestSupport.h"
 
-#include "widgets/GridPlacement.h"
-#include "widgets/WindowLook.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FontResolver.h"
 #include "plotarea/MarginsDialog.h"
 #include "plotarea/NavigationToolbar.h"
+#include "widgets/GridPlacement.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QMouseEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -34,7 +34,8 @@ TEST(MainWindow, MenusInTheirOrder)
         for (QAction* entry : menu->menu()->actions())
             seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
-    EXPECT_EQ(seen.join('|'), "File:|New|Open File|Open Recent|Reload When File Changes|-|Export Figure…|Load Style…|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
+    EXPECT_EQ(seen.join('|'), "File:|New|Open File|Open Recent|Reload When File Changes|-|Export Figure…|Load "
+                              "Style…|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
                               "Help:|Welcome|Documentations|-|About");
 }
 
@@ -47,7 +48,7 @@ TEST(MainWindow, WidgetsSitInTheirCells)
         int row, column, columnspan;
     };
     const Case cases[] = {
-        {w.filename->label, 1, 2, 3}, {w.filename->entry, 1, 3, 3}, {w.btn_upload, 2, 0, 2},
+        {w.filename->label, 1, 2, 3}, {w.filename->entry, 1, 3, 3},     {w.btn_upload, 2, 0, 2},
         {w.compound->label, 3, 0, 1}, {w.maxIntensity->entry, 7, 1, 1}, {w.btn_color, 8, 0, 1},
         {w.color_entry, 8, 1, 1},     {w.btn_replot, 9, 0, 1},          {w.btn_save, 9, 1, 1},
         {w.canvas(), 2, 2, 5},        {w.toolbarFrame(), 18, 2, 4},
@@ -135,7 +136,8 @@ TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
         w.create_empty_plot();
         EXPECT_EQ(w.canvas(), shown);
         const QString message = w.statusBar()->currentMessage();
-        EXPECT_TRUE(message.contains(QString::fromStdString((w.session().settings.*c.field).caption()))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString((w.session().settings.*c.field).caption())))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.text))) << message.toStdString();
         w.session().settings = saved;
     }
@@ -146,7 +148,8 @@ TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
     LoadedWindowFixture f(50);
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    for (auto* item : {w.compound.get(), w.minAngle.get(), w.maxAngle.get(), w.minIntensity.get(), w.maxIntensity.get()})
+    for (auto* item :
+         {w.compound.get(), w.minAngle.get(), w.maxAngle.get(), w.minIntensity.get(), w.maxIntensity.get()})
         item->set_name("12");
     w.clear();
     EXPECT_EQ(w.filename->get_name(), "");

@@ -21,8 +21,14 @@ using namespace velquin::test;
 namespace {
 
 // Pixel row of a y value and pixel column of an x value on the shown canvas.
-int py(MainApplication& w, double y) { return qRound(w.canvas()->yAxis->coordToPixel(y)); }
-int px(MainApplication& w, double x) { return qRound(w.canvas()->xAxis->coordToPixel(x)); }
+int py(MainApplication& w, double y)
+{
+    return qRound(w.canvas()->yAxis->coordToPixel(y));
+}
+int px(MainApplication& w, double x)
+{
+    return qRound(w.canvas()->xAxis->coordToPixel(x));
+}
 
 }  // namespace
 
@@ -46,9 +52,13 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     w.replot_graph();
     const QImage image = renderCanvas(w);
     const PlotColors& c = w.session().colors;
-    const char* expected[] = {c.color_code_reflection1.c_str(), c.color_code_reflection2.c_str(),
-                              c.color_code_reflection3.c_str(), c.color_code_reflection1.c_str(),
-                              c.color_code_reflection2.c_str(), "#0000ff", "#0000ff"};
+    const char* expected[] = {c.color_code_reflection1.c_str(),
+                              c.color_code_reflection2.c_str(),
+                              c.color_code_reflection3.c_str(),
+                              c.color_code_reflection1.c_str(),
+                              c.color_code_reflection2.c_str(),
+                              "#0000ff",
+                              "#0000ff"};
     for (int phase = 1; phase <= 7; ++phase) {
         const double x = 15.0 + 9.0 * (phase - 1);
         const int row = py(w, 3.0 - 10.0 * phase);  // middle of the phase's row
@@ -68,10 +78,13 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
         return c.green() - std::max(c.red(), c.blue());
     };
     const int zero = py(w, -35);
-    EXPECT_GT(std::max({greenTint(px(w, 15), zero - 1), greenTint(px(w, 15), zero), greenTint(px(w, 15), zero + 1)}), 100);
+    EXPECT_GT(std::max({greenTint(px(w, 15), zero - 1), greenTint(px(w, 15), zero), greenTint(px(w, 15), zero + 1)}),
+              100);
     EXPECT_EQ(greenTint(px(w, 15), py(w, -30)), 0);
     // The calculated curve passes through the top of the peak at 30 degrees (95 % of the highest point).
-    EXPECT_GT(countColor(image, QColor(w.session().colors.color_code.c_str()), QRect(px(w, 30) - 3, py(w, 95) - 4, 7, 9), 60), 0);
+    EXPECT_GT(countColor(image, QColor(w.session().colors.color_code.c_str()),
+                         QRect(px(w, 30) - 3, py(w, 95) - 4, 7, 9), 60),
+              0);
     // Observed "+" markers in black near the peak top at 100 %.
     EXPECT_GT(countColor(image, Qt::black, QRect(px(w, 30) - 4, py(w, 100) - 4, 9, 9), 100), 0);
 }
@@ -146,7 +159,8 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
         }
     }
     EXPECT_FALSE(w.loadFile(dir.filePath("missing.txt")));
-    EXPECT_TRUE(w.statusBar()->currentMessage().contains("missing.txt")) << w.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("missing.txt"))
+        << w.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(w.canvas(), shown);
 }
 
@@ -203,9 +217,9 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         QSize pixels;
     };
     const Case cases[] = {
-        {"a.png", "a.png", "png", "10.0", "6.0", {1000, 600}},  {"b.JPG", "b.JPG", "jpeg", "4.5", "3.25", {450, 325}},
+        {"a.png", "a.png", "png", "10.0", "6.0", {1000, 600}},    {"b.JPG", "b.JPG", "jpeg", "4.5", "3.25", {450, 325}},
         {"c.jpeg", "c.jpeg", "jpeg", "10.0", "6.0", {1000, 600}}, {"d.tif", "d.tif", "tiff", "6", "4", {600, 400}},
-        {"e.TIFF", "e.TIFF", "tiff", "10.0", "6.0", {1000, 600}},  {"noext", "noext.png", "png", "5", "4", {500, 400}},
+        {"e.TIFF", "e.TIFF", "tiff", "10.0", "6.0", {1000, 600}}, {"noext", "noext.png", "png", "5", "4", {500, 400}},
     };
     for (const Case& c : cases) {
         w.session().settings.size_x.setText(c.width);
@@ -223,7 +237,8 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
     }
     EXPECT_EQ(f.dialogs->titles.last(), "Save file");
-    EXPECT_EQ(f.dialogs->filters.last(), "PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)");
+    EXPECT_EQ(f.dialogs->filters.last(),
+              "PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)");
 
     f.dialogs->saveAnswers = {dir.filePath("v.pdf")};
     w.save();
@@ -270,7 +285,8 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     w.maxIntensity->set_name("");
     f.dialogs->saveAnswers = {dir.filePath("no/such/dir/x.png")};
     w.save();
-    EXPECT_TRUE(w.statusBar()->currentMessage().contains("no/such/dir/x.png")) << w.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("no/such/dir/x.png"))
+        << w.statusBar()->currentMessage().toStdString();
 }
 
 TEST(PatternPlot, DroppedFileLoadsLikeUpload)

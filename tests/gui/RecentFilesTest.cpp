@@ -76,7 +76,8 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
     const QString style = writeFile(dir, "paper.ini", kWideStyle);
     {
         MainWindowFixture f;
-        EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
+        EXPECT_EQ(entries(*f.window->recentMenu()),
+                  (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
         ASSERT_TRUE(f.window->loadFile(first));
         ASSERT_TRUE(f.window->loadFile(second));
         EXPECT_FALSE(f.window->loadFile(bad)) << "a refused file is not listed";
@@ -90,8 +91,8 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
 
     MainWindowFixture restarted;
     MainApplication& w = *restarted.window;
-    EXPECT_EQ(entries(*w.recentMenu()), (QStringList{"&1 " + second, "&2 " + first, "-", "Style files (off)", style, "-",
-                                                      "Clear Recent Files"}));
+    EXPECT_EQ(entries(*w.recentMenu()),
+              (QStringList{"&1 " + second, "&2 " + first, "-", "Style files (off)", style, "-", "Clear Recent Files"}));
     // Everything else starts at its default.
     const MainWindowFixture untouched;
     EXPECT_EQ(w.compound->get_name(), "");
@@ -133,7 +134,8 @@ TEST(RecentFiles, AFileThatIsGoneIsMarkedAndLeavesTheListWhenChosenWithoutChangi
     EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"&1 " + kept, "-", "Clear Recent Files"}));
 
     entry(*f.window->recentMenu(), "Clear Recent Files")->trigger();
-    EXPECT_EQ(entries(*f.window->recentMenu()), (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
+    EXPECT_EQ(entries(*f.window->recentMenu()),
+              (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
 }
 
 TEST(RecentFiles, EntriesAreNumberedAndShowThePathAsTyped)

@@ -2,8 +2,8 @@
 
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
-#include "figure/FigureModel.h"
 #include "draw/SeriesLayers.h"
+#include "figure/FigureModel.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,8 @@ const Case kCases[] = {
              std::swap(p.angle[i], p.angle[i + 1]);
          }
      },
-     {}, false},
+     {},
+     false},
     {"NonFiniteAngle", [](PatternData& p) { p.angle[70000] = std::numeric_limits<double>::infinity(); }, {}, false},
 };
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <csignal>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -176,10 +176,27 @@ TEST(RenderCommand, WritesThePixelsSavePlotWrites)
     f.dialogs->saveAnswers = {dir.filePath("gui.png")};
     w.save();
 
-    const RenderRun run = render({pattern, "-o", dir.filePath("cli.png"), "--compound", "La$_2$O$_3$", "--min-angle", "15",
-                            "--max-intensity", "110", "--width", "8", "--font-size-ticks", "12", "--axes",
-                            "0.15,0.23,0.78,0.68", "--font", "Arial", "--color-calc", "#0a0b0c", "--color-refl2",
-                            "#a0b0c0"});
+    const RenderRun run = render({pattern,
+                                  "-o",
+                                  dir.filePath("cli.png"),
+                                  "--compound",
+                                  "La$_2$O$_3$",
+                                  "--min-angle",
+                                  "15",
+                                  "--max-intensity",
+                                  "110",
+                                  "--width",
+                                  "8",
+                                  "--font-size-ticks",
+                                  "12",
+                                  "--axes",
+                                  "0.15,0.23,0.78,0.68",
+                                  "--font",
+                                  "Arial",
+                                  "--color-calc",
+                                  "#0a0b0c",
+                                  "--color-refl2",
+                                  "#a0b0c0"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QImage gui(dir.filePath("gui.png"));
     const QImage cli(dir.filePath("cli.png"));
@@ -207,7 +224,9 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", existing, "--color-obs", "red"}, 1, "--color-obs: 'red' is not a #rrggbb colour"},
         {{pattern, "-o", existing, "--width", "300"}, 1, "--width: '300' must be between 1 and 100 inches"},
         {{pattern, "-o", existing, "--font", "Comic"}, 1, "--font: 'Comic' is not one of Times New Roman"},
-        {{pattern, "-o", existing, "--axes", "0.18,0.23,-1,0.68"}, 1, "--axes WIDTH: '-1' must be between 0.01 and 1.5"},
+        {{pattern, "-o", existing, "--axes", "0.18,0.23,-1,0.68"},
+         1,
+         "--axes WIDTH: '-1' must be between 0.01 and 1.5"},
         {{pattern, "-o", existing, "--height", "0.01"}, 1, "--height: '0.01' must be between 1 and 100 inches"},
         {{pattern, "-o", existing, "--font-size-legend", "1000"}, 1, "--font-size-legend: '1000' must be between 1"},
         {{pattern, "-o", existing, "--min-angle", "1e400"}, 1, "--min-angle: '1e400' is out of range"},
@@ -333,8 +352,8 @@ TEST(RenderCommand, StyleFileAndTheOptionsOverIt)
     EXPECT_GT(countColor(a, styleCalc), 100);
     EXPECT_EQ(countColor(a, optionCalc), 0);
 
-    const RenderRun overridden = render({pattern, "-o", dir.filePath("overridden.png"), "--style", style,
-                                         "--color-calc", "#00a0a0", "--width", "9"});
+    const RenderRun overridden = render(
+        {pattern, "-o", dir.filePath("overridden.png"), "--style", style, "--color-calc", "#00a0a0", "--width", "9"});
     ASSERT_EQ(overridden.status, 0) << overridden.err.toStdString();
     const QImage b(dir.filePath("overridden.png"));
     EXPECT_EQ(b.size(), QSize(900, 600));
@@ -398,7 +417,10 @@ TEST(RenderCommand, BatchWritesOneFigurePerPattern)
         {"{dir}/{stem}.png", {"--jobs", "1"}, byFolder, {700, 400}},
         {"{dir}/{stem}.png", {"--jobs", "3"}, byFolder, {700, 400}},
         {"{dir}/{stem}", {}, byFolder, {700, 400}},
-        {"figs/{name}.tif", {"--dpi", "150"}, {"figs/alpha.txt.tif", "figs/beta.txt.tif", "figs/gamma.dat.tif"}, {1050, 600}},
+        {"figs/{name}.tif",
+         {"--dpi", "150"},
+         {"figs/alpha.txt.tif", "figs/beta.txt.tif", "figs/gamma.dat.tif"},
+         {1050, 600}},
     };
     QImage firstRun;
     for (const Case& c : cases) {
@@ -412,7 +434,8 @@ TEST(RenderCommand, BatchWritesOneFigurePerPattern)
             QImageReader reader(dir.filePath(name));
             EXPECT_EQ(reader.size(), c.pixels) << name.toStdString();
         }
-        EXPECT_EQ(filesBelow(dir.path()).size(), inputs.size() + c.written.size()) << filesBelow(dir.path()).join(' ').toStdString();
+        EXPECT_EQ(filesBelow(dir.path()).size(), inputs.size() + c.written.size())
+            << filesBelow(dir.path()).join(' ').toStdString();
         // One process or several draw the same figures.
         const QImage beta(dir.filePath("run2/beta.png"));
         if (firstRun.isNull()) {
@@ -438,8 +461,7 @@ TEST(RenderCommand, BatchReportsEachFailureAndWritesTheOthers)
         EXPECT_TRUE(run.err.contains("velquin-render: run1/broken.txt, line 3: field 2 'x' is not a number"))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("velquin-render: run2/flat.txt: ")) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("velquin-render: run3/missing.txt: cannot be read"))
-            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("velquin-render: run3/missing.txt: cannot be read")) << run.err.toStdString();
         EXPECT_EQ(run.messages().size(), 3) << run.err.toStdString();
         for (const char* written : {"run1/alpha.png", "run2/beta.png", "run2/gamma.png"})
             EXPECT_EQ(QImageReader(dir.filePath(written)).size(), QSize(1000, 600)) << written;
@@ -459,19 +481,24 @@ TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
     const Case cases[] = {
         {three + QStringList{"-o", "figs/all.png"}, 2,
          "run1/alpha.txt and run2/beta.txt would both write figs/all.png; put {stem} or {dir} into -o"},
-        {{"run1/alpha.txt", "run2/alpha.txt", "-o", "figs/{stem}.png"}, 2,
+        {{"run1/alpha.txt", "run2/alpha.txt", "-o", "figs/{stem}.png"},
+         2,
          "run1/alpha.txt and run2/alpha.txt would both write figs/alpha.png; put {dir} into -o"},
         {{"run2/gamma.dat", "run2/gamma.txt", "-o", "figs/{stem}.png"}, 2, "; put {name} into -o"},
         {{"run1/alpha.txt", "run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "run1/alpha.txt is given twice"},
         {three + QStringList{"-o", "run1/alpha.txt/{stem}.png"}, 1,
          "run1/alpha.txt/alpha.png: run1/alpha.txt is a file, not a folder"},
-        {three + QStringList{"-o", "figs/{dir}.png"}, 2, "run2/beta.txt and run2/gamma.dat would both write figs/run2.png"},
-        {three + QStringList{"run1/../run1/alpha.txt", "-o", "figs/{stem}.png"}, 2, "run1/../run1/alpha.txt is given twice"},
+        {three + QStringList{"-o", "figs/{dir}.png"}, 2,
+         "run2/beta.txt and run2/gamma.dat would both write figs/run2.png"},
+        {three + QStringList{"run1/../run1/alpha.txt", "-o", "figs/{stem}.png"}, 2,
+         "run1/../run1/alpha.txt is given twice"},
         {three + QStringList{"-o", "{dir}/{stem}.txt.png", "run1/alpha.txt.png"}, 2,
          "run1/alpha.txt.png would be written over the input run1/alpha.txt.png"},
         {three + QStringList{"-o", "{stem}/{stem}.png"}, 1, "alpha/alpha.png: the folder alpha does not exist"},
-        {three + QStringList{"-o", "{stem}.bmp"}, 1, "alpha.bmp: unknown image type (use .png, .jpg, .tif, .pdf or .svg)"},
-        {three + QStringList{"-o", "figs/{base}.png"}, 2, "-o: 'figs/{base}.png' has the unknown field {base}; the fields are {stem}, {name} and {dir}"},
+        {three + QStringList{"-o", "{stem}.bmp"}, 1,
+         "alpha.bmp: unknown image type (use .png, .jpg, .tif, .pdf or .svg)"},
+        {three + QStringList{"-o", "figs/{base}.png"}, 2,
+         "-o: 'figs/{base}.png' has the unknown field {base}; the fields are {stem}, {name} and {dir}"},
         {three + QStringList{"-o", "figs/{stem.png"}, 2, "has a '{' that is not closed"},
         {three + QStringList{"-o", "figs/stem}.png"}, 2, "has a '}' that closes no field"},
         {three + QStringList{"-o", "figs/{stem}.png", "--dpi", "5"}, 1, "--dpi: '5' must be a whole number"},
@@ -641,10 +668,8 @@ TEST(RenderCommand, NothingEchoedReachesTheTerminalAsControlCharacters)
     writeFile(dir, "esc.ini", "[graph]\n\033]0;owned\007\033[2J = 1\n");
     writeFile(dir, "bin.ini", QByteArray("\x01\x02\033[31m\xff\xfe\x7f\x9b", 10) + "=\n");
     const QStringList cases[] = {
-        {"in.txt", "-o", "x.png", "--min-angle", "\033[2J1"},
-        {"in.txt", "-o", "x.png", "--style", "esc.ini"},
-        {"in.txt", "-o", "x.png", "--style", "bin.ini"},
-        {"gone\033]0;owned\007\n.txt", "-o", "x.png"},
+        {"in.txt", "-o", "x.png", "--min-angle", "\033[2J1"},      {"in.txt", "-o", "x.png", "--style", "esc.ini"},
+        {"in.txt", "-o", "x.png", "--style", "bin.ini"},           {"gone\033]0;owned\007\n.txt", "-o", "x.png"},
         {"in.txt", "-o", "x.png", "--font", "Ari\033[2Jal\nnext"},
     };
     for (const QStringList& arguments : cases) {
@@ -653,7 +678,8 @@ TEST(RenderCommand, NothingEchoedReachesTheTerminalAsControlCharacters)
         const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
         for (QChar c : run.err)
-            EXPECT_TRUE(c == '\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f && (c.unicode() < 0x80 || c.unicode() > 0x9f)))
+            EXPECT_TRUE(c == '\n' ||
+                        (c.unicode() >= 0x20 && c.unicode() != 0x7f && (c.unicode() < 0x80 || c.unicode() > 0x9f)))
                 << "U+" << std::hex << int(c.unicode()) << " in " << run.err.toStdString();
     }
 }

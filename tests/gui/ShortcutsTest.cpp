@@ -43,7 +43,10 @@ TEST(Shortcuts, MenuEntriesShowTheirKeys)
     const struct {
         const char* entry;
         const char* keys;
-    } cases[] = {{"New", "Ctrl+N"}, {"Open File", "Ctrl+O"}, {"Replot Graph", "Ctrl+R"}, {"Exit", "Ctrl+Q"},
+    } cases[] = {{"New", "Ctrl+N"},
+                 {"Open File", "Ctrl+O"},
+                 {"Replot Graph", "Ctrl+R"},
+                 {"Exit", "Ctrl+Q"},
                  {"Reload When File Changes", ""}};
     for (const auto& c : cases) {
         QAction* entry = menuEntry(*f.window, c.entry);

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "pattern/PatternReader.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
+#include "pattern/PatternReader.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/DialogProvider.h"
 #include "app/MainApplication.h"
+#include "widgets/DialogProvider.h"
 
 #include <QImage>
 #include <QStringList>

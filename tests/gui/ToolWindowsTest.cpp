@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "widgets/GridPlacement.h"
 #include "draw/FigureCanvas.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
+#include "widgets/GridPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,8 +102,8 @@ struct GraphField {
 const GraphField kGraphFields[] = {
     {&EditGraphWindow::font_size_axes_entry, &EditGraphWindow::font_size_axes_label, &GraphSettings::font_size_axes,
      "16", 1, 1, 8, Pad(50, 10)},
-    {&EditGraphWindow::font_size_ticks_entry, &EditGraphWindow::font_size_ticks_label,
-     &GraphSettings::font_size_ticks, "16", 2, 1, 8, Pad()},
+    {&EditGraphWindow::font_size_ticks_entry, &EditGraphWindow::font_size_ticks_label, &GraphSettings::font_size_ticks,
+     "16", 2, 1, 8, Pad()},
     {&EditGraphWindow::font_size_legend_entry, &EditGraphWindow::font_size_legend_label,
      &GraphSettings::font_size_legend, "16", 3, 1, 8, Pad()},
     {&EditGraphWindow::space_y_axis_entry, &EditGraphWindow::space_y_axis_label, &GraphSettings::space_y_axis, "10", 4,
@@ -531,7 +531,8 @@ TEST(HelpWindows, TextsSizesAndBox)
          "Welcome to Velquin! \n"
          "\n"
          "Please read the documentations or send an email to: \n"
-         " " + kContact + " \n",
+         " " +
+             kContact + " \n",
          QSize(700, 300), 15},
         {&MainApplication::about,
          "This is a program to plot publishable figures using data files from the Fendrel software. \n"
@@ -542,11 +543,13 @@ TEST(HelpWindows, TextsSizesAndBox)
          " \n"
          "\n"
          "If you have suggestions, concerns, or find errors, please send me an email: \n"
-         " " + kContact + " \n "
-         "\n"
-         "Thank you for choosing the Velquin. \n \n"
-         "  The Velquin developers \n \n"
-         "Velquin is free software made by the Velquin developers.",
+         " " +
+             kContact +
+             " \n "
+             "\n"
+             "Thank you for choosing the Velquin. \n \n"
+             "  The Velquin developers \n \n"
+             "Velquin is free software made by the Velquin developers.",
          QSize(700, 450), 24},
     };
     EXPECT_TRUE(kContact.contains('@'));

@@ -42,7 +42,8 @@ ProgramRun runWithoutDisplay(const QString& program, const QStringList& argument
         return {};
     }
     ProgramRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+                   QString::fromLocal8Bit(process.readAllStandardOutput()),
+                   QString::fromLocal8Bit(process.readAllStandardError())};
     return run;
 }
 
@@ -91,7 +92,9 @@ TEST(WindowCommand, HelpVersionAndUsageErrorsAnswerWithoutADisplay)
         {{"--help-all"}, kExitSuccess, "  -style NAME\n", ""},
         {{"--bogus", "p.txt"}, kExitUsage, QString(), "velquin: Unknown option 'bogus'; see velquin --help\n"},
         {{"p.txt", "-style"}, kExitUsage, QString(), "velquin: Missing value after '-style'; see velquin --help\n"},
-        {{"-"}, kExitUsage, QString(),
+        {{"-"},
+         kExitUsage,
+         QString(),
          "velquin: the window follows files, not standard input (-); velquin-render - draws it; see velquin --help\n"},
     };
     for (const Case& c : cases) {
