@@ -165,6 +165,20 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     } else {
         f.font_size_legend = settings.font_size_legend.value().value_or(kDefaultFontPoints);
     }
+
+    // Every other setting of the table within its bounds; the drawing reads it from the settings.
+    static constexpr LiveSetting GraphSettings::*kCheckedAbove[] = {
+        &GraphSettings::space_y_axis,     &GraphSettings::size_x,        &GraphSettings::size_y,
+        &GraphSettings::font_size_ticks,  &GraphSettings::size_x_space,  &GraphSettings::size_x_length,
+        &GraphSettings::size_y_space,     &GraphSettings::size_y_length, &GraphSettings::font_size_axes,
+        &GraphSettings::font_size_legend,
+    };
+    for (const SettingDescriptor& row : kSettingTable) {
+        if (std::find(std::begin(kCheckedAbove), std::end(kCheckedAbove), row.member) != std::end(kCheckedAbove))
+            continue;
+        if (auto v = readSetting(settings, row.member, smallerSide); !v)
+            return v.error();
+    }
     return f;
 }
 

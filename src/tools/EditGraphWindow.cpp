@@ -10,11 +10,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 namespace velquin {
 
 namespace {
 
 constexpr int kEntryWidth = 24;
+// The first row below the fixed layout, free for settings that have no place in it.
+constexpr int kFirstFreeRow = 7;
 
 // One numeric field: its setting, where its entry and caption are held, and their cells.
 struct Field {
@@ -65,20 +71,22 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
 
     TabChain focusOrder;
 
-    for (const Field& field : kFields) {
-        LiveSetting& setting = settings.*field.setting;
+    // One field: the entry is the setting, so nothing waits for an Apply.
+    const auto addField = [&](LiveSetting GraphSettings::*member, const GridCell& entryCell,
+                              const GridCell& labelCell) {
+        LiveSetting& setting = settings.*member;
         QLineEdit* entry = makeEntry(host, kEntryWidth);
         entry->setText(QString::fromStdString(setting.text()));
-        // The entry is the setting: nothing waits for an Apply.
         connect(entry, &QLineEdit::textChanged, this,
                 [&setting](const QString& text) { setting.setText(text.toStdString()); });
-        placeOnGrid(grid, entry, field.entryCell);
+        placeOnGrid(grid, entry, entryCell);
         QLabel* label = makeCaption(host, QString::fromStdString(setting.caption()));
-        placeOnGrid(grid, label, field.labelCell);
-        this->*field.entry = entry;
-        this->*field.label = label;
+        placeOnGrid(grid, label, labelCell);
         focusOrder.add(entry);
-    }
+        return std::pair{entry, label};
+    };
+    for (const Field& field : kFields)
+        std::tie(this->*field.entry, this->*field.label) = addField(field.setting, field.entryCell, field.labelCell);
 
     font_menu = new QComboBox(host);
     for (std::string_view option : GraphSettings::font_options)
@@ -94,6 +102,19 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     placeOnGrid(grid, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
     focusOrder.add(font_menu);
 
+    // Settings without a place of their own above go in rows of their own below.
+    int row = kFirstFreeRow;
+    for (const SettingDescriptor& setting : kSettingTable) {
+        const auto placed = [&](const Field& field) { return field.setting == setting.member; };
+        if (std::any_of(std::begin(kFields), std::end(kFields), placed))
+            continue;
+        const auto [entry, label] = addField(setting.member, {.row = row, .column = 1, .padx = 10},
+                                             {.row = row, .column = 0, .padx = 10, .ipadx = 8});
+        (void)label;
+        moreEntries_.push_back({setting.member, entry});
+        ++row;
+    }
+
     QPushButton* close = addRedrawButton(tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
     focusOrder.add(close);
@@ -101,12 +122,15 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
 
 void EditGraphWindow::showSettings()
 {
-    for (const Field& field : kFields) {
-        QLineEdit* entry = this->*field.entry;
-        const QString text = QString::fromStdString((settings_.*field.setting).text());
+    const auto show = [this](LiveSetting GraphSettings::*member, QLineEdit* entry) {
+        const QString text = QString::fromStdString((settings_.*member).text());
         if (entry->text() != text)
             entry->setText(text);
-    }
+    };
+    for (const Field& field : kFields)
+        show(field.setting, this->*field.entry);
+    for (const auto& [member, entry] : moreEntries_)
+        show(member, entry);
     const QString font = QString::fromStdString(settings_.initial_font);
     if (font_menu->findText(font) < 0)
         font_menu->addItem(font);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "figure/GraphSettings.h"
 #include "widgets/ToolWindow.h"
+
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QGridLayout;
@@ -8,8 +12,6 @@ class QLabel;
 class QLineEdit;
 
 namespace velquin {
-
-struct GraphSettings;
 
 // Edits the graph settings it is given, live: every keystroke is the setting, so there is no
 // OK or Cancel. "Close" asks for a redraw with the new settings; whoever draws closes the window
@@ -51,6 +53,8 @@ public:
 
 private:
     GraphSettings& settings_;
+    // The fields of settings the fixed layout has no place for.
+    std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> moreEntries_;
 };
 
 }  // namespace velquin
