@@ -452,19 +452,19 @@ void MainApplication::reloadChangedPattern()
 {
     copyFieldsToSession();
     const bool resuming = std::exchange(resumePending_, false);
-    Session::Reload reload = resuming ? session_.resumeFollowing() : session_.reload();
+    FileRead reload = resuming ? session_.resumeFollowing() : session_.reload();
     switch (reload.kind) {
-    case Session::Reload::Kind::Ignored: watcher_->fileRead(); return;
-    case Session::Reload::Kind::Waiting:
+    case FileRead::Kind::Ignored: watcher_->fileRead(); return;
+    case FileRead::Kind::Waiting:
         watcher_->fileIncomplete();
         if (!sayFileIncomplete())
             reportUnlessShown(tr("Reload waiting: %1").arg(QString::fromStdString(reload.figure.error().message())));
         return;
-    case Session::Reload::Kind::Refused:
+    case FileRead::Kind::Refused:
         watcher_->fileRead();
         report(tr("Not reloaded: %1").arg(QString::fromStdString(reload.figure.error().message())));
         return;
-    case Session::Reload::Kind::Loaded:
+    case FileRead::Kind::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
         watcher_->watch(watcher_->path());
         watcher_->fileRead();
@@ -505,10 +505,10 @@ void MainApplication::replot_graph()
     QString note;
     if (session_.shown() != Session::Shown::PatternPlot) {
         copyFieldsToSession();
-        Session::Reload reread = session_.resumeFollowing();
-        if (reread.kind == Session::Reload::Kind::Loaded)
+        FileRead reread = session_.resumeFollowing();
+        if (reread.kind == FileRead::Kind::Loaded)
             note = changedWhileNotFollowed();
-        else if (reread.kind != Session::Reload::Kind::Ignored)
+        else if (reread.kind != FileRead::Kind::Ignored)
             note = tr("Not read again: %1").arg(QString::fromStdString(reread.figure.error().message()));
     }
     draw(Session::Trigger::Replot);

@@ -110,49 +110,49 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     return {};
 }
 
-Result<Result<FigureModel>> Session::load(const std::string& path)
+FileRead Session::load(const std::string& path)
 {
     auto bytes = readFileBytes(path);
     if (!bytes)
-        return bytes.error();
+        return {FileRead::Kind::Refused, bytes.error()};
     if (auto adopted = adopt(path, bytes->bytes()); !adopted)
-        return adopted.error();
-    return Result<Result<FigureModel>>(patternFigure());
+        return {FileRead::Kind::Refused, adopted.error()};
+    return {FileRead::Kind::Loaded, patternFigure()};
 }
 
-Session::Reload Session::reload()
+FileRead Session::reload()
 {
     if (!followFile || shown_ != Shown::PatternPlot || patternPath_.empty())
         return {};
     return reread();
 }
 
-Session::Reload Session::resumeFollowing()
+FileRead Session::resumeFollowing()
 {
     if (!followFile || patternPath_.empty() || fileStampOf(patternPath_) == patternStamp_)
         return {};
     return reread();
 }
 
-Session::Reload Session::reread()
+FileRead Session::reread()
 {
     incompleteReason_.clear();
     auto bytes = readFileBytes(patternPath_);
     if (!bytes)
-        return {Reload::Kind::Refused, bytes.error()};
+        return {FileRead::Kind::Refused, bytes.error()};
     // The loaded file ended its last line; a file that does not is caught half-written.
     if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes())) {
         incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
-        return {Reload::Kind::Waiting,
+        return {FileRead::Kind::Waiting,
                 InputError{"", "",
                            shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
-        return {Reload::Kind::Refused, adopted.error()};
+        return {FileRead::Kind::Refused, adopted.error()};
     // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
     if (shown_ != Shown::PatternPlot)
-        return {Reload::Kind::Loaded};
-    return {Reload::Kind::Loaded, patternFigure()};
+        return {FileRead::Kind::Loaded};
+    return {FileRead::Kind::Loaded, patternFigure()};
 }
 
 std::string Session::incompleteNotice(const std::string& since) const

@@ -6,6 +6,7 @@
 #include "figure/PlotColors.h"
 #include "pattern/FileStamp.h"
 #include "pattern/PatternData.h"
+#include "session/FileRead.h"
 #include "session/MainFields.h"
 
 #include <optional>
@@ -61,27 +62,17 @@ public:
     Result<FigureModel> clear();
 
     // Loads a pattern file chosen by the user. The file is read and checked whole first: a file
-    // that cannot be read, parsed or drawn changes nothing (the outer refusal). Once loaded, the
-    // pattern and its path stay even when its drawing is refused for a field (the inner one).
-    Result<Result<FigureModel>> load(const std::string& path);
+    // that cannot be read, parsed or drawn changes nothing (Refused). Once loaded, the pattern
+    // and its path stay even when its drawing is refused for a field (`figure` says why).
+    FileRead load(const std::string& path);
 
-    // The loaded pattern's file changed on disk.
-    struct Reload {
-        enum class Kind {
-            Ignored,  // not following the file, or the figure shown is not the pattern's
-            Waiting,  // the file is still being written; wait for its next change
-            Refused,  // the file cannot be loaded; nothing changed
-            Loaded,   // loaded; `figure` is its drawing or why there is none (none drawn when the
-                      // pattern's figure is not shown, as after New)
-        };
-        Kind kind = Kind::Ignored;
-        Result<FigureModel> figure = InputError{};
-    };
-    Reload reload();
+    // The loaded pattern's file changed on disk: read again where its figure is shown and the
+    // file is followed; Ignored otherwise.
+    FileRead reload();
     // Following the file resumes (Replot after New, or the reload entry ticked again): a file
     // that changed on disk since it was read is read again, with the usual checks, whatever the
     // figure shows; nothing happens (Ignored) when it has not changed or is not followed.
-    Reload resumeFollowing();
+    FileRead resumeFollowing();
 
     // What the status bar says once the file the last reload found incomplete has stayed so for
     // a while: since when (`since`, the time of day as the caller writes it), why, and that the
@@ -108,7 +99,7 @@ private:
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
     Result<void> adopt(const std::string& path, std::string_view bytes);
     // Reads the followed file again, with the checks of a load and the wait for a complete file.
-    Reload reread();
+    FileRead reread();
 
     PatternData pattern_;
     std::string patternPath_;

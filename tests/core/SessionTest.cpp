@@ -178,21 +178,21 @@ TEST(Session, AReloadWaitsForAFileStillBeingWritten)
 
     // Cut inside the last number: three fields, but no line end where the loaded file had one.
     dir.write("p.txt", patternText(5) + "15 10");
-    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    EXPECT_EQ(session.reload().kind, FileRead::Kind::Waiting);
     dir.write("p.txt", patternText(5) + "15 10");
     dir.write("p.txt", patternText(5) + "15 105 90");
-    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    EXPECT_EQ(session.reload().kind, FileRead::Kind::Waiting);
     EXPECT_EQ(session.pattern().pointCount(), 5u);
 
     dir.write("p.txt", patternText(6));
     const auto done = session.reload();
-    ASSERT_EQ(done.kind, Session::Reload::Kind::Loaded);
+    ASSERT_EQ(done.kind, FileRead::Kind::Loaded);
     EXPECT_TRUE(done.figure);
     EXPECT_EQ(session.pattern().pointCount(), 6u);
 
     dir.write("p.txt", "h\n1 2\n");
     const auto refused = session.reload();
-    EXPECT_EQ(refused.kind, Session::Reload::Kind::Refused);
+    EXPECT_EQ(refused.kind, FileRead::Kind::Refused);
     EXPECT_EQ(session.pattern().pointCount(), 6u);
 }
 
@@ -216,7 +216,7 @@ TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write("p.txt", c.bytes);
-        ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+        ASSERT_EQ(session.reload().kind, FileRead::Kind::Waiting);
         EXPECT_EQ(session.incompleteNotice("14:03:12"), std::string("p.txt is incomplete since 14:03:12: ") + c.reason +
                                                             "; the figure shows the file as it was");
     }
@@ -229,10 +229,10 @@ TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
     ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
     dir.write("p.txt", patternText(6));
-    ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Loaded);
+    ASSERT_EQ(session.reload().kind, FileRead::Kind::Loaded);
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
     dir.write("p.txt", patternText(6) + "16");
-    ASSERT_EQ(session.reload().kind, Session::Reload::Kind::Waiting);
+    ASSERT_EQ(session.reload().kind, FileRead::Kind::Waiting);
     const std::string other = dir.write("q.txt", patternText(7));
     ASSERT_TRUE(session.load(other));
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
@@ -245,19 +245,19 @@ TEST(Session, AReloadRedrawsOnlyThePatternShownAndOnlyWhenFollowing)
     const std::string path = dir.write("p.txt", patternText(5));
     ASSERT_TRUE(session.load(path));
     session.followFile = false;
-    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Ignored);
+    EXPECT_EQ(session.reload().kind, FileRead::Kind::Ignored);
     session.followFile = true;
     ASSERT_TRUE(session.clear());  // the empty plot is shown now
-    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Ignored);
+    EXPECT_EQ(session.reload().kind, FileRead::Kind::Ignored);
     ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
-    EXPECT_EQ(session.reload().kind, Session::Reload::Kind::Loaded);
+    EXPECT_EQ(session.reload().kind, FileRead::Kind::Loaded);
 }
 
 // When following resumes, the file is read again only when it changed meanwhile, and only
 // while it is followed; an empty plot shown after New stays until the next drawing.
 TEST(Session, ResumingReadsAFileChangedWhileNotFollowed)
 {
-    using Kind = Session::Reload::Kind;
+    using Kind = FileRead::Kind;
     ScratchDir dir;
     Session session;
     const std::string path = dir.write("p.txt", patternText(5));
