@@ -94,7 +94,8 @@ int main(int argc, char* argv[])
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
-    velquin::MainApplication window;
+    velquin::Session session;
+    velquin::MainApplication window(session);
     velquin::PaintWatcher watcher;
     application.installEventFilter(&watcher);
     window.show();

@@ -110,8 +110,9 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequen
 
 }  // namespace
 
-MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidget* parent, const Clock& clock)
-    : QWidget(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogProvider>())
+MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvider> dialogs, QWidget* parent,
+                                 const Clock& clock)
+    : QWidget(parent), session_(session), dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogProvider>())
 {
     applyWindowLook(this);
     font_window = fontWindow();
@@ -140,13 +141,6 @@ MainApplication::MainApplication(std::shared_ptr<DialogProvider> dialogs, QWidge
     setAcceptDrops(true);
 
     create_empty_plot();
-}
-
-MainApplication::~MainApplication()
-{
-    // The tool windows edit the session's settings and colours: they go before it does.
-    delete Top;
-    delete TopColor;
 }
 
 void MainApplication::buildMenus()

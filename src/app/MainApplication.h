@@ -38,11 +38,11 @@ class ToolWindow;
 class MainApplication : public QWidget {
     Q_OBJECT
 public:
-    // `dialogs` defaults to the toolkit's dialogs and `clock` (which outlives the window), the
-    // time the file watcher waits by, to the system's; tests pass their own.
-    explicit MainApplication(std::shared_ptr<DialogProvider> dialogs = nullptr, QWidget* parent = nullptr,
-                             const Clock& clock = steadyClock());
-    ~MainApplication() override;
+    // The window shows `session`, which outlives it (the tool windows edit its settings and
+    // colours). `dialogs` defaults to the toolkit's dialogs and `clock` (which outlives the
+    // window), the time the file watcher waits by, to the system's; tests pass their own.
+    explicit MainApplication(Session& session, std::shared_ptr<DialogProvider> dialogs = nullptr,
+                             QWidget* parent = nullptr, const Clock& clock = steadyClock());
 
     // Commands.
     void clear();
@@ -163,7 +163,7 @@ private:
     // slowly is found incomplete at each look.
     void reportUnlessShown(const QString& message);
 
-    Session session_;
+    Session& session_;
     std::shared_ptr<DialogProvider> dialogs_;
     QMenuBar* menuBar_ = nullptr;
     QGridLayout* grid_ = nullptr;

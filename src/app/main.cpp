@@ -31,7 +31,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(velquin::programVersion());
     // Lets the desktop match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("velquin"));
-    velquin::MainApplication window;
+    // The session outlives the window that shows it.
+    velquin::Session session;
+    velquin::MainApplication window(session);
     // Loaded before the window shows, so that its first picture is the figure.
     velquin::openGivenPatterns(window, start.patterns);
     window.show();

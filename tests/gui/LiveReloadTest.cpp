@@ -302,7 +302,8 @@ protected:
     TestClock clock;    // outlives the window, which reads it
     QString path;
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
-    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(dialogs, nullptr, clock);
+    Session session;  // outlives the window that shows it
+    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(session, dialogs, nullptr, clock);
 };
 
 TEST_F(LiveReloadOnTestClock, FileRewrittenTenTimesASecondIsDrawnAtLeastEveryLongestWait)

@@ -51,7 +51,8 @@ public:
 // A main window on a 1536 x 864 offscreen screen with fake dialogs.
 struct MainWindowFixture {
     std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
-    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(dialogs);
+    Session session;  // outlives the window that shows it
+    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(session, dialogs);
 };
 
 // The same window with samplePattern(points) loaded from dir/p.txt, as Upload loads it; check
