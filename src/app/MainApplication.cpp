@@ -115,7 +115,7 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     : QWidget(parent), session_(session), dialogs_(dialogs ? std::move(dialogs) : std::make_shared<QtDialogProvider>())
 {
     applyWindowLook(this);
-    font_window = fontWindow();
+    parts_.font_window = fontWindow();
 
     // The grid keeps its natural size at the top left; the window may be made smaller than it.
     // The status bar goes below it, at the bottom of the window.
@@ -127,9 +127,9 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     status_->setPalette(QApplication::palette());
     outer->addWidget(status_);
 
-    app = std::make_unique<FullScreenApp>(this);
-    std::tie(screenheight, screenwidth) = app->screen_dim();
-    session_.settings = GraphSettings::forScreen(screenwidth, screenheight);
+    parts_.app = std::make_unique<FullScreenApp>(this);
+    std::tie(parts_.screenheight, parts_.screenwidth) = parts_.app->screen_dim();
+    session_.settings = GraphSettings::forScreen(parts_.screenwidth, parts_.screenheight);
 
     plotArea_ = new PlotArea(grid_, kFigureCell, kToolbarCell, this);
     connect(plotArea_, &PlotArea::saveRequested, this, &MainApplication::saveShownView);
@@ -194,7 +194,7 @@ void MainApplication::buildRecentMenu(QMenu* file)
     recentMenu_ = new RecentMenu(tr("Open Recent"), file);
     file->addMenu(recentMenu_);
     connect(recentMenu_, &RecentMenu::patternChosen, this, [this](const QString& path) {
-        file_name = path;
+        parts_.file_name = path;
         get_data();
     });
     connect(recentMenu_, &RecentMenu::styleChosen, this, &MainApplication::loadStyleFile);
@@ -207,13 +207,13 @@ void MainApplication::buildRecentMenu(QMenu* file)
 
 void MainApplication::buildFields()
 {
-    filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
-                                           EntryItem::Options{.row = 1,
-                                                              .column = 3,
-                                                              .padx = 100,
-                                                              .columnspan = 3,
-                                                              .ipadx = 80});
-    filename->create_EntryItem(10, 6, 30);
+    parts_.filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
+                                                  EntryItem::Options{.row = 1,
+                                                                     .column = 3,
+                                                                     .padx = 100,
+                                                                     .columnspan = 3,
+                                                                     .ipadx = 80});
+    parts_.filename->create_EntryItem(10, 6, 30);
 
     struct Field {
         std::unique_ptr<EntryItem>& item;
@@ -222,9 +222,9 @@ void MainApplication::buildFields()
         int ipadxLabel;
     };
     const Field fields[] = {
-        {compound, tr(kCaptionCompound), 3, 20},         {minAngle, tr(kCaptionMinAngle), 4, 8},
-        {maxAngle, tr(kCaptionMaxAngle), 5, 8},          {minIntensity, tr(kCaptionMinIntensity), 6, 16},
-        {maxIntensity, tr(kCaptionMaxIntensity), 7, 16},
+        {parts_.compound, tr(kCaptionCompound), 3, 20},         {parts_.minAngle, tr(kCaptionMinAngle), 4, 8},
+        {parts_.maxAngle, tr(kCaptionMaxAngle), 5, 8},          {parts_.minIntensity, tr(kCaptionMinIntensity), 6, 16},
+        {parts_.maxIntensity, tr(kCaptionMaxIntensity), 7, 16},
     };
     for (const Field& f : fields) {
         f.item = std::make_unique<EntryItem>(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1});
@@ -237,25 +237,26 @@ void MainApplication::buildFields()
 void MainApplication::buildButtons()
 {
     QWidget* host = grid_->parentWidget();
-    color_entry = makeEntry(host, 20);
-    color_entry->setEnabled(false);
-    setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
+    parts_.color_entry = makeEntry(host, 20);
+    parts_.color_entry->setEnabled(false);
+    setSwatchColor(parts_.color_entry, QString::fromStdString(session_.colors.color_code));
 
-    btn_upload = makeButton(host, tr("Upload"), kButtonDark, QStringLiteral("white"), true);
-    btn_color = makeButton(host, tr("Select color"), {}, {}, true);
-    btn_replot = makeButton(host, tr("Replot"), kButtonDark, QStringLiteral("white"), true);
-    btn_save = makeButton(host, tr("Save Plot"), kButtonBlue, {}, true);
+    parts_.btn_upload = makeButton(host, tr("Upload"), kButtonDark, QStringLiteral("white"), true);
+    parts_.btn_color = makeButton(host, tr("Select color"), {}, {}, true);
+    parts_.btn_replot = makeButton(host, tr("Replot"), kButtonDark, QStringLiteral("white"), true);
+    parts_.btn_save = makeButton(host, tr("Save Plot"), kButtonBlue, {}, true);
 
-    placeOnGrid(grid_, btn_upload, {.row = 2, .column = 0, .columnspan = 2, .padx = 10, .pady = 10, .ipadx = 140});
-    placeOnGrid(grid_, btn_color, {.row = 8, .column = 0, .padx = 10, .pady = 10, .ipadx = 33});
-    placeOnGrid(grid_, color_entry, {.row = 8, .column = 1, .padx = 10});
-    placeOnGrid(grid_, btn_replot, {.row = 9, .column = 0, .padx = 10, .ipadx = 43});
-    placeOnGrid(grid_, btn_save, {.row = 9, .column = 1, .padx = 10, .pady = 5, .ipadx = 45});
+    placeOnGrid(grid_, parts_.btn_upload,
+                {.row = 2, .column = 0, .columnspan = 2, .padx = 10, .pady = 10, .ipadx = 140});
+    placeOnGrid(grid_, parts_.btn_color, {.row = 8, .column = 0, .padx = 10, .pady = 10, .ipadx = 33});
+    placeOnGrid(grid_, parts_.color_entry, {.row = 8, .column = 1, .padx = 10});
+    placeOnGrid(grid_, parts_.btn_replot, {.row = 9, .column = 0, .padx = 10, .ipadx = 43});
+    placeOnGrid(grid_, parts_.btn_save, {.row = 9, .column = 1, .padx = 10, .pady = 5, .ipadx = 45});
 
-    connect(btn_upload, &QPushButton::clicked, this, &MainApplication::upload);
-    connect(btn_color, &QPushButton::clicked, this, &MainApplication::choose_color);
-    connect(btn_replot, &QPushButton::clicked, this, &MainApplication::replot_graph);
-    connect(btn_save, &QPushButton::clicked, this, &MainApplication::save);
+    connect(parts_.btn_upload, &QPushButton::clicked, this, &MainApplication::upload);
+    connect(parts_.btn_color, &QPushButton::clicked, this, &MainApplication::choose_color);
+    connect(parts_.btn_replot, &QPushButton::clicked, this, &MainApplication::replot_graph);
+    connect(parts_.btn_save, &QPushButton::clicked, this, &MainApplication::save);
     // Save Plot has no menu entry to carry its key.
     new QShortcut(QKeySequence::Save, this, this, &MainApplication::save);
 }
@@ -278,21 +279,21 @@ bool MainApplication::mayWrite(const QString& path, const QString& notDone)
 void MainApplication::copyFieldsToSession()
 {
     MainFields& fields = session_.fields;
-    fields.filename = filename->get_name().toStdString();
-    fields.compound = compound->get_name().toStdString();
-    fields.minAngle = minAngle->get_name().toStdString();
-    fields.maxAngle = maxAngle->get_name().toStdString();
-    fields.minIntensity = minIntensity->get_name().toStdString();
-    fields.maxIntensity = maxIntensity->get_name().toStdString();
+    fields.filename = parts_.filename->get_name().toStdString();
+    fields.compound = parts_.compound->get_name().toStdString();
+    fields.minAngle = parts_.minAngle->get_name().toStdString();
+    fields.maxAngle = parts_.maxAngle->get_name().toStdString();
+    fields.minIntensity = parts_.minIntensity->get_name().toStdString();
+    fields.maxIntensity = parts_.maxIntensity->get_name().toStdString();
 }
 
 void MainApplication::showFieldsOfSession()
 {
     const MainFields& fields = session_.fields;
     const std::pair<EntryItem*, const std::string&> shown[] = {
-        {filename.get(), fields.filename},         {compound.get(), fields.compound},
-        {minAngle.get(), fields.minAngle},         {maxAngle.get(), fields.maxAngle},
-        {minIntensity.get(), fields.minIntensity}, {maxIntensity.get(), fields.maxIntensity},
+        {parts_.filename.get(), fields.filename},         {parts_.compound.get(), fields.compound},
+        {parts_.minAngle.get(), fields.minAngle},         {parts_.maxAngle.get(), fields.maxAngle},
+        {parts_.minIntensity.get(), fields.minIntensity}, {parts_.maxIntensity.get(), fields.maxIntensity},
     };
     // A field the session left as it was keeps its cursor and undo history.
     for (const auto& [item, text] : shown)
@@ -383,20 +384,20 @@ void MainApplication::choose_color()
         report(QString::fromStdString(stored.error().message()));
         return;
     }
-    setSwatchColor(color_entry, *chosen);
+    setSwatchColor(parts_.color_entry, *chosen);
 }
 
 void MainApplication::upload()
 {
-    file_name = dialogs_->openFileName(this, tr("Open File"), tr("Text file (*.txt);;All files (*)"));
-    if (file_name.isEmpty())
+    parts_.file_name = dialogs_->openFileName(this, tr("Open File"), tr("Text file (*.txt);;All files (*)"));
+    if (parts_.file_name.isEmpty())
         return;
     get_data();
 }
 
 void MainApplication::get_data()
 {
-    loadFile(file_name);
+    loadFile(parts_.file_name);
 }
 
 bool MainApplication::loadFile(const QString& path)
@@ -407,8 +408,8 @@ bool MainApplication::loadFile(const QString& path)
         report(QString::fromStdString(loaded.error().message()));
         return false;
     }
-    file_name = path;
-    filename->set_name(path);
+    parts_.file_name = path;
+    parts_.filename->set_name(path);
     watcher_->watch(path);
     watcher_->fileRead();
     showLoaded(std::move(*loaded));
@@ -613,14 +614,14 @@ void MainApplication::openTool(ToolWindow* tool)
 
 void MainApplication::Edit_graph()
 {
-    if (!raiseIfOpen(Top))
-        openTool(Top = new EditGraphWindow(session_.settings, this));
+    if (!raiseIfOpen(parts_.Top))
+        openTool(parts_.Top = new EditGraphWindow(session_.settings, this));
 }
 
 void MainApplication::edit_color()
 {
-    if (!raiseIfOpen(TopColor))
-        openTool(TopColor = new EditColorsWindow(session_.colors, dialogs_, this));
+    if (!raiseIfOpen(parts_.TopColor))
+        openTool(parts_.TopColor = new EditColorsWindow(session_.colors, dialogs_, this));
 }
 
 void MainApplication::load_style()
@@ -640,11 +641,11 @@ bool MainApplication::loadStyleFile(const QString& path)
     RecentStore::opened(RecentStore::Kind::Style, path);
     // The tool windows and the swatch show the new values; the figure takes them as a tool
     // window's Close does.
-    if (Top)
-        Top->showSettings();
-    if (TopColor)
-        TopColor->showColors();
-    setSwatchColor(color_entry, QString::fromStdString(session_.colors.color_code));
+    if (parts_.Top)
+        parts_.Top->showSettings();
+    if (parts_.TopColor)
+        parts_.TopColor->showColors();
+    setSwatchColor(parts_.color_entry, QString::fromStdString(session_.colors.color_code));
     QString message = tr("Style loaded from %1").arg(QFileInfo(path).fileName());
     copyFieldsToSession();
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
@@ -710,7 +711,7 @@ void MainApplication::dropEvent(QDropEvent* event)
 {
     const QString path = event->mimeData()->urls().front().toLocalFile();
     event->acceptProposedAction();
-    file_name = path;
+    parts_.file_name = path;
     get_data();
 }
 

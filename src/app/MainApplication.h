@@ -93,24 +93,28 @@ public:
     // File > Open Recent.
     RecentMenu* recentMenu() const { return recentMenu_; }
 
-    QFont font_window;
-    std::unique_ptr<FullScreenApp> app;
-    int screenheight = 0;
-    int screenwidth = 0;
-    std::unique_ptr<EntryItem> filename;
-    std::unique_ptr<EntryItem> compound;
-    std::unique_ptr<EntryItem> minAngle;
-    std::unique_ptr<EntryItem> maxAngle;
-    std::unique_ptr<EntryItem> minIntensity;
-    std::unique_ptr<EntryItem> maxIntensity;
-    QLineEdit* color_entry = nullptr;
-    QPushButton* btn_upload = nullptr;
-    QPushButton* btn_color = nullptr;
-    QPushButton* btn_save = nullptr;
-    QPushButton* btn_replot = nullptr;
-    QString file_name;
-    QPointer<EditGraphWindow> Top;
-    QPointer<EditColorsWindow> TopColor;
+    // What the window is made of, for tests that press its buttons and type into its fields.
+    struct Parts {
+        QFont font_window;
+        std::unique_ptr<FullScreenApp> app;
+        int screenheight = 0;
+        int screenwidth = 0;
+        std::unique_ptr<EntryItem> filename;
+        std::unique_ptr<EntryItem> compound;
+        std::unique_ptr<EntryItem> minAngle;
+        std::unique_ptr<EntryItem> maxAngle;
+        std::unique_ptr<EntryItem> minIntensity;
+        std::unique_ptr<EntryItem> maxIntensity;
+        QLineEdit* color_entry = nullptr;
+        QPushButton* btn_upload = nullptr;
+        QPushButton* btn_color = nullptr;
+        QPushButton* btn_save = nullptr;
+        QPushButton* btn_replot = nullptr;
+        QString file_name;
+        QPointer<EditGraphWindow> Top;
+        QPointer<EditColorsWindow> TopColor;
+    };
+    const Parts& parts() const { return parts_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -164,6 +168,7 @@ private:
     void reportUnlessShown(const QString& message);
 
     Session& session_;
+    Parts parts_;
     std::shared_ptr<DialogProvider> dialogs_;
     QMenuBar* menuBar_ = nullptr;
     QGridLayout* grid_ = nullptr;

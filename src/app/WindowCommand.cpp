@@ -114,8 +114,7 @@ void openGivenPatterns(MainApplication& window, const QStringList& patterns)
 {
     if (patterns.isEmpty())
         return;
-    window.file_name = patterns.front();
-    window.get_data();
+    window.loadFile(patterns.front());
     if (patterns.size() == 1)
         return;
     // Added to what the load said (the pattern's summary or why it was refused), which stays.

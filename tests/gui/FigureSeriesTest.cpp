@@ -39,12 +39,12 @@ TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
     w.session().settings.size_x.setText("5");
     w.session().colors.color_code_residual = "#000000";
     w.Edit_graph();
-    ASSERT_NE(w.Top, nullptr);
+    ASSERT_NE(w.parts().Top, nullptr);
     QPointer<FigureCanvas> before = w.canvas();
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
     w.load_style();
     EXPECT_EQ(w.session().settings.size_x.text(), "10.0");
-    EXPECT_EQ(w.Top->size_x_entry->text(), "10.0");
+    EXPECT_EQ(w.parts().Top->size_x_entry->text(), "10.0");
     EXPECT_NE(w.canvas(), before);
     EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));
     EXPECT_GT(countColor(renderCanvas(w), QColor("#00a0a0"), {}, 10), 50);
@@ -85,7 +85,7 @@ TEST(FigureSeries, AReloadKeepsTheViewModeHistoryAndFocus)
     w.canvas()->xAxis->setRange(20, 30);
     emit w.canvas()->mouseRelease(nullptr);
     w.toolbar()->panAction()->trigger();
-    QLineEdit* field = w.minIntensity->entry;
+    QLineEdit* field = w.parts().minIntensity->entry;
     field->setText("-60");
     field->setFocus(Qt::OtherFocusReason);
     field->setCursorPosition(1);
@@ -129,11 +129,11 @@ TEST(FigureSeries, ReturnInARangeOrNameFieldReplots)
         std::function<bool()> applied;
     };
     const Case cases[] = {
-        {w.minAngle.get(), "30", [&] { return w.canvas()->xAxis->range().lower == 30; }},
-        {w.maxAngle.get(), "60", [&] { return w.canvas()->xAxis->range().upper == 60; }},
-        {w.minIntensity.get(), "-70", [&] { return w.canvas()->yAxis->range().lower == -70; }},
-        {w.maxIntensity.get(), "130", [&] { return w.canvas()->yAxis->range().upper == 130; }},
-        {w.compound.get(), "Fe", [&] { return true; }},
+        {w.parts().minAngle.get(), "30", [&] { return w.canvas()->xAxis->range().lower == 30; }},
+        {w.parts().maxAngle.get(), "60", [&] { return w.canvas()->xAxis->range().upper == 60; }},
+        {w.parts().minIntensity.get(), "-70", [&] { return w.canvas()->yAxis->range().lower == -70; }},
+        {w.parts().maxIntensity.get(), "130", [&] { return w.canvas()->yAxis->range().upper == 130; }},
+        {w.parts().compound.get(), "Fe", [&] { return true; }},
     };
     for (const Case& c : cases) {
         QPointer<FigureCanvas> before = w.canvas();
@@ -172,7 +172,7 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
     const QTemporaryDir& dir = f.dir;
-    w.maxAngle->set_name("60");  // typed, not yet applied: the export draws with it, as Save Plot does
+    w.parts().maxAngle->set_name("60");  // typed, not yet applied: the export draws with it, as Save Plot does
     QPointer<FigureCanvas> before = w.canvas();
 
     struct Case {

@@ -157,7 +157,7 @@ TEST(ExportFigure, ARefusedFigureAsksForNoFileAndACancelledExportDrawsNothing)
 
     QTemporaryDir dir;
     ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
-    w.minAngle->set_name("abc");
+    w.parts().minAngle->set_name("abc");
     w.export_figure();
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_TRUE(status(w).startsWith("Not exported: ")) << status(w).toStdString();
@@ -244,8 +244,8 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     w.Edit_graph();
-    ASSERT_NE(w.Top, nullptr);
-    w.Top->size_x_length_entry->setText("0");  // typed, Close not pressed
+    ASSERT_NE(w.parts().Top, nullptr);
+    w.parts().Top->size_x_length_entry->setText("0");  // typed, Close not pressed
     f.dialogs->saveAnswers = {dir.filePath("paper.ini")};
     testing::internal::CaptureStderr();
     w.save_style();
@@ -257,7 +257,7 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("paper.ini")));
 
-    w.Top->size_x_length_entry->setText("0.7");
+    w.parts().Top->size_x_length_entry->setText("0.7");
     w.save_style();
     EXPECT_EQ(status(w), "Style saved to " + QDir::toNativeSeparators(dir.filePath("paper.ini")));
     EXPECT_TRUE(bytesOf(dir.filePath("paper.ini")).contains("plot_width_x = 0.7\n"));
@@ -270,7 +270,7 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     MainApplication& w = *f.window;
     const QTemporaryDir& dir = f.dir;
     const QPointer<FigureCanvas> shown = w.canvas();
-    w.minAngle->set_name("abc");
+    w.parts().minAngle->set_name("abc");
     f.dialogs->openAnswers = {writeFile(dir, "paper.ini", "[graph]\nfigure_width = 7\nglow = 1\n")};
     testing::internal::CaptureStderr();
     w.load_style();
@@ -285,7 +285,7 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     EXPECT_EQ(err, "velquin: " + message.toStdString() + "\n");
 
     // Once the field is corrected, the same style draws.
-    w.minAngle->set_name("");
+    w.parts().minAngle->set_name("");
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
     w.load_style();
     EXPECT_TRUE(shown.isNull());

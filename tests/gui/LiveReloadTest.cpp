@@ -141,7 +141,7 @@ TEST_F(LiveReload, RewriteInPlaceRedrawsWithTheFieldsInForce)
 {
     QPointer<FigureCanvas> before = w().canvas();
     // Set after loading and never applied with Replot: the reload draws with them all the same.
-    w().maxAngle->set_name("60");
+    w().parts().maxAngle->set_name("60");
     w().session().colors.color_code = "#123456";
 
     rewrite(path, samplePattern(80));
@@ -151,7 +151,7 @@ TEST_F(LiveReload, RewriteInPlaceRedrawsWithTheFieldsInForce)
     EXPECT_GT(countColor(renderCanvas(w()), QColor("#123456"), {}, 10), 50);
     EXPECT_TRUE(w().statusBar()->currentMessage().contains("p.txt: 80 points"))
         << w().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(w().filename->get_name(), path);
+    EXPECT_EQ(w().parts().filename->get_name(), path);
 }
 
 TEST_F(LiveReload, ReplacedByRenameIsReloadedAndStillFollowed)
@@ -282,7 +282,7 @@ TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
     EXPECT_EQ(w().session().pattern().pointCount(), 60u);
     rewrite(other, samplePattern(90));
     ASSERT_TRUE(waitForPoints(90));
-    EXPECT_EQ(w().filename->get_name(), other);
+    EXPECT_EQ(w().parts().filename->get_name(), other);
 }
 
 // The window on a clock of the test's: what it shows while a file keeps changing or stays

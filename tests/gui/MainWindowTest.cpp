@@ -48,10 +48,17 @@ TEST(MainWindow, WidgetsSitInTheirCells)
         int row, column, columnspan;
     };
     const Case cases[] = {
-        {w.filename->label, 1, 2, 3}, {w.filename->entry, 1, 3, 3},     {w.btn_upload, 2, 0, 2},
-        {w.compound->label, 3, 0, 1}, {w.maxIntensity->entry, 7, 1, 1}, {w.btn_color, 8, 0, 1},
-        {w.color_entry, 8, 1, 1},     {w.btn_replot, 9, 0, 1},          {w.btn_save, 9, 1, 1},
-        {w.canvas(), 2, 2, 5},        {w.toolbarFrame(), 18, 2, 4},
+        {w.parts().filename->label, 1, 2, 3},
+        {w.parts().filename->entry, 1, 3, 3},
+        {w.parts().btn_upload, 2, 0, 2},
+        {w.parts().compound->label, 3, 0, 1},
+        {w.parts().maxIntensity->entry, 7, 1, 1},
+        {w.parts().btn_color, 8, 0, 1},
+        {w.parts().color_entry, 8, 1, 1},
+        {w.parts().btn_replot, 9, 0, 1},
+        {w.parts().btn_save, 9, 1, 1},
+        {w.canvas(), 2, 2, 5},
+        {w.toolbarFrame(), 18, 2, 4},
     };
     for (const Case& c : cases) {
         const auto cell = gridCellOf(w.grid(), c.widget);
@@ -61,9 +68,9 @@ TEST(MainWindow, WidgetsSitInTheirCells)
         EXPECT_EQ(cell->columnspan, c.columnspan);
     }
     EXPECT_EQ(gridCellOf(w.grid(), w.canvas())->rowspan, 13);
-    EXPECT_EQ(gridCellOf(w.grid(), w.filename->entry)->padx.before, 100);
-    EXPECT_EQ(w.btn_upload->font().bold(), true);
-    EXPECT_FALSE(w.color_entry->isEnabled());
+    EXPECT_EQ(gridCellOf(w.grid(), w.parts().filename->entry)->padx.before, 100);
+    EXPECT_EQ(w.parts().btn_upload->font().bold(), true);
+    EXPECT_FALSE(w.parts().color_entry->isEnabled());
     EXPECT_EQ(w.statusBar()->currentMessage(), QString());
 }
 
@@ -77,11 +84,11 @@ TEST(MainWindow, FillsTheScreenAndEscapeTogglesFromAField)
     EXPECT_EQ(w.size(), QSize(screen.width() - 3, screen.height() - 3));
     EXPECT_EQ(w.pos(), QPoint(0, 0));
 
-    w.minAngle->entry->setFocus();
-    QTest::keyClick(w.minAngle->entry, Qt::Key_Escape);
+    w.parts().minAngle->entry->setFocus();
+    QTest::keyClick(w.parts().minAngle->entry, Qt::Key_Escape);
     EXPECT_EQ(w.size(), QSize(400, 200));
     EXPECT_EQ(w.pos(), QPoint(0, 0));
-    QTest::keyClick(w.minAngle->entry, Qt::Key_Escape);
+    QTest::keyClick(w.parts().minAngle->entry, Qt::Key_Escape);
     EXPECT_EQ(w.size(), QSize(screen.width() - 3, screen.height() - 3));
 }
 
@@ -148,14 +155,14 @@ TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
     LoadedWindowFixture f(50);
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    for (auto* item :
-         {w.compound.get(), w.minAngle.get(), w.maxAngle.get(), w.minIntensity.get(), w.maxIntensity.get()})
+    for (auto* item : {w.parts().compound.get(), w.parts().minAngle.get(), w.parts().maxAngle.get(),
+                       w.parts().minIntensity.get(), w.parts().maxIntensity.get()})
         item->set_name("12");
     w.clear();
-    EXPECT_EQ(w.filename->get_name(), "");
-    EXPECT_EQ(w.compound->get_name(), "");
-    EXPECT_EQ(w.minIntensity->get_name(), "");
-    EXPECT_EQ(w.maxIntensity->get_name(), "12");
+    EXPECT_EQ(w.parts().filename->get_name(), "");
+    EXPECT_EQ(w.parts().compound->get_name(), "");
+    EXPECT_EQ(w.parts().minIntensity->get_name(), "");
+    EXPECT_EQ(w.parts().maxIntensity->get_name(), "12");
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_FALSE(w.canvas()->legend->visible());  // the empty plot
     w.replot_graph();
@@ -173,14 +180,14 @@ TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
     w.choose_color();
     EXPECT_EQ(f.dialogs->titles.last(), "Choose color");
     EXPECT_EQ(w.session().colors.color_code, "#123456");
-    EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
+    EXPECT_TRUE(w.parts().color_entry->styleSheet().contains("#123456"));
     EXPECT_EQ(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 0);
     w.replot_graph();
     EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 40);
 
     w.choose_color();  // cancelled: the colour stays
     EXPECT_EQ(w.session().colors.color_code, "#123456");
-    EXPECT_TRUE(w.color_entry->styleSheet().contains("#123456"));
+    EXPECT_TRUE(w.parts().color_entry->styleSheet().contains("#123456"));
 }
 
 TEST(EntryItem, Operations)

@@ -44,11 +44,11 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     w.upload();
     EXPECT_EQ(f.dialogs->titles.last(), "Open File");
     EXPECT_EQ(f.dialogs->filters.last(), "Text file (*.txt);;All files (*)");
-    EXPECT_EQ(w.filename->get_name(), path);
+    EXPECT_EQ(w.parts().filename->get_name(), path);
     ASSERT_EQ(w.session().pattern().pointCount(), 700u);
 
     w.session().colors.color_code_reflection1 = "#ff8800";
-    w.minIntensity->set_name("-90");
+    w.parts().minIntensity->set_name("-90");
     w.replot_graph();
     const QImage image = renderCanvas(w);
     const PlotColors& c = w.session().colors;
@@ -97,10 +97,10 @@ TEST(PatternPlot, RangesFromFieldsAndReversedAxes)
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_FALSE(w.canvas()->xAxis->rangeReversed());
 
-    w.minAngle->set_name("60");
-    w.maxAngle->set_name("20");
-    w.minIntensity->set_name("100");
-    w.maxIntensity->set_name("-40");
+    w.parts().minAngle->set_name("60");
+    w.parts().maxAngle->set_name("20");
+    w.parts().minIntensity->set_name("100");
+    w.parts().maxIntensity->set_name("-40");
     w.replot_graph();
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(20, 60));
     EXPECT_TRUE(w.canvas()->xAxis->rangeReversed());
@@ -114,7 +114,7 @@ TEST(PatternPlot, LegendShowsTheCompoundAwayFromTheData)
     LoadedWindowFixture f(300);
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
-    w.compound->set_name("La$_2$O$_3$");
+    w.parts().compound->set_name("La$_2$O$_3$");
     w.replot_graph();
     QCPLegend* legend = w.canvas()->legend;
     ASSERT_TRUE(legend->visible());
@@ -150,7 +150,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
         const QString path = writeFile(dir, c.name, c.bytes);
         EXPECT_FALSE(w.loadFile(path));
         EXPECT_EQ(w.session().pattern().pointCount(), 100u);
-        EXPECT_EQ(w.filename->get_name(), good);
+        EXPECT_EQ(w.parts().filename->get_name(), good);
         EXPECT_EQ(w.canvas(), shown);
         const QString message = w.statusBar()->currentMessage();
         EXPECT_TRUE(message.startsWith(c.name)) << message.toStdString();
@@ -185,7 +185,7 @@ TEST(PatternPlot, RefusedRangeKeepsTheFigure)
     MainApplication& w = *f.window;
     QPointer<FigureCanvas> shown = w.canvas();
     for (const char* text : {"inf", "nan", "abc", " "}) {
-        w.maxAngle->set_name(text);
+        w.parts().maxAngle->set_name(text);
         w.replot_graph();
         EXPECT_EQ(w.canvas(), shown);
         EXPECT_TRUE(w.statusBar()->currentMessage().contains("Maximum Angle / deg"));
@@ -272,7 +272,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
 
     // A refused value: nothing is written, an existing file stays even when its replacement was agreed.
     const QString existing = writeFile(dir, "keep.png", "old bytes");
-    w.maxIntensity->set_name("abc");
+    w.parts().maxIntensity->set_name("abc");
     f.dialogs->saveAnswers = {existing};
     f.dialogs->overwriteAnswers = {true};
     w.save();
@@ -282,7 +282,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("Maximum Intensity"));
 
     // A directory that cannot be written: the path and the reason are reported.
-    w.maxIntensity->set_name("");
+    w.parts().maxIntensity->set_name("");
     f.dialogs->saveAnswers = {dir.filePath("no/such/dir/x.png")};
     w.save();
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("no/such/dir/x.png"))
@@ -303,6 +303,6 @@ TEST(PatternPlot, DroppedFileLoadsLikeUpload)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &drop);
     EXPECT_EQ(w.session().pattern().pointCount(), 60u);
-    EXPECT_EQ(w.filename->get_name(), path);
+    EXPECT_EQ(w.parts().filename->get_name(), path);
     EXPECT_TRUE(w.canvas()->legend->visible());
 }

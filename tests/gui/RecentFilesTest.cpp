@@ -83,7 +83,7 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
         EXPECT_FALSE(f.window->loadFile(bad)) << "a refused file is not listed";
         ASSERT_TRUE(f.window->loadStyleFile(style));
         // Changed in this run only.
-        f.window->compound->set_name("La$_2$O$_3$");
+        f.window->parts().compound->set_name("La$_2$O$_3$");
         f.dialogs->colorAnswers.push_back(QStringLiteral("#123456"));
         f.window->choose_color();
     }
@@ -95,7 +95,7 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
               (QStringList{"&1 " + second, "&2 " + first, "-", "Style files (off)", style, "-", "Clear Recent Files"}));
     // Everything else starts at its default.
     const MainWindowFixture untouched;
-    EXPECT_EQ(w.compound->get_name(), "");
+    EXPECT_EQ(w.parts().compound->get_name(), "");
     EXPECT_EQ(w.session().colors.color_code, untouched.window->session().colors.color_code);
     EXPECT_EQ(w.session().settings.size_x.text(), untouched.window->session().settings.size_x.text());
     EXPECT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
@@ -103,7 +103,7 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
     // Choosing opens as Upload does, and the file comes first.
     entry(*w.recentMenu(), "&2 " + first)->trigger();
     EXPECT_EQ(w.session().patternPath(), first.toStdString());
-    EXPECT_EQ(w.filename->get_name(), first);
+    EXPECT_EQ(w.parts().filename->get_name(), first);
     EXPECT_EQ(w.patternWatcher()->path(), first);
     EXPECT_GT(countColor(renderCanvas(w), QColor(Qt::red)), 100) << "the calculated curve is drawn";
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern), (QStringList{first, second}));

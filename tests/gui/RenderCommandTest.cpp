@@ -164,9 +164,9 @@ TEST(RenderCommand, WritesThePixelsSavePlotWrites)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     ASSERT_TRUE(w.loadFile(pattern));
-    w.compound->set_name("La$_2$O$_3$");
-    w.minAngle->set_name("15");
-    w.maxIntensity->set_name("110");
+    w.parts().compound->set_name("La$_2$O$_3$");
+    w.parts().minAngle->set_name("15");
+    w.parts().maxIntensity->set_name("110");
     w.session().settings.size_x.setText("8");
     w.session().settings.font_size_ticks.setText("12");
     w.session().settings.size_x_space.setText("0.15");

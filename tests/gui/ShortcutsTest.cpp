@@ -70,23 +70,23 @@ TEST(Shortcuts, KeysRunTheirCommandsEvenFromAField)
     ASSERT_EQ(w.session().pattern().pointCount(), 60u);
 
     // Ctrl+R with the cursor still in the field just typed into: Replot applies it.
-    w.maxAngle->entry->setFocus();
-    QTest::keyClicks(w.maxAngle->entry, "50");
-    QTest::keyClick(w.maxAngle->entry, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(w.maxAngle->get_name(), "50");
+    w.parts().maxAngle->entry->setFocus();
+    QTest::keyClicks(w.parts().maxAngle->entry, "50");
+    QTest::keyClick(w.parts().maxAngle->entry, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(w.parts().maxAngle->get_name(), "50");
     EXPECT_EQ(w.canvas()->xAxis->range().upper, 50);
 
     // Ctrl+S: Save Plot, through its dialog.
     const QString image = dir.filePath("figure.png");
     f.dialogs->saveAnswers = {image};
-    QTest::keyClick(w.maxAngle->entry, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.parts().maxAngle->entry, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f.dialogs->titles.value(1), "Save file");
     EXPECT_GT(QFileInfo(image).size(), 0);
 
     // Ctrl+N: New clears the fields and shows the empty plot.
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(w.maxAngle->get_name(), "");
-    EXPECT_EQ(w.filename->get_name(), "");
+    EXPECT_EQ(w.parts().maxAngle->get_name(), "");
+    EXPECT_EQ(w.parts().filename->get_name(), "");
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
 
     // Escape keeps switching the window's size.

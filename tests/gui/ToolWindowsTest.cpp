@@ -142,7 +142,7 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    EditGraphWindow* top = w.Top;
+    EditGraphWindow* top = w.parts().Top;
     ASSERT_NE(top, nullptr);
     expectOpenSizeShowingEverything(top, top->grid());
     EXPECT_EQ(top->windowTitle(), "Velquin");
@@ -150,7 +150,7 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
     EXPECT_EQ(top->parentWidget(), &w);
     EXPECT_FALSE(top->isModal());
     EXPECT_EQ(top->label_input->text(), "Change Parameters of the Graph");
-    EXPECT_EQ(top->label_input->font(), w.font_window);
+    EXPECT_EQ(top->label_input->font(), w.parts().font_window);
     expectCell(top->grid(), top->label_input, 0, 0, Pad(), Pad(10, 5), 0, "heading");
     EXPECT_EQ(gridCellOf(top->grid(), top->label_input)->columnspan, 3);
 
@@ -175,7 +175,7 @@ TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
 {
     MainWindowFixture f;
     f.window->Edit_graph();
-    EditGraphWindow* top = f.window->Top;
+    EditGraphWindow* top = f.window->parts().Top;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     std::vector<QWidget*> expected;
     for (const GraphField& field : kGraphFields)
@@ -190,7 +190,7 @@ TEST(EditGraph, EachEntryWritesItsOwnSettingAtOnceWithoutDrawing)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    EditGraphWindow* top = w.Top;
+    EditGraphWindow* top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
     for (const GraphField& field : kGraphFields) {
         const GraphSettings before = w.session().settings;
@@ -219,7 +219,7 @@ TEST(EditGraph, FontMenuSetsTheFontAtOnce)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    QComboBox* menu = w.Top->font_menu;
+    QComboBox* menu = w.parts().Top->font_menu;
     QStringList options;
     for (std::string_view o : GraphSettings::font_options)
         options << QString::fromUtf8(o.data(), qsizetype(o.size()));
@@ -232,10 +232,10 @@ TEST(EditGraph, FontMenuSetsTheFontAtOnce)
     EXPECT_EQ(w.session().settings.initial_font, "Courier New");
 
     // A second window shows the font chosen in the first.
-    w.Top->close();
+    w.parts().Top->close();
     settle();
     w.Edit_graph();
-    EXPECT_EQ(w.Top->font_menu->currentText(), "Courier New");
+    EXPECT_EQ(w.parts().Top->font_menu->currentText(), "Courier New");
 }
 
 TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
@@ -243,7 +243,7 @@ TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    QPointer<EditGraphWindow> top = w.Top;
+    QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
     top->size_x_entry->selectAll();
     QTest::keyClicks(top->size_x_entry, "5");
@@ -259,7 +259,7 @@ TEST(EditGraph, CloseWithARefusedValueKeepsTheWindowAndTheFigure)
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
     w.Edit_graph();
-    QPointer<EditGraphWindow> top = w.Top;
+    QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
     top->font_size_axes_entry->selectAll();
     QTest::keyClicks(top->font_size_axes_entry, "abc");
@@ -284,7 +284,7 @@ TEST(EditGraph, WindowManagerCloseKeepsTheEditsWithoutDrawing)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    QPointer<EditGraphWindow> top = w.Top;
+    QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
     top->font_size_ticks_entry->setText("11");
     top->close();
@@ -293,7 +293,7 @@ TEST(EditGraph, WindowManagerCloseKeepsTheEditsWithoutDrawing)
     EXPECT_EQ(w.canvas(), shown);
     EXPECT_EQ(w.session().settings.font_size_ticks.text(), "11");
     w.Edit_graph();
-    EXPECT_EQ(w.Top->font_size_ticks_entry->text(), "11");
+    EXPECT_EQ(w.parts().Top->font_size_ticks_entry->text(), "11");
 }
 
 TEST(ToolWindows, OneOfEachAtATime)
@@ -301,14 +301,14 @@ TEST(ToolWindows, OneOfEachAtATime)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    EditGraphWindow* graph = w.Top;
+    EditGraphWindow* graph = w.parts().Top;
     w.Edit_graph();
     w.edit_color();
-    EditColorsWindow* colors = w.TopColor;
+    EditColorsWindow* colors = w.parts().TopColor;
     w.edit_color();
     settle();
-    EXPECT_EQ(w.Top, graph);
-    EXPECT_EQ(w.TopColor, colors);
+    EXPECT_EQ(w.parts().Top, graph);
+    EXPECT_EQ(w.parts().TopColor, colors);
     EXPECT_EQ(w.findChildren<EditGraphWindow*>().size(), 1);
     EXPECT_EQ(w.findChildren<EditColorsWindow*>().size(), 1);
 }
@@ -322,7 +322,8 @@ TEST(ToolWindows, EscapeInAToolWindowLeavesTheMainWindowAlone)
     const QSize full = w.size();
     w.Edit_graph();
     w.edit_color();
-    for (QWidget* top : {static_cast<QWidget*>(w.Top.data()), static_cast<QWidget*>(w.TopColor.data())}) {
+    for (QWidget* top :
+         {static_cast<QWidget*>(w.parts().Top.data()), static_cast<QWidget*>(w.parts().TopColor.data())}) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
         top->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(top));
@@ -371,13 +372,13 @@ TEST(EditColors, OpensWithTheCurrentColoursLaidOutAsTheTable)
     MainApplication& w = *f.window;
     w.session().colors.color_code_reflection2 = "#abcdef";  // as chosen in an earlier window
     w.edit_color();
-    EditColorsWindow* top = w.TopColor;
+    EditColorsWindow* top = w.parts().TopColor;
     expectOpenSizeShowingEverything(top, top->grid());
     EXPECT_EQ(top->windowTitle(), "Velquin");
     auto* heading = top->findChild<QLabel*>();
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), "Change Colors of the Graph");
-    EXPECT_EQ(heading->font(), w.font_window);
+    EXPECT_EQ(heading->font(), w.parts().font_window);
     expectCell(top->grid(), heading, 0, 0, Pad(), Pad(10, 5), 0, "heading");
     for (const ColorRow& row : kColorRows) {
         QLineEdit* swatch = top->*row.swatch;
@@ -402,7 +403,7 @@ TEST(EditColors, EachButtonSetsItsOwnColourAndSwatchAndCancelKeepsIt)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.edit_color();
-    EditColorsWindow* top = w.TopColor;
+    EditColorsWindow* top = w.parts().TopColor;
     QPointer<FigureCanvas> shown = w.canvas();
     int n = 0;
     for (const ColorRow& row : kColorRows) {
@@ -435,7 +436,7 @@ TEST(EditColors, ARefusedColourIsSaidAndChangesNothing)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.edit_color();
-    QPointer<EditColorsWindow> top = w.TopColor;
+    QPointer<EditColorsWindow> top = w.parts().TopColor;
     const PlotColors before = w.session().colors;
     f.dialogs->colorAnswers = {QString("blue")};
     testing::internal::CaptureStderr();
@@ -461,7 +462,7 @@ TEST(EditColors, CloseAndUpdateRecoloursThePattern)
     EXPECT_GT(oldMarks, 10);
 
     w.edit_color();
-    QPointer<EditColorsWindow> top = w.TopColor;
+    QPointer<EditColorsWindow> top = w.parts().TopColor;
     f.dialogs->colorAnswers = {mark.name()};
     click(top, "Select color for reflection 1");
     EXPECT_EQ(countColor(renderCanvas(w), mark, {}, 10), 0);  // chosen, not yet drawn
@@ -478,7 +479,7 @@ TEST(EditColors, CloseAndUpdateWithoutAPatternDrawsTheEmptyPlotUnlessRefused)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.edit_color();
-    QPointer<EditColorsWindow> top = w.TopColor;
+    QPointer<EditColorsWindow> top = w.parts().TopColor;
     QPointer<FigureCanvas> shown = w.canvas();
 
     w.session().settings.size_y.setText("abc");

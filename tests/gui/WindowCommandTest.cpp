@@ -121,7 +121,7 @@ TEST(WindowCommand, TheFirstPatternGivenIsOpenedAndFollowedAsUploadDoes)
     MainWindowFixture f;
     openGivenPatterns(*f.window, {first, second, dir.filePath("third.txt")});
     EXPECT_EQ(f.window->session().patternPath(), first.toStdString());
-    EXPECT_EQ(f.window->filename->get_name(), first);
+    EXPECT_EQ(f.window->parts().filename->get_name(), first);
     EXPECT_EQ(f.window->patternWatcher()->path(), first);
     EXPECT_TRUE(f.window->reloadAction()->isChecked());
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern).value(0), first);
