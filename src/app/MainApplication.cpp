@@ -680,6 +680,8 @@ void MainApplication::save_style()
         report(tr("Style not saved: %1").arg(QString::fromStdString(saved.error().message())));
         return;
     }
+    // A style saved is one the user will want again, as one loaded is.
+    RecentStore::opened(RecentStore::Kind::Style, path);
     status_->showMessage(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 

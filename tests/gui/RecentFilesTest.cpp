@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
@@ -173,6 +174,18 @@ TEST(RecentFiles, EntriesAreNumberedAndShowThePathAsTyped)
     };
     for (const Case& c : cases)
         EXPECT_EQ(seen[c.index], c.text) << c.index;
+}
+
+TEST(RecentFiles, ASavedStyleIsListedAsALoadedOneIs)
+{
+    FreshSettings settings;
+    QTemporaryDir dir;
+    MainWindowFixture f;
+    const QString saved = dir.filePath("mine.ini");
+    f.dialogs->saveAnswers = {saved};
+    f.window->save_style();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(RecentStore::files(RecentStore::Kind::Style), QStringList{saved});
 }
 
 namespace {
