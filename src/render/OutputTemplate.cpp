@@ -2,8 +2,6 @@
 
 #include "session/ExportPlan.h"
 
-#include <QFileInfo>
-
 #include <array>
 #include <utility>
 
@@ -69,8 +67,7 @@ bool OutputTemplate::givesExtension() const
 {
     if (pieces_.empty() || pieces_.back().field != Field::None)
         return false;
-    const QString& last = pieces_.back().text;
-    return !QFileInfo(last.mid(last.lastIndexOf(QLatin1Char('/')) + 1)).suffix().isEmpty();
+    return hasExtension(pieces_.back().text.toStdString());
 }
 
 QString OutputTemplate::pathFor(const QString& input) const

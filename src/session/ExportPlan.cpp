@@ -45,9 +45,14 @@ bool takesResolution(ImageFormat format)
     return format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Tiff;
 }
 
+bool hasExtension(std::string_view path)
+{
+    return !extensionOf(path).empty();
+}
+
 std::string imagePathWithExtension(const std::string& path)
 {
-    return extensionOf(path).empty() ? path + ".png" : path;
+    return hasExtension(path) ? path : path + ".png";
 }
 
 std::string folderOfPath(std::string_view path)

@@ -21,6 +21,9 @@ ImageFormat imageFormatForPath(std::string_view path);
 // PNG, JPEG and TIFF are pixels at a resolution; PDF and SVG are drawn as vectors and take none.
 bool takesResolution(ImageFormat format);
 
+// Whether the file name (after its last '/') has an extension: "fig.pdf" has, "fig" and "fig." have not.
+bool hasExtension(std::string_view path);
+
 // The name written: a name without an extension gets ".png".
 std::string imagePathWithExtension(const std::string& path);
 

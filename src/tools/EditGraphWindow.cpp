@@ -108,9 +108,9 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
         const auto placed = [&](const Field& field) { return field.setting == setting.member; };
         if (std::any_of(std::begin(kFields), std::end(kFields), placed))
             continue;
-        const auto [entry, label] = addField(setting.member, {.row = row, .column = 1, .padx = 10},
-                                             {.row = row, .column = 0, .padx = 10, .ipadx = 8});
-        (void)label;
+        QLineEdit* entry = addField(setting.member, {.row = row, .column = 1, .padx = 10},
+                                    {.row = row, .column = 0, .padx = 10, .ipadx = 8})
+                               .first;
         moreEntries_.push_back({setting.member, entry});
         ++row;
     }
