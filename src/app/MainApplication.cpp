@@ -12,6 +12,8 @@
 #include "draw/FontResolver.h"
 #include "plotarea/PlotArea.h"
 #include "session/ExportPlan.h"
+#include "session/InputChecks.h"
+#include "session/StylePresets.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
@@ -172,6 +174,12 @@ void MainApplication::buildMenus()
     pendingReload_->setInterval(kReloadRetryMs);
     connect(pendingReload_, &QTimer::timeout, this, &MainApplication::reloadWhenNoDialogIsOpen);
     file->addAction(tr("Load Style…"), this, &MainApplication::load_style);
+    QMenu* presets = file->addMenu(tr("Style Presets"));
+    for (const StylePreset& preset : stylePresets()) {
+        const QString name = QString::fromStdString(preset.name);
+        presets->addAction(QStringLiteral("%1 — %2").arg(name, QString::fromStdString(preset.caption)), this,
+                           [this, name] { applyPreset(name); });
+    }
     file->addAction(tr("Save Style…"), this, &MainApplication::save_style);
     file->addSeparator();
     file->addAction(tr("Exit"), this, &MainApplication::close_program)
@@ -324,13 +332,21 @@ bool MainApplication::showFigure(Result<FigureModel> checked, ViewAfter view)
 
 void MainApplication::placeFigure(FigureModel model, ViewAfter view)
 {
-    const QString standIn = fontStandIn(model.settings.font_family);
-    fontNote_ =
-        standIn.isEmpty()
-            ? QString()
-            : tr("%1 is not installed; drawn in %2").arg(QString::fromStdString(model.settings.font_family), standIn);
+    QStringList notes;
+    if (const QString standIn = fontStandIn(model.settings.font_family); !standIn.isEmpty())
+        notes
+            << tr("%1 is not installed; drawn in %2").arg(QString::fromStdString(model.settings.font_family), standIn);
+    const auto kind = model.has_pattern ? DrawingKind::PatternPlot : DrawingKind::EmptyPlot;
+    const QString small = QString::fromStdString(smallTextWarning(model.settings, kind));
+    if (!small.isEmpty()) {
+        notes << small;
+        // Said on stderr once, not at every redraw of the same figure.
+        if (!figureNote_.contains(small))
+            printProgramLine(QLatin1String(kWindowProgram), small);
+    }
+    figureNote_ = notes.join(QStringLiteral("; "));
     plotArea_->show(std::move(model), view == ViewAfter::Kept ? PlotArea::View::Kept : PlotArea::View::Fresh);
-    status_->showMessage(fontNote_);
+    status_->showMessage(figureNote_);
 }
 
 bool MainApplication::create_empty_plot()
@@ -426,7 +442,7 @@ void MainApplication::showLoaded(Result<FigureModel> figure, ViewAfter view)
                                 .arg(QFileInfo(loadedPatternPath()).fileName(),
                                      counted(pattern.pointCount(), tr("point"), tr("points")),
                                      counted(pattern.reflections.size(), tr("reflection"), tr("reflections")));
-    status_->showMessage(fontNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + fontNote_);
+    status_->showMessage(figureNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + figureNote_);
 }
 
 QString MainApplication::loadedPatternPath() const
@@ -634,11 +650,22 @@ void MainApplication::load_style()
 bool MainApplication::loadStyleFile(const QString& path)
 {
     auto skipped = session_.loadStyle(localPath(path));
+    if (skipped)
+        RecentStore::opened(RecentStore::Kind::Style, path);
+    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(QFileInfo(path).fileName()));
+}
+
+bool MainApplication::applyPreset(const QString& name)
+{
+    return takeStyle(session_.applyPreset(name.toStdString()), tr("Style preset %1 applied").arg(name));
+}
+
+bool MainApplication::takeStyle(Result<std::vector<std::string>> skipped, QString message)
+{
     if (!skipped) {
         report(tr("Style not loaded: %1").arg(QString::fromStdString(skipped.error().message())));
         return false;
     }
-    RecentStore::opened(RecentStore::Kind::Style, path);
     // The tool windows and the swatch show the new values; the figure takes them as a tool
     // window's Close does.
     if (parts_.Top)
@@ -646,7 +673,6 @@ bool MainApplication::loadStyleFile(const QString& path)
     if (parts_.TopColor)
         parts_.TopColor->showColors();
     setSwatchColor(parts_.color_entry, QString::fromStdString(session_.colors.color_code));
-    QString message = tr("Style loaded from %1").arg(QFileInfo(path).fileName());
     copyFieldsToSession();
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
     // One message says both: the style is in force, and why the figure still shows the old one.
@@ -656,6 +682,8 @@ bool MainApplication::loadStyleFile(const QString& path)
         placeFigure(std::move(**figure));
     for (const std::string& note : *skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(note));
+    if (!figureNote_.isEmpty())
+        message += QStringLiteral("; ") + figureNote_;
     if (figure && skipped->empty())
         status_->showMessage(message);
     else

@@ -66,6 +66,8 @@ public:
     // Loads a style file as Load Style does after its dialog; false (and a message) when the
     // file is refused and nothing changed.
     bool loadStyleFile(const QString& path);
+    // File > Style Presets: applies the preset of that name like a loaded style file.
+    bool applyPreset(const QString& name);
     bool create_empty_plot();
     bool plot_fendrel();
     // What the tool windows' Close buttons draw: the loaded pattern (even of one point),
@@ -142,6 +144,8 @@ private:
     bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
     // Puts a figure in the plot area in place of the shown one.
     void placeFigure(FigureModel model, ViewAfter view = ViewAfter::Fresh);
+    // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
+    bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
     // file kept is said in the status bar after `notDone` ("Not exported").
     bool mayWrite(const QString& path, const QString& notDone);
@@ -180,7 +184,7 @@ private:
     QTimer* pendingReload_ = nullptr;
     bool resumePending_ = false;  // the reload entry was ticked again: read a file changed meanwhile
     // Which family stands in for the figure's font when it is not installed; empty when none does.
-    QString fontNote_;
+    QString figureNote_;
 };
 
 // The window manager's close request: ends the program.

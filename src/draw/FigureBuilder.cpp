@@ -8,7 +8,9 @@
 #include "draw/SeriesLayers.h"
 #include "figure/LegendPlacement.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velquin {
 
@@ -117,7 +119,14 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         new MarkerLayer(rect, {angles, std::move(model.observed.y)}, observedPen, marker.size());
         new CurveLayer(rect, {angles, std::move(model.calculated.y)}, calculatedPen);
         new CurveLayer(rect, {angles, std::move(model.difference.y)}, differencePen);
+        const QFont labelFont = figureFont(s.font_family, s.font_size_legend);
+        if (s.magnification)
+            new MagnificationMarker(rect, *s.magnification, labelFont);
+        std::vector<MarkGroup> named;
+        std::copy_if(model.marks.begin(), model.marks.end(), std::back_inserter(named),
+                     [](const MarkGroup& g) { return !g.name.empty(); });
         new ReflectionMarks(rect, std::move(model.marks), lineWidth);
+        new PhaseLabels(rect, named, labelFont);
     }
 }
 

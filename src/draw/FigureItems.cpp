@@ -1,12 +1,20 @@
 #include "draw/FigureItems.h"
 
+#include "draw/FontResolver.h"
 #include "draw/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+// The dashed line where the magnified part starts.
+constexpr double kMagnificationLinePt = 0.6;
+}  // namespace
 
 namespace velquin {
 
@@ -35,6 +43,99 @@ void ReflectionMarks::draw(QCPPainter* painter)
         painter->setPen(pen);
         painter->drawLines(lines);
     }
+}
+
+namespace {
+
+// Draws a laid-out text with its top left corner at the painter's origin, in one colour.
+void drawDocument(QCPPainter* painter, const QTextDocument& document, const QColor& color)
+{
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, color);
+    document.documentLayout()->draw(painter, context);
+}
+
+// Room between a text and what it labels: a third of the font's height.
+double labelGap(const QFont& font)
+{
+    return QFontMetricsF(font).height() / 3;
+}
+
+}  // namespace
+
+PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font)
+    : AxesLayer(axisRect, QCP::aeOther), gap_(labelGap(font))
+{
+    for (const MarkGroup& g : groups)
+        if (!g.name.empty())
+            labels_.push_back({g.bottom, g.top, g.positions, QColor(QString::fromStdString(g.color)),
+                               mathTextDocument(QString::fromStdString(g.name), font)});
+}
+
+PhaseLabels::~PhaseLabels() = default;
+
+void PhaseLabels::draw(QCPPainter* painter)
+{
+    QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
+    QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
+    const QRect axes = axisRect_->rect();
+    const QCPRange shown = x->range();
+    for (const Label& label : labels_) {
+        // The row's ends as drawn now, in pixels, whichever way the axis runs.
+        double leftmost = std::numeric_limits<double>::infinity();
+        double rightmost = -leftmost;
+        for (double position : label.positions) {
+            if (!shown.contains(position))
+                continue;
+            const double px = x->coordToPixel(position);
+            leftmost = std::min(leftmost, px);
+            rightmost = std::max(rightmost, px);
+        }
+        const QSizeF size = label.document->size();
+        double left = axes.left() + gap_;
+        if (rightmost + gap_ + size.width() <= axes.right() - gap_)
+            left = rightmost + gap_;
+        else if (leftmost - gap_ - size.width() >= axes.left() + gap_)
+            left = leftmost - gap_ - size.width();
+        const double middle = (y->coordToPixel(label.bottom) + y->coordToPixel(label.top)) / 2;
+        painter->save();
+        painter->setAntialiasing(true);
+        painter->translate(left, middle - size.height() / 2);
+        drawDocument(painter, *label.document, label.color);
+        painter->restore();
+    }
+}
+
+MagnificationMarker::MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font)
+    : AxesLayer(axisRect, QCP::aeOther), magnification_(magnification),
+      document_(mathTextDocument(QStringLiteral("×%1").arg(magnification.factor), font)), gap_(labelGap(font))
+{
+}
+
+MagnificationMarker::~MagnificationMarker() = default;
+
+void MagnificationMarker::draw(QCPPainter* painter)
+{
+    QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
+    const QRect axes = axisRect_->rect();
+    const QCPRange shown = x->range();
+    if (magnification_.from >= shown.upper)
+        return;  // nothing shown is magnified
+    // The magnified side in pixels: right on an ascending axis, left on a reversed one.
+    const bool rightwards = !x->rangeReversed();
+    const double start = x->coordToPixel(std::max(magnification_.from, shown.lower));
+    painter->save();
+    if (shown.contains(magnification_.from) && magnification_.from > shown.lower) {
+        QPen pen(Qt::black, pointsToFigurePixels(kMagnificationLinePt), Qt::DashLine, Qt::FlatCap);
+        painter->setPen(pen);
+        const double px = std::floor(start);
+        painter->drawLine(QLineF(px, axes.top(), px, axes.bottom() + 1));
+    }
+    painter->setAntialiasing(true);
+    const double width = document_->size().width();
+    painter->translate(rightwards ? start + gap_ : start - gap_ - width, axes.top() + gap_ / 2);
+    drawDocument(painter, *document_, Qt::black);
+    painter->restore();
 }
 
 RichAxisTitle::RichAxisTitle(QCPAxis* axis, const QString& text, const QFont& font)

@@ -24,6 +24,43 @@ private:
     double penWidth_;
 };
 
+// The phases' names, each beside its row of reflection marks: just right of the row's last mark
+// shown, or left of its first when the right has no room, or at the axes' left edge.
+class PhaseLabels : public AxesLayer {
+public:
+    PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font);
+    ~PhaseLabels() override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    struct Label {
+        double bottom, top;             // the row, in plot units
+        std::vector<double> positions;  // its marks, for the ends shown
+        QColor color;
+        std::unique_ptr<QTextDocument> document;
+    };
+    std::vector<Label> labels_;
+    double gap_;  // between a row's end and its label, in pixels
+};
+
+// Where the magnified part of the curves starts: a thin dashed line at its angle, and the factor
+// ("×5") at the top of the magnified part.
+class MagnificationMarker : public AxesLayer {
+public:
+    MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font);
+    ~MagnificationMarker() override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    Magnification magnification_;
+    std::unique_ptr<QTextDocument> document_;
+    double gap_;
+};
+
 // An axis title in TeX-like notation, placed outside the tick labels as a fixed layout would.
 class RichAxisTitle : public QCPLayerable {
 public:

@@ -31,18 +31,42 @@ FiniteExtent finiteExtent(std::span<const double> values)
     return e;
 }
 
-// Scales to percent of iMax, shifted; anything not finite (or at a non-finite angle) becomes a gap.
-std::vector<double> scaled(std::span<const double> x, std::span<const double> values, double iMax, double shift)
+// How a curve's values become what is drawn: percent of the highest observed intensity, times
+// the magnification from its angle on, about a base line (the difference curve's offset).
+struct Scaling {
+    double factor = 1;  // 100 / the highest observed intensity
+    double base = 0;
+    std::optional<Magnification> magnification;
+
+    double at(double x, double value) const
+    {
+        const double magnified = magnification && x >= magnification->from ? magnification->factor : 1.0;
+        return value * factor * magnified + base;
+    }
+};
+
+// The drawn values; anything not finite (or at a non-finite angle) becomes a gap.
+std::vector<double> scaled(std::span<const double> x, std::span<const double> values, const Scaling& scaling)
 {
     std::vector<double> out;
     reserveOnHugePages(out, values.size());
     out.resize(values.size());
-    const double factor = 100.0 / iMax;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        double y = values[i] * factor + shift;
+        double y = scaling.at(x[i], values[i]);
         out[i] = (std::isfinite(y) && std::isfinite(x[i])) ? y : kNaN;
     }
     return out;
+}
+
+// The lowest drawn value of the difference curve, relative to its base line; 0 when it has none.
+double lowestDifference(std::span<const double> x, std::span<const double> residual, Scaling scaling)
+{
+    scaling.base = 0;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < residual.size(); ++i)
+        if (std::isfinite(residual[i]))
+            lowest = std::min(lowest, scaling.at(i < x.size() ? x[i] : kNaN, residual[i]));
+    return std::isfinite(lowest) ? lowest : 0;
 }
 
 }  // namespace
@@ -76,7 +100,6 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const std::span<const double> angle(pattern.angle);
     const FiniteExtent angles = finiteExtent(angle);
     const FiniteExtent observed = finiteExtent(pattern.intensity);
-    const FiniteExtent residual = finiteExtent(pattern.residual);
     // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
     const double iMax = observed.any() && observed.max > 0 ? observed.max : 1.0;
 
@@ -85,8 +108,10 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
     const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
     const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
-    const double lowestDifference = kDifferenceOffset + (residual.any() ? residual.min / iMax * 100.0 : 0);
-    const double minIntensity = ranges.minIntensity.value_or(lowestDifference - kDefaultMinIntensityBelowDifference);
+    const Scaling curve{100.0 / iMax, 0, settings.magnification};
+    const Scaling difference{100.0 / iMax, settings.difference_offset, settings.magnification};
+    const double lowest = settings.difference_offset + lowestDifference(angle, pattern.residual, difference);
+    const double minIntensity = ranges.minIntensity.value_or(lowest - kDefaultMinIntensityBelowDifference);
     const double maxIntensity = ranges.maxIntensity.value_or(kDefaultMaxIntensity);
 
     model.has_pattern = true;
@@ -95,9 +120,9 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.x_range = widenIfEmpty({minAngle, maxAngle});
     model.y_range = widenIfEmpty({minIntensity, maxIntensity});
 
-    model.observed = {angle, scaled(angle, pattern.intensity, iMax, 0), colors.color_code_experiment};
-    model.calculated = {angle, scaled(angle, pattern.intensity_ref, iMax, 0), colors.color_code};
-    model.difference = {angle, scaled(angle, pattern.residual, iMax, kDifferenceOffset), colors.color_code_residual};
+    model.observed = {angle, scaled(angle, pattern.intensity, curve), colors.color_code_experiment};
+    model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
+    model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
 
     std::map<int, MarkGroup> groups;
     for (std::size_t i = 0; i < pattern.reflections.size(); ++i) {
@@ -109,6 +134,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
             g.color = colors.reflectionColor(p);
             g.bottom = -2.0 - 10.0 * p;
             g.top = 8.0 - 10.0 * p;
+            if (auto name = settings.phase_names.find(p); name != settings.phase_names.end())
+                g.name = name->second;
         }
         if (std::isfinite(pattern.reflections[i]))
             g.positions.push_back(pattern.reflections[i]);

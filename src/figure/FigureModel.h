@@ -41,17 +41,18 @@ struct MarkGroup {
     double bottom = 0;
     double top = 0;
     std::vector<double> positions;
+    std::string name;  // the phase's name as the user gave it, empty for none
 };
 
 inline constexpr const char* kXAxisTitle = "2$\\theta$ / deg.";
 inline constexpr const char* kDefaultCompound = "Experiment";
 inline constexpr const char* kRefinementLabel = "Refinement";
-inline constexpr double kDifferenceOffset = -35.0;
 // The automatic intensity range: from this far below the lowest difference to the fixed top.
 inline constexpr double kDefaultMinIntensityBelowDifference = 15.0;
 inline constexpr double kDefaultMaxIntensity = 120.0;
 
 // Everything a figure shows, checked and in plot units; the Qt side only turns it into pixels.
+// The curves' values are as drawn: with the difference offset and any magnification applied.
 // The series refer to the pattern's angles, so the pattern must outlive the model.
 struct FigureModel {
     FigureSettings settings;

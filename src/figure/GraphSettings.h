@@ -3,6 +3,7 @@
 #include "base/FieldName.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,21 @@ inline constexpr double kReferenceFigureHeight = 6.0;  // inches
 inline constexpr int kDefaultFontPoints = 16;
 inline constexpr int kDefaultTitleBlanks = 10;
 inline constexpr AxesFraction kDefaultAxes{0.18, 0.23, 0.78, 0.68};
+inline constexpr double kDefaultDifferenceOffset = -35.0;  // percent of the highest observed intensity
 inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman", "Arial",   "Gabriola",
                                                               "Courier New",     "Cambria", "Calibri"};
+
+// From an angle on, the curves drawn this many times higher to show weak peaks.
+struct Magnification {
+    double from = 0;  // degrees 2θ
+    double factor = 1;
+    bool operator==(const Magnification&) const = default;
+};
+
+// The name of each phase's row of reflection marks, by phase number; a phase without one has no label.
+using PhaseNames = std::map<int, std::string>;
+inline constexpr int kFirstNamedPhase = 1;
+inline constexpr int kLastNamedPhase = 999;
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -64,6 +78,9 @@ struct FigureSettings {
     double font_size_legend = 0;
     int space_y_axis = 0;
     std::string font_family;
+    double difference_offset = kDefaultDifferenceOffset;
+    std::optional<Magnification> magnification;  // none for a factor of 1 or no angle
+    PhaseNames phase_names;
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -71,8 +88,9 @@ std::string shortestDecimal(double value);
 // Shortest decimal text of a number as a user types it: "16", "0.18".
 std::string plainDecimal(double value);
 
-// Figure size, fonts and axes rectangle of every figure. What each setting is called, where it
-// is kept and which values it takes is said once, in the setting table (figure/SettingTable.h).
+// Figure size, fonts, axes rectangle, difference offset, magnified region and phase names of
+// every figure. What each numeric setting is called, where it is kept and which values it takes
+// is said once, in the setting table (figure/SettingTable.h).
 struct GraphSettings {
     static constexpr const auto& font_options = kFontOptions;
 
@@ -86,7 +104,11 @@ struct GraphSettings {
     LiveSetting size_y_space;
     LiveSetting size_x_length;
     LiveSetting size_y_length;
+    LiveSetting diff_offset;
+    LiveSetting magnify_from;  // empty for no magnification
+    LiveSetting magnify_factor;
     std::string initial_font{font_options.front()};
+    PhaseNames phase_names;
 
     // Every setting at its default, for the reference screen.
     GraphSettings();

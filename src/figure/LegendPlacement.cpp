@@ -31,6 +31,10 @@ PixelBox legendBox(LegendSpot spot, const PixelBox& axes, double width, double h
 
 namespace {
 
+// Hiding where the magnified part starts counts as much as hiding this many points.
+constexpr long kMagnificationMarkerWeight = 20;
+constexpr double kMagnificationLabelEms = 3.0;  // "×5" and the room before it
+
 // Maps plot units to pixels of the axes box; reversed ranges map naturally.
 struct PixelMap {
     PixelBox axes;
@@ -112,6 +116,19 @@ long legendBadness(const FigureModel& model, const PixelBox& axes, const PixelBo
     long badness = pointsInside(m, model.observed, box);
     badness += curveBadness(m, model.calculated, box);
     badness += curveBadness(m, model.difference, box);
+    if (const auto& magnification = model.settings.magnification) {
+        // The dashed line and the factor beside its top are read, not just seen. The factor's
+        // box is reckoned from the legend's font size: a few characters on either side of the
+        // line, whichever way the axis runs.
+        const double px = m.px(magnification->from);
+        const double em = model.settings.font_size_legend * kFigureDpi / kPointsPerInch;
+        const double reach = kMagnificationLabelEms * em;
+        const PixelBox label{px - reach, axes.top, 2 * reach, 1.5 * em};
+        const bool overlaps = box.left < label.right() && label.left < box.right() && box.top < label.bottom() &&
+                              label.top < box.bottom();
+        if (overlaps || segmentHitsBox(px, axes.top, px, axes.bottom(), box))
+            badness += kMagnificationMarkerWeight;
+    }
     for (const MarkGroup& g : model.marks) {
         const double y0 = m.py(g.bottom), y1 = m.py(g.top);
         for (double x : g.positions) {

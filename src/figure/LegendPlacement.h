@@ -41,7 +41,7 @@ struct PixelBox {
 PixelBox legendBox(LegendSpot spot, const PixelBox& axes, double width, double height, double pad);
 
 // How much a legend box would hide: observed points and curve vertices inside it, plus curve
-// and mark segments that cross it.
+// and mark segments that cross it, and the line where a magnified part starts.
 long legendBadness(const FigureModel& model, const PixelBox& axes, const PixelBox& box);
 
 // The first spot that hides nothing, otherwise the one that hides least.

@@ -28,6 +28,9 @@ enum class SettingUnit {
     Blanks,        // between the y-axis captions; no lower bound (below zero is none)
     FigureWidth,   // fraction of the figure's width
     FigureHeight,  // fraction of the figure's height
+    Percent,       // of the highest observed intensity
+    Degrees,       // of 2θ
+    Factor,        // a multiplier
 };
 
 // One graph setting wherever it appears: the Edit Graph window's caption, the style file's key,
@@ -41,10 +44,15 @@ struct SettingDescriptor {
     double low;
     double high;       // for Points, the share of the figure's smaller side
     const char* help;  // velquin-render's --help line, before the default
-    int axesPart;      // place in --axes LEFT,BOTTOM,WIDTH,HEIGHT; -1 for an option of its own
+    int part;          // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
 };
 
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
+inline constexpr double kNoUpperBound = std::numeric_limits<double>::infinity();
+// The default of a setting that may be left empty, which means "none".
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kMaxMagnification = 100.0;
+inline constexpr double kDifferenceOffsetReach = 500.0;  // percent either way
 
 // In the order style files and --help list them.
 // clang-format off
@@ -69,11 +77,39 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      kDefaultAxes.width, kMinAxesShare, 1.0 + 2 * kAxesBand, "Width of the axes", 2},
     {{"Plot Width y", "plot_width_y", "--axes HEIGHT"}, &GraphSettings::size_y_length, SettingUnit::FigureHeight,
      kDefaultAxes.height, kMinAxesShare, 1.0 + 2 * kAxesBand, "Height of the axes", 3},
+    {{"Difference Offset", "diff_offset", "--diff-offset"}, &GraphSettings::diff_offset, SettingUnit::Percent,
+     kDefaultDifferenceOffset, -kDifferenceOffsetReach, kDifferenceOffsetReach,
+     "Height of the difference curve's zero line, in percent of the highest observed intensity", -1},
+    {{"Magnify From", "magnify_from", "--magnify FROM"}, &GraphSettings::magnify_from, SettingUnit::Degrees,
+     kNoValue, kNoLowerBound, kNoUpperBound, "Angle from which the curves are magnified", 0},
+    {{"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, &GraphSettings::magnify_factor, SettingUnit::Factor,
+     1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1},
 };
 // clang-format on
 
-// The number of parts of --axes.
-inline constexpr int kAxesParts = 4;
+// An option of velquin-render that takes several settings at once, "--axes 0.2,0.2,0.7,0.7":
+// the rows whose option starts with its name, in the order of their parts.
+struct CompositeOption {
+    const char* option;
+    const char* help;
+    const char* defaultText;  // when the defaults of its parts are not the default: "none"
+};
+// clang-format off
+inline constexpr CompositeOption kCompositeOptions[] = {
+    {"--axes", "Axes rectangle as fractions of the figure", nullptr},
+    {"--magnify", "From the angle FROM on, the observed, calculated and difference curves drawn FACTOR times "
+                  "higher (1 to 100), with a dashed line at FROM and the factor written above", "none"},
+};
+// clang-format on
+
+// Whether a setting is one part of this composite option.
+bool isPartOf(const SettingDescriptor& setting, const CompositeOption& option);
+
+// The name velquin-render gives this part: "WIDTH" of "--axes WIDTH".
+std::string partName(const SettingDescriptor& setting);
+
+// Whether the setting may be left empty for "none".
+bool mayBeEmpty(const SettingDescriptor& setting);
 
 // The font family, the one setting that is not a number.
 inline constexpr FieldName kFontName{"Font", "font", "--font"};

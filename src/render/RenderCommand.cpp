@@ -1,5 +1,6 @@
 #include "render/RenderCommand.h"
 
+#include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 #include "figure/SettingTable.h"
@@ -12,13 +13,15 @@
 #include "session/ExportPlan.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
+#include "session/StylePresets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextStream>
 #include <QThread>
 
-#include <array>
+#include <algorithm>
 #include <list>
 #include <optional>
 
@@ -33,18 +36,15 @@ constexpr int kUsage = kExitUsage;
 // The input name that reads the pattern from standard input.
 const QString kStandardInput = QStringLiteral("-");
 
-constexpr std::string_view kAxesOption = "--axes ";
-
 // The parser's name of an option as messages give it: "width" for "--width".
-QString optionName(const FieldName& name)
+QString optionName(const char* option)
 {
-    return QString::fromLatin1(name.option + 2);
+    return QString::fromLatin1(option + 2);
 }
 
-// The part of --axes a setting is, "WIDTH" for "--axes WIDTH".
-QString axesPartName(const SettingDescriptor& setting)
+QString optionName(const FieldName& name)
 {
-    return QString::fromLatin1(setting.name.option + kAxesOption.size());
+    return optionName(name.option);
 }
 
 QString withDefault(const char* help, const std::string& value)
@@ -74,14 +74,34 @@ QString fontChoices()
     return choices.join(QStringLiteral(", "));
 }
 
-// The settings of --axes, in the order it takes them.
-std::array<const SettingDescriptor*, kAxesParts> axesSettings()
+// The settings an option of several numbers takes, in its order.
+std::vector<const SettingDescriptor*> partsOf(const CompositeOption& option)
 {
-    std::array<const SettingDescriptor*, kAxesParts> parts{};
+    std::vector<const SettingDescriptor*> parts;
     for (const SettingDescriptor& setting : kSettingTable)
-        if (setting.axesPart >= 0)
-            parts[std::size_t(setting.axesPart)] = &setting;
+        if (isPartOf(setting, option))
+            parts.push_back(&setting);
+    std::sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return a->part < b->part; });
     return parts;
+}
+
+QString presetNames()
+{
+    QStringList names;
+    for (const StylePreset& preset : stylePresets())
+        names << QString::fromStdString(preset.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// Each preset's name and what it is for, then the style text it applies, indented.
+void listPresets()
+{
+    QTextStream out(stdout);
+    for (const StylePreset& preset : stylePresets()) {
+        out << QString::fromStdString(preset.name) << "  " << QString::fromStdString(preset.caption) << '\n';
+        for (const QString& line : QString::fromStdString(preset.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out << "    " << line << '\n';
+    }
 }
 
 // The options velquin-render takes besides those of the figure's values, which come from the tables.
@@ -112,7 +132,17 @@ struct RunOptions {
     // Given to the processes that draw a share of a batch: they split no further and leave the
     // style file's warnings to the process that started them.
     QCommandLineOption batchShare{QStringLiteral("batch-share"), QStringLiteral("A share of a batch.")};
-    QCommandLineOption axes{QStringLiteral("axes"), QString(), QString()};
+    QCommandLineOption preset{QStringLiteral("preset"),
+                              QStringLiteral("Style preset shipped with Velquin: %1. Repeatable, later ones win; "
+                                             "applied after --style, and the options given here win over both.")
+                                  .arg(presetNames()),
+                              QStringLiteral("NAME")};
+    QCommandLineOption listPresets{QStringLiteral("list-presets"),
+                                   QStringLiteral("Lists the style presets with what each sets, and ends.")};
+    QCommandLineOption phaseName{QStringLiteral("phase-name"),
+                                 QStringLiteral("Name written beside the reflection marks of phase N, with the "
+                                                "compound's math notation (LaB$_6$). Repeatable."),
+                                 QStringLiteral("N=TEXT")};
 };
 
 const QString kDescription = QStringLiteral(
@@ -139,6 +169,8 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
     parser.addOption(run.dpi);
     parser.addOption(run.style);
     parser.addOption(run.jobs);
+    parser.addOption(run.preset);
+    parser.addOption(run.listPresets);
     run.batchShare.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(run.batchShare);
     for (const MainFieldDescriptor& field : kMainFieldTable) {
@@ -148,19 +180,20 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
         parser.addOption({optionName(field.name), help, QStringLiteral("TEXT")});
     }
     for (const SettingDescriptor& setting : kSettingTable)
-        if (setting.axesPart < 0)
+        if (setting.part < 0)
             parser.addOption({optionName(setting.name), withDefault(setting.help, (defaults.*setting.member).text()),
                               QStringLiteral("N")});
-    QStringList parts, partDefaults;
-    for (const SettingDescriptor* setting : axesSettings()) {
-        parts << axesPartName(*setting);
-        partDefaults << QString::fromStdString((defaults.*setting->member).text());
+    for (const CompositeOption& option : kCompositeOptions) {
+        QStringList parts, partDefaults;
+        for (const SettingDescriptor* setting : partsOf(option)) {
+            parts << QString::fromStdString(partName(*setting));
+            partDefaults << QString::fromStdString((defaults.*setting->member).text());
+        }
+        const std::string given = option.defaultText ? option.defaultText
+                                                     : partDefaults.join(QLatin1Char(',')).toStdString();
+        parser.addOption({optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))});
     }
-    run.axes = QCommandLineOption(QStringLiteral("axes"),
-                                  QStringLiteral("Axes rectangle as fractions of the figure (default %1).")
-                                      .arg(partDefaults.join(QLatin1Char(','))),
-                                  parts.join(QLatin1Char(',')));
-    parser.addOption(run.axes);
+    parser.addOption(run.phaseName);
     parser.addOption(
         {optionName(kFontName),
          withDefault(kFontHelp, defaults.initial_font).chopped(1) + QStringLiteral("; one of %1.").arg(fontChoices()),
@@ -214,17 +247,48 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
                 printWarning(
                     QStringLiteral("%1, %2; skipped").arg(parser.value(run.style), QString::fromStdString(line)));
     }
+    for (const QString& name : parser.values(run.preset)) {
+        auto skipped = session.applyPreset(name.toStdString());
+        if (!skipped) {
+            printError(QStringLiteral("--preset: ") + QString::fromStdString(skipped.error().message()));
+            return kBadInput;
+        }
+    }
     for (const SettingDescriptor& setting : kSettingTable)
-        if (setting.axesPart < 0 && parser.isSet(optionName(setting.name)))
+        if (setting.part < 0 && parser.isSet(optionName(setting.name)))
             (session.settings.*setting.member).setText(parser.value(optionName(setting.name)).toStdString());
-    if (parser.isSet(run.axes)) {
-        const QStringList parts = parser.value(run.axes).split(QLatin1Char(','));
-        if (parts.size() != kAxesParts) {
-            printError(QStringLiteral("--axes takes four numbers: %1").arg(run.axes.valueName()));
+    for (const CompositeOption& option : kCompositeOptions) {
+        if (!parser.isSet(optionName(option.option)))
+            continue;
+        const auto settings = partsOf(option);
+        const QStringList parts = parser.value(optionName(option.option)).split(QLatin1Char(','));
+        if (std::size_t(parts.size()) != settings.size()) {
+            QStringList names;
+            for (const SettingDescriptor* setting : settings)
+                names << QString::fromStdString(partName(*setting));
+            printError(QStringLiteral("%1 takes %2 numbers: %3")
+                           .arg(QLatin1String(option.option))
+                           .arg(settings.size())
+                           .arg(names.join(QLatin1Char(','))));
             return kUsage;
         }
-        for (const SettingDescriptor* setting : axesSettings())
-            (session.settings.*setting->member).setText(parts[setting->axesPart].toStdString());
+        for (const SettingDescriptor* setting : settings)
+            (session.settings.*setting->member).setText(parts[setting->part].toStdString());
+    }
+    for (const QString& given : parser.values(run.phaseName)) {
+        const qsizetype equals = given.indexOf(QLatin1Char('='));
+        auto named = readPhaseName(given.left(equals).toStdString(), given.mid(equals + 1).toStdString());
+        if (equals < 0 || !named) {
+            printError(QStringLiteral("--phase-name: '%1' must be N=TEXT with N a phase number from %2 to %3")
+                           .arg(QString::fromStdString(shownText(given.toStdString())))
+                           .arg(kFirstNamedPhase)
+                           .arg(kLastNamedPhase));
+            return kBadInput;
+        }
+        if (named->second.empty())
+            session.settings.phase_names.erase(named->first);
+        else
+            session.settings.phase_names[named->first] = named->second;
     }
     if (parser.isSet(optionName(kFontName)))
         session.settings.initial_font = parser.value(optionName(kFontName)).toStdString();
@@ -253,19 +317,26 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
         return figure.error();
     if (auto colors = checkPlotColors(session.colors); !colors)
         return colors.error();
+    if (const std::string small = smallTextWarning(*figure, DrawingKind::PatternPlot, &FieldName::option);
+        !small.empty() && !parser.isSet(run.batchShare))
+        printWarning(QString::fromStdString(small));
     const auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
     return exportResolution(imageFormatForPath(parser.value(run.output).toStdString()), given, *figure);
 }
 
-// The options of this run again, each as --name=value, for the processes that draw a share of
-// a batch; the inputs are left out.
+// The options of this run again, each as --name=value (a repeated one once a value, in order),
+// for the processes that draw a share of a batch; the inputs are left out.
 QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList& leftOut)
 {
     QStringList options;
+    QStringList done;
     for (const QString& name : parser.optionNames()) {
         const QString longName = name == QLatin1String("o") ? QStringLiteral("output") : name;
-        if (!leftOut.contains(longName))
-            options << QStringLiteral("--%1=%2").arg(longName, parser.value(name));
+        if (leftOut.contains(longName) || done.contains(longName))
+            continue;
+        done << longName;
+        for (const QString& value : parser.values(name))
+            options << QStringLiteral("--%1=%2").arg(longName, value);
     }
     return options;
 }
@@ -309,6 +380,10 @@ int runRenderCommand(const QStringList& arguments)
         return usageError(QLatin1String(kRenderProgram), parser.errorText());
     if (const auto answered = answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
         return *answered;
+    if (parser.isSet(run.listPresets)) {
+        listPresets();
+        return kWritten;
+    }
     if (const auto refused = refuseCommandLine(parser, run))
         return *refused;
     const auto outputTemplate = OutputTemplate::parse(parser.value(run.output));

@@ -2,6 +2,7 @@
 
 #include "base/Blanks.h"
 #include "base/ColorText.h"
+#include "base/ShownText.h"
 #include "pattern/NumberParse.h"
 
 #include <algorithm>
@@ -46,6 +47,28 @@ Result<double> readNumber(const FieldName& name, const std::string& text)
     return v;
 }
 
+// A length of the figure: inches, or a number with its unit ("88.5mm", "8.3 cm", "3.25in"), as
+// journals give their column widths.
+Result<double> readLength(const FieldName& name, const std::string& text)
+{
+    struct LengthUnit {
+        std::string_view suffix;
+        double perInch;
+    };
+    static constexpr LengthUnit kUnits[] = {{"mm", 25.4}, {"cm", 2.54}, {"in", 1.0}};
+    const std::string_view trimmed = trimBlanks(text);
+    for (const LengthUnit& unit : kUnits) {
+        if (!trimmed.ends_with(unit.suffix))
+            continue;
+        const std::string_view number = trimBlanks(trimmed.substr(0, trimmed.size() - unit.suffix.size()));
+        auto v = readNumber(name, std::string(number));
+        if (!v)
+            return InputError::of(name, text, v.error().reason);
+        return *v / unit.perInch;
+    }
+    return readNumber(name, text);
+}
+
 // The words after a setting's bounds.
 std::string unitWords(SettingUnit unit)
 {
@@ -55,17 +78,24 @@ std::string unitWords(SettingUnit unit)
     case SettingUnit::Blanks: return "";
     case SettingUnit::FigureWidth: return " (fraction of the figure width)";
     case SettingUnit::FigureHeight: return " (fraction of the figure height)";
+    case SettingUnit::Percent: return " percent";
+    case SettingUnit::Degrees: return " degrees";
+    case SettingUnit::Factor: return "";
     }
     return "";
 }
 
 // A setting's number within its bounds; a font's upper bound follows the figure's smaller side.
+// A setting that may be left empty is NaN when it is.
 Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSettings::*member,
                            double smallerSideInches = 0)
 {
     const SettingDescriptor& row = describe(member);
     const LiveSetting& setting = settings.*member;
-    auto v = readNumber(row.name, setting.text());
+    if (mayBeEmpty(row) && trimBlanks(setting.text()).empty())
+        return kNoValue;
+    auto v = row.unit == SettingUnit::Inches ? readLength(row.name, setting.text())
+                                             : readNumber(row.name, setting.text());
     if (!v)
         return v;
     if (row.unit == SettingUnit::Blanks) {
@@ -166,12 +196,29 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         f.font_size_legend = settings.font_size_legend.value().value_or(kDefaultFontPoints);
     }
 
+    if (kind == DrawingKind::PatternPlot) {
+        auto offset = readSetting(settings, &GraphSettings::diff_offset);
+        if (!offset)
+            return offset.error();
+        f.difference_offset = *offset;
+        auto from = readSetting(settings, &GraphSettings::magnify_from);
+        if (!from)
+            return from.error();
+        auto factor = readSetting(settings, &GraphSettings::magnify_factor);
+        if (!factor)
+            return factor.error();
+        if (!std::isnan(*from) && *factor != 1)
+            f.magnification = Magnification{*from, *factor};
+        f.phase_names = settings.phase_names;
+    }
+
     // Every other setting of the table within its bounds; the drawing reads it from the settings.
     static constexpr LiveSetting GraphSettings::*kCheckedAbove[] = {
         &GraphSettings::space_y_axis,     &GraphSettings::size_x,        &GraphSettings::size_y,
         &GraphSettings::font_size_ticks,  &GraphSettings::size_x_space,  &GraphSettings::size_x_length,
         &GraphSettings::size_y_space,     &GraphSettings::size_y_length, &GraphSettings::font_size_axes,
-        &GraphSettings::font_size_legend,
+        &GraphSettings::font_size_legend, &GraphSettings::diff_offset,   &GraphSettings::magnify_from,
+        &GraphSettings::magnify_factor,
     };
     for (const SettingDescriptor& row : kSettingTable) {
         if (std::find(std::begin(kCheckedAbove), std::end(kCheckedAbove), row.member) != std::end(kCheckedAbove))
@@ -180,6 +227,33 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
             return v.error();
     }
     return f;
+}
+
+std::string smallTextWarning(const FigureSettings& figure, DrawingKind kind, const char* FieldName::*label)
+{
+    std::string small;
+    for (const auto& [member, points] : {std::pair{&GraphSettings::font_size_axes, figure.font_size_axes},
+                                         std::pair{&GraphSettings::font_size_ticks, figure.font_size_ticks},
+                                         std::pair{&GraphSettings::font_size_legend, figure.font_size_legend}}) {
+        if (points >= kSmallestReadablePoints ||
+            (kind == DrawingKind::EmptyPlot && member == &GraphSettings::font_size_legend))
+            continue;
+        small += (small.empty() ? "" : ", ") + std::string(describe(member).name.*label) + " " + shown(points);
+    }
+    if (small.empty())
+        return small;
+    return small + " points: text smaller than " + shown(kSmallestReadablePoints) +
+           " points at the figure's size may be unreadable in print";
+}
+
+Result<std::pair<int, std::string>> readPhaseName(const std::string& number, const std::string& name)
+{
+    const auto phase = parseInteger(trimBlanks(number));
+    if (!phase || *phase < kFirstNamedPhase || *phase > kLastNamedPhase)
+        return InputError{"", "",
+                          "'" + shownText(number) + "' is not a phase number from " + std::to_string(kFirstNamedPhase) +
+                              " to " + std::to_string(kLastNamedPhase)};
+    return std::pair{*phase, name};
 }
 
 Result<std::optional<double>> checkRangeField(const FieldName& name, const std::string& text)

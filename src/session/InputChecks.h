@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velquin {
 
@@ -24,12 +25,24 @@ inline constexpr double kNarrowestRange = 1e-200;
 inline constexpr int kMinExportDpi = 10;
 inline constexpr int kMaxExportDpi = 2400;
 inline constexpr double kMaxExportMegapixels = 150.0;  // 600 MB as an image in memory
+// Journals ask for at least this size of text at the printed size.
+inline constexpr double kSmallestReadablePoints = 5.0;
 
 // Which settings a drawing reads: the empty plot reads neither the legend size nor the y-title blanks.
 enum class DrawingKind { EmptyPlot, PatternPlot };
 
 // The ten numeric settings and the font, checked and converted for a drawing.
 Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind);
+
+// Which of a checked figure's texts are smaller than print can show: "Font Size Ticks 4 points:
+// text smaller than 5 points …", or empty when none is. A warning, never a refusal. `label`
+// names the settings as the window does (caption) or as velquin-render does (option).
+std::string smallTextWarning(const FigureSettings& figure, DrawingKind kind,
+                             const char* FieldName::*label = &FieldName::caption);
+
+// A phase's name as "N = name" gives it: N must be a phase number that can be named. The name
+// may be anything; empty means no name.
+Result<std::pair<int, std::string>> readPhaseName(const std::string& number, const std::string& name);
 
 // One range field: nothing for an empty field (the value comes from the pattern), else a finite number.
 Result<std::optional<double>> checkRangeField(const FieldName& name, const std::string& text);

@@ -1,8 +1,10 @@
 #include "session/Session.h"
 
+#include "base/ShownText.h"
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
+#include "session/StylePresets.h"
 
 namespace velquin {
 
@@ -165,12 +167,28 @@ std::string Session::incompleteNotice(const std::string& since) const
 
 Result<std::vector<std::string>> Session::loadStyle(const std::string& path)
 {
-    auto style = readStyleFile(path, settings, colors);
+    return adoptStyle(readStyleFile(path, settings, colors));
+}
+
+Result<std::vector<std::string>> Session::adoptStyle(Result<Style> style)
+{
     if (!style)
         return style.error();
     settings = std::move(style->settings);
     colors = std::move(style->colors);
     return std::move(style->skipped);
+}
+
+Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
+{
+    const StylePreset* preset = findStylePreset(name);
+    if (!preset) {
+        std::string names;
+        for (const StylePreset& known : stylePresets())
+            names += (names.empty() ? "" : ", ") + known.name;
+        return InputError{"", "", "'" + shownText(name) + "' is not a style preset; the presets are " + names};
+    }
+    return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }
 
 Result<void> Session::checkStyle() const

@@ -8,6 +8,7 @@
 #include "pattern/PatternData.h"
 #include "session/FileRead.h"
 #include "session/MainFields.h"
+#include "session/StyleFile.h"
 
 #include <optional>
 #include <string>
@@ -83,6 +84,8 @@ public:
     // Takes the graph settings and colours of a style file. A file with a bad value changes
     // nothing; otherwise the answer lists what was skipped as unknown.
     Result<std::vector<std::string>> loadStyle(const std::string& path);
+    // The same for one of the style presets shipped with the program (session/StylePresets.h).
+    Result<std::vector<std::string>> applyPreset(std::string_view name);
     // Whether the graph settings and colours in force make a style file that loads again: the
     // checks a drawing makes, so the refusal names the field, its text and why.
     Result<void> checkStyle() const;
@@ -94,6 +97,8 @@ public:
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
 
 private:
+    // Takes a style's settings and colours, or changes nothing when it was refused.
+    Result<std::vector<std::string>> adoptStyle(Result<Style> style);
     Result<FigureModel> emptyFigure();
     Result<FigureModel> patternFigure();
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.

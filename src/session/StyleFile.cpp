@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::string_view kGraphSection = "graph";
 constexpr std::string_view kColorsSection = "colors";
+constexpr std::string_view kPhasesSection = "phases";
+constexpr std::string_view kPhaseNameKey = "name";  // name1, name2, …
+
+bool isKnownSection(std::string_view section)
+{
+    return section == kGraphSection || section == kColorsSection || section == kPhasesSection;
+}
 
 // Blanks around keys, values and lines; a carriage return of a Windows line end among them.
 std::string_view trim(std::string_view text)
@@ -49,6 +56,11 @@ std::string styleText(const GraphSettings& settings, const PlotColors& colors)
     text += "\n[" + std::string(kColorsSection) + "]\n";
     for (const ColorDescriptor& color : kColorTable)
         text += std::string(color.name.styleKey) + " = " + colors.*color.member + "\n";
+    if (!settings.phase_names.empty()) {
+        text += "\n[" + std::string(kPhasesSection) + "]\n";
+        for (const auto& [phase, name] : settings.phase_names)
+            text += std::string(kPhaseNameKey) + std::to_string(phase) + " = " + name + "\n";
+    }
     return text;
 }
 
@@ -77,7 +89,7 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             if (line.back() != ']')
                 return atLine(name, lineNumber, "a section heading must end with ']'");
             section = std::string(trim(line.substr(1, line.size() - 2)));
-            if (section != kGraphSection && section != kColorsSection)
+            if (!isKnownSection(section))
                 style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" +
                                         shownText(section) + "]");
             continue;
@@ -87,9 +99,10 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             return atLine(name, lineNumber, "expected 'key = value', found " + quoted(line));
         const std::string key(trim(line.substr(0, equals)));
         const std::string value(trim(line.substr(equals + 1)));
-        if (section != kGraphSection && section != kColorsSection) {
+        if (!isKnownSection(section)) {
             if (section.empty())
-                return atLine(name, lineNumber, quoted(key) + " stands before any [graph] or [colors] section");
+                return atLine(name, lineNumber,
+                              quoted(key) + " stands before any [graph], [colors] or [phases] section");
             continue;  // inside an unknown section, already reported
         }
         std::string qualified = section;
@@ -112,10 +125,19 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
                     (style.settings.*setting.member).setText(value);
             if (matches(kFontName))
                 style.settings.initial_font = value;
-        } else {
+        } else if (section == kColorsSection) {
             for (const ColorDescriptor& color : kColorTable)
                 if (matches(color.name))
                     style.colors.*color.member = value;
+        } else if (key.starts_with(kPhaseNameKey)) {
+            auto phase = readPhaseName(key.substr(kPhaseNameKey.size()), value);
+            if (!phase)
+                return atLine(name, lineNumber, shownText(key) + ": " + phase.error().reason);
+            if (value.empty())
+                style.settings.phase_names.erase(phase->first);
+            else
+                style.settings.phase_names[phase->first] = value;
+            known = true;
         }
         if (!known)
             style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quoted(key) + " in [" +

@@ -11,8 +11,8 @@
 
 namespace velquin {
 
-// A style file carries a tuned look from one figure to the next: the graph settings and the six
-// colours, as a small readable INI-like text:
+// A style file carries a tuned look from one figure to the next: the graph settings, the six
+// colours and the phases' names, as a small readable INI-like text:
 //
 //     # Velquin style
 //     [graph]
@@ -20,6 +20,8 @@ namespace velquin {
 //     font = Times New Roman
 //     [colors]
 //     refinement = #FF0000
+//     [phases]
+//     name1 = LaB$_6$
 //
 // Blank lines and lines starting with '#' or ';' are comments. A key that is missing keeps the
 // value in force; a key or section this version does not know is reported and skipped, so a

@@ -21,6 +21,9 @@ namespace {
 constexpr int kEntryWidth = 24;
 // The first row below the fixed layout, free for settings that have no place in it.
 constexpr int kFirstFreeRow = 7;
+// Phases whose names the window edits, in the right half of the free rows; a style file or
+// velquin-render names any phase.
+constexpr int kEditedPhaseNames = 5;
 
 // One numeric field: its setting, where its entry and caption are held, and their cells.
 struct Field {
@@ -115,6 +118,23 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
         ++row;
     }
 
+    for (int phase = 1; phase <= kEditedPhaseNames; ++phase) {
+        const int row = kFirstFreeRow + phase - 1;
+        QLineEdit* entry = makeEntry(host, kEntryWidth);
+        connect(entry, &QLineEdit::textChanged, this, [&settings, phase](const QString& text) {
+            if (text.isEmpty())
+                settings.phase_names.erase(phase);
+            else
+                settings.phase_names[phase] = text.toStdString();
+        });
+        placeOnGrid(grid, entry, {.row = row, .column = 3, .padx = 10});
+        placeOnGrid(grid, makeCaption(host, tr("Phase %1 Name").arg(phase)),
+                    {.row = row, .column = 2, .padx = 10, .ipadx = 8});
+        focusOrder.add(entry);
+        phaseNameEntries_.push_back(entry);
+    }
+    showPhaseNames();
+
     QPushButton* close = addRedrawButton(tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
     focusOrder.add(close);
@@ -135,6 +155,25 @@ void EditGraphWindow::showSettings()
     if (font_menu->findText(font) < 0)
         font_menu->addItem(font);
     font_menu->setCurrentText(font);
+    showPhaseNames();
+}
+
+QLineEdit* EditGraphWindow::moreEntry(LiveSetting GraphSettings::*setting) const
+{
+    for (const auto& [member, entry] : moreEntries_)
+        if (member == setting)
+            return entry;
+    return nullptr;
+}
+
+void EditGraphWindow::showPhaseNames()
+{
+    for (std::size_t i = 0; i < phaseNameEntries_.size(); ++i) {
+        const auto name = settings_.phase_names.find(int(i) + 1);
+        const QString text = name == settings_.phase_names.end() ? QString() : QString::fromStdString(name->second);
+        if (phaseNameEntries_[i]->text() != text)
+            phaseNameEntries_[i]->setText(text);
+    }
 }
 
 void EditGraphWindow::close_update_graph()

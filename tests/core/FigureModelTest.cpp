@@ -138,6 +138,44 @@ TEST(FigureModel, MarksGroupByPhaseWithRowsAndColours)
     EXPECT_DOUBLE_EQ(m.marks[2].top, -62);
 }
 
+TEST(FigureModel, OffsetAndMagnificationMoveTheCurvesAsDrawn)
+{
+    // Maximum 200: every value is half its percent.
+    const PatternData p = makePattern({20, 30, 40, 50}, {50, 200, 100, 20}, {60, 190, 100, 30});
+    GraphSettings settings;
+    settings.diff_offset.setText("-50");
+    settings.magnify_from.setText("40");
+    settings.magnify_factor.setText("4");
+    const FigureModel m = build(p, {}, settings);
+    EXPECT_EQ(m.observed.y, (std::vector<double>{25, 100, 200, 40}));
+    EXPECT_EQ(m.calculated.y, (std::vector<double>{30, 95, 200, 60}));
+    // The difference is magnified about its own zero line.
+    EXPECT_EQ(m.difference.y, (std::vector<double>{-55, -45, -50, -70}));
+    // The automatic range reaches below the lowest difference as drawn.
+    EXPECT_DOUBLE_EQ(m.y_range.lower, -85);
+
+    // No angle, or a factor of 1: nothing is magnified.
+    settings.magnify_from.setText("");
+    EXPECT_EQ(build(p, {}, settings).observed.y, (std::vector<double>{25, 100, 50, 10}));
+    settings.magnify_from.setText("40");
+    settings.magnify_factor.setText("1");
+    EXPECT_EQ(build(p, {}, settings).observed.y, (std::vector<double>{25, 100, 50, 10}));
+}
+
+TEST(FigureModel, NamedPhasesCarryTheirNameToTheirRow)
+{
+    PatternData p = makePattern({20, 30}, {100, 50}, {90, 60});
+    p.reflections = {21, 25, 29};
+    p.phase = {1, 2, 3};
+    GraphSettings settings;
+    settings.phase_names = {{1, "LaB$_6$"}, {3, "Si"}, {7, "absent"}};
+    const FigureModel m = build(p, {}, settings);
+    ASSERT_EQ(m.marks.size(), 3u);
+    EXPECT_EQ(m.marks[0].name, "LaB$_6$");
+    EXPECT_EQ(m.marks[1].name, "");
+    EXPECT_EQ(m.marks[2].name, "Si");
+}
+
 TEST(FigureModel, EmptyPlotHasFixedRanges)
 {
     const FigureModel m = buildEmptyFigure(*checkGraphSettings(GraphSettings{}, DrawingKind::EmptyPlot));

@@ -78,6 +78,15 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
         {&GraphSettings::size_y_length, "-0.5", "Plot Width y", "must be between 0.01 and 1.5"},
         {&GraphSettings::size_x_length, "1.2", "Plot Width x", "takes the axes beyond 1.25 of the figure width"},
         {&GraphSettings::size_y_length, "1.1", "Plot Width y", "takes the axes beyond 1.25 of the figure height"},
+        {&GraphSettings::size_x, "20mm", "Figure Width", "must be between 1 and 100 inches"},
+        {&GraphSettings::size_y, "mm", "Figure Height", "is not a number"},
+        {&GraphSettings::size_y, "3 feet", "Figure Height", "is not a number"},
+        {&GraphSettings::diff_offset, "", "Difference Offset", "is not a number"},
+        {&GraphSettings::diff_offset, "501", "Difference Offset", "must be between -500 and 500 percent"},
+        {&GraphSettings::magnify_from, "nan", "Magnify From", "is not a finite number"},
+        {&GraphSettings::magnify_factor, "0.99", "Magnify Factor", "must be between 1 and 100"},
+        {&GraphSettings::magnify_factor, "101", "Magnify Factor", "must be between 1 and 100"},
+        {&GraphSettings::magnify_factor, "", "Magnify Factor", "is not a number"},
     };
     for (const Case& c : cases) {
         GraphSettings s;
@@ -89,6 +98,49 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
         EXPECT_EQ(e.text, c.text);
         EXPECT_NE(e.message().find(c.reason), std::string::npos) << e.message();
     }
+}
+
+TEST(GraphSettings, SizesTakeTheirUnitAndMagnificationNeedsAnAngleAndAFactor)
+{
+    struct Case {
+        const char* width;
+        int widthPx;
+        const char* from;
+        const char* factor;
+        std::optional<Magnification> magnification;
+    };
+    const Case cases[] = {
+        {"88.5mm", 348, "", "5", std::nullopt},
+        {" 8.3 cm ", 326, " ", "5", std::nullopt},
+        {"3.25in", 325, "60", "1", std::nullopt},
+        {"7", 700, "60", "2.5", Magnification{60, 2.5}},
+        {"1e1", 1000, "-5", "100", Magnification{-5, 100}},
+    };
+    for (const Case& c : cases) {
+        GraphSettings s;
+        s.size_x.setText(c.width);
+        s.magnify_from.setText(c.from);
+        s.magnify_factor.setText(c.factor);
+        const auto figure = checkGraphSettings(s, DrawingKind::PatternPlot);
+        ASSERT_TRUE(figure) << figure.error().message();
+        EXPECT_EQ(figure->width_px, c.widthPx) << c.width;
+        EXPECT_EQ(figure->magnification, c.magnification) << c.from << " " << c.factor;
+    }
+}
+
+TEST(GraphSettings, TextSmallerThanPrintShowsIsWarnedOfNotRefused)
+{
+    GraphSettings s;
+    EXPECT_EQ(smallTextWarning(*checkGraphSettings(s, DrawingKind::PatternPlot), DrawingKind::PatternPlot), "");
+    s.font_size_ticks.setText("4.5");
+    s.font_size_legend.setText("3");
+    const auto figure = checkGraphSettings(s, DrawingKind::PatternPlot);
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(smallTextWarning(*figure, DrawingKind::PatternPlot),
+              "Font Size Ticks 4.5, Font Size Legend 3 points: text smaller than 5 points at the figure's size may "
+              "be unreadable in print");
+    // The empty plot has no legend.
+    EXPECT_EQ(smallTextWarning(*figure, DrawingKind::EmptyPlot).find("Legend"), std::string::npos);
 }
 
 TEST(GraphSettings, EmptyPlotIgnoresLegendSizeAndTitleBlanks)

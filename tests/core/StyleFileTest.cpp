@@ -1,6 +1,8 @@
 #include "figure/SettingTable.h"
+#include "session/InputChecks.h"
 #include "session/Session.h"
 #include "session/StyleFile.h"
+#include "session/StylePresets.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,37 @@ TEST(StyleFile, WrittenTextReadsBackToTheSameSettingsAndColours)
     EXPECT_EQ(read->settings.initial_font, "Calibri");
     EXPECT_EQ(read->colors.color_code_reflection3, "#010203");
     EXPECT_TRUE(read->skipped.empty());
+}
+
+TEST(StyleFile, PhaseNamesMagnificationOffsetAndSizesWithUnitsReadBack)
+{
+    GraphSettings settings;
+    settings.size_x.setText("88.5mm");
+    settings.size_y.setText("6.5 cm");
+    settings.diff_offset.setText("-50");
+    settings.magnify_from.setText("60");
+    settings.magnify_factor.setText("5");
+    settings.phase_names = {{1, "LaB$_6$"}, {12, "$\\alpha$-Al$_2$O$_3$, corundum"}};
+    const std::string text = styleText(settings, PlotColors{});
+    EXPECT_NE(text.find("[phases]\nname1 = LaB$_6$\nname12 = $\\alpha$-Al$_2$O$_3$, corundum\n"), std::string::npos)
+        << text;
+
+    const auto read = parseStyle(text, "s.ini", GraphSettings{}, PlotColors{});
+    ASSERT_TRUE(read) << read.error().message();
+    for (const SettingDescriptor& row : kSettingTable)
+        EXPECT_EQ((read->settings.*row.member).text(), (settings.*row.member).text()) << row.name.styleKey;
+    EXPECT_EQ(read->settings.phase_names, settings.phase_names);
+    const auto figure = checkGraphSettings(read->settings, DrawingKind::PatternPlot);
+    ASSERT_TRUE(figure) << figure.error().message();
+    EXPECT_EQ(figure->width_px, 348);  // 88.5 mm at 100 dots per inch
+    EXPECT_EQ(figure->height_px, 255);
+    EXPECT_EQ(figure->magnification, (Magnification{60, 5}));
+    EXPECT_EQ(figure->difference_offset, -50);
+
+    // Names a file leaves out stay; an empty one removes the name.
+    const auto over = parseStyle("[phases]\nname1 =\nname2 = Si\n", "t.ini", settings, PlotColors{});
+    ASSERT_TRUE(over) << over.error().message();
+    EXPECT_EQ(over->settings.phase_names, (PhaseNames{{2, "Si"}, {12, "$\\alpha$-Al$_2$O$_3$, corundum"}}));
 }
 
 TEST(StyleFile, MissingKeysKeepTheValuesInForceAndUnknownOnesAreReported)
@@ -74,7 +107,15 @@ TEST(StyleFile, ABadFileIsRefusedNamingItsLineAndKey)
         {"[graph]\nfont = Wingdings\n", "s.ini, line 2: font 'Wingdings' is not one of Times New Roman"},
         {"\n[colors]\nexperiment = black\n", "s.ini, line 3: experiment 'black' is not a #rrggbb colour"},
         {"[graph]\nfigure_width 10\n", "s.ini, line 2: expected 'key = value'"},
-        {"figure_width = 10\n", "s.ini, line 1: 'figure_width' stands before any [graph] or [colors] section"},
+        {"figure_width = 10\n",
+         "s.ini, line 1: 'figure_width' stands before any [graph], [colors] or [phases] section"},
+        {"[graph]\nmagnify_factor = 0.5\n", "s.ini, line 2: magnify_factor '0.5' must be between 1 and 100"},
+        {"[graph]\nmagnify_from = sixty\n", "s.ini, line 2: magnify_from 'sixty' is not a number"},
+        {"[graph]\ndiff_offset = -900\n", "s.ini, line 2: diff_offset '-900' must be between -500 and 500 percent"},
+        {"[graph]\nfigure_width = 88.5 furlongs\n", "s.ini, line 2: figure_width '88.5 furlongs' is not a number"},
+        {"[phases]\nname0 = Si\n", "s.ini, line 2: name0: '0' is not a phase number from 1 to 999"},
+        {"[phases]\nnameone = Si\n", "s.ini, line 2: nameone: 'one' is not a phase number from 1 to 999"},
+        {"[phases]\nname1 = Si\nname1 = Ge\n", "s.ini, line 3: name1 is given twice (first on line 2)"},
         {"[graph\n", "s.ini, line 1: a section heading must end with ']'"},
         {"[graph]\nfigure_width = 9\nfigure_width = 8\n",
          "s.ini, line 3: figure_width is given twice (first on line 2)"},
@@ -242,4 +283,45 @@ TEST(StyleFile, TheSessionSavesOnlyWhatLoadsAgain)
         std::ofstream(existing, std::ios::binary) << oldBytes;
     }
     fs::remove_all(dir);
+}
+
+TEST(StylePresets, EachAppliesWholeAndGivesTheSizeItPromises)
+{
+    const std::pair<const char*, int> widths[] = {
+        {"iucr-single", 348},   {"iucr-double", 708},   {"elsevier-single", 354}, {"elsevier-double", 748},
+        {"acs-single", 325},    {"acs-double", 700},    {"rsc-single", 326},      {"rsc-double", 673},
+        {"nature-single", 350}, {"nature-double", 720}, {"wiley-single", 314},    {"wiley-double", 708},
+    };
+    ASSERT_EQ(stylePresets().size(), std::size(widths) + 1);
+    for (const auto& [name, widthPx] : widths) {
+        Session session;
+        session.colors.color_code = "#123456";
+        const auto applied = session.applyPreset(name);
+        ASSERT_TRUE(applied) << name << ": " << applied.error().message();
+        EXPECT_TRUE(applied->empty()) << name;
+        const auto figure = checkGraphSettings(session.settings, DrawingKind::PatternPlot);
+        ASSERT_TRUE(figure) << name << ": " << figure.error().message();
+        EXPECT_EQ(figure->width_px, widthPx) << name;
+        EXPECT_LT(figure->height_px, figure->width_px) << name;
+        // Journal sizes of text, none too small for print; the colours are left alone.
+        EXPECT_EQ(smallTextWarning(*figure, DrawingKind::PatternPlot), "") << name;
+        EXPECT_LE(figure->font_size_axes, 8) << name;
+        EXPECT_EQ(session.colors.color_code, "#123456") << name;
+    }
+
+    Session session;
+    const GraphSettings before = session.settings;
+    ASSERT_TRUE(session.applyPreset("colorblind"));
+    EXPECT_EQ(session.colors.color_code_residual, "#0072B2");
+    EXPECT_EQ(session.settings.size_x.text(), before.size_x.text());
+
+    // Later presets win where they overlap, and an unknown name changes nothing.
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    ASSERT_TRUE(session.applyPreset("nature-double"));
+    EXPECT_EQ(session.settings.size_x.text(), "183mm");
+    const auto unknown = session.applyPreset("iucr");
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().message().rfind("'iucr' is not a style preset; the presets are iucr-single, ", 0), 0u)
+        << unknown.error().message();
+    EXPECT_EQ(session.settings.size_x.text(), "183mm");
 }

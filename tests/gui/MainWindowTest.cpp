@@ -35,7 +35,7 @@ TEST(MainWindow, MenusInTheirOrder)
             seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
     EXPECT_EQ(seen.join('|'), "File:|New|Open File|Open Recent|Reload When File Changes|-|Export Figure…|Load "
-                              "Style…|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
+                              "Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|Replot Graph|"
                               "Help:|Welcome|Documentations|-|About");
 }
 

@@ -24,6 +24,7 @@ namespace {
 struct RenderRun {
     int status = -1;
     QString err;
+    QString out;
 
     // The program's own lines on stderr, without what Qt may say about the environment.
     QStringList messages() const
@@ -64,7 +65,7 @@ RenderRun render(const QStringList& arguments, const QString& workingDirectory =
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit)
         return {-1, QStringLiteral("velquin-render crashed\n") + err};
-    return {process.exitCode(), err};
+    return {process.exitCode(), err, QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
 // Each pixel the mean of a factor x factor block: a high-resolution image seen at the low one.
@@ -240,6 +241,14 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern}, 2, "usage"},
         {{pattern, "-o", existing, "--axes", "1,2"}, 2, "--axes"},
         {{pattern, "-o", existing, "--bogus"}, 2, "bogus"},
+        {{pattern, "-o", existing, "--magnify", "60"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
+        {{pattern, "-o", existing, "--magnify", "60,0.5"}, 1, "--magnify FACTOR: '0.5' must be between 1 and 100"},
+        {{pattern, "-o", existing, "--magnify", "x,5"}, 1, "--magnify FROM: 'x' is not a number"},
+        {{pattern, "-o", existing, "--diff-offset", "abc"}, 1, "--diff-offset: 'abc' is not a number"},
+        {{pattern, "-o", existing, "--phase-name", "Si"}, 1, "--phase-name: 'Si' must be N=TEXT with N a phase"},
+        {{pattern, "-o", existing, "--phase-name", "0=Si"}, 1, "--phase-name: '0=Si' must be N=TEXT"},
+        {{pattern, "-o", existing, "--preset", "nope"}, 1, "--preset: 'nope' is not a style preset"},
+        {{pattern, "-o", existing, "--width", "3mm"}, 1, "--width: '3mm' must be between 1 and 100 inches"},
     };
     for (const Case& c : cases) {
         const RenderRun run = render(c.arguments);
@@ -291,6 +300,61 @@ TEST(RenderCommand, HostileValuesEndInAFigureOrAMessageNamingTheOption)
             EXPECT_TRUE(run.err.contains(option)) << what << "\n" << run.err.toStdString();
             EXPECT_FALSE(QFile::exists(out)) << what;
         }
+    }
+}
+
+TEST(RenderCommand, PresetsGiveTheirSizeAndTheOptionsWinOverThem)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(400));
+    struct Case {
+        QStringList options;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{"--preset", "iucr-single"}, QSize(348, 255)},
+        // The figure is laid out in whole hundredths of an inch and drawn at 6 times the pixels.
+        {{"--preset", "iucr-single", "--dpi", "600"}, QSize(2088, 1530)},
+        {{"--preset", "acs-double", "--preset", "rsc-single"}, QSize(326, 240)},
+        {{"--preset", "nature-single", "--width", "5", "--height", "40mm"}, QSize(500, 157)},
+        {{"--width", "17.1cm", "--height", "3.25in"}, QSize(673, 325)},
+    };
+    for (const Case& c : cases) {
+        const QString out = dir.filePath("out.png");
+        QFile::remove(out);
+        const RenderRun run = render(QStringList{pattern, "-o", out} + c.options);
+        ASSERT_EQ(run.status, 0) << c.options.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_EQ(QImageReader(out).size(), c.size) << c.options.join(' ').toStdString();
+    }
+
+    const RenderRun listed = render({"--list-presets"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_TRUE(listed.out.startsWith("iucr-single  IUCr journals, single column, 88.5 mm\n    [graph]\n"))
+        << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains("colorblind  "));
+
+    // Text too small for print is said once, and the figure is written.
+    const RenderRun small = render({pattern, "-o", dir.filePath("small.png"), "--font-size-ticks", "4"});
+    EXPECT_EQ(small.status, 0);
+    EXPECT_EQ(small.messages(), QStringList{"velquin-render: warning: --font-size-ticks 4 points: text smaller than 5 "
+                                            "points at the figure's size may be unreadable in print"});
+}
+
+TEST(RenderCommand, PhaseNamesReachEveryShareOfABatch)
+{
+    QTemporaryDir dir;
+    QStringList inputs;
+    for (const char* name : {"a.txt", "b.txt"})
+        inputs << writeFile(dir, name, samplePattern(300, {1}));
+    const RenderRun run = render(inputs + QStringList{"-o", dir.filePath("{stem}.png"), "--jobs", "2", "--phase-name",
+                                                      "1=WWWW", "--phase-name", "2=unused"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    // The one reflection of phase 1 is at 15 degrees; its name follows it in its blue.
+    for (const char* name : {"a.png", "b.png"}) {
+        const QImage image(dir.filePath(name));
+        // The mark sits at 24 % of the width (the axes span 18 % to 96 %); its name right of it.
+        const QRect beside(image.width() / 4, image.height() / 2, image.width() / 5, image.height() / 3);
+        EXPECT_GT(countColor(image, QColor(0, 0, 255), beside, 200), 20) << name;
     }
 }
 

@@ -181,6 +181,10 @@ TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
     for (const GraphField& field : kGraphFields)
         expected.push_back(top->*field.entry);
     expected.push_back(top->font_menu);
+    for (auto member : {&GraphSettings::diff_offset, &GraphSettings::magnify_from, &GraphSettings::magnify_factor})
+        expected.push_back(top->moreEntry(member));
+    for (QLineEdit* entry : top->phaseNameEntries())
+        expected.push_back(entry);
     expected.push_back(button(top, "Close"));
     EXPECT_EQ(focusChain(top, top->font_size_axes_entry), expected);
 }

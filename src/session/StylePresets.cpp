@@ -1,0 +1,124 @@
+#include "session/StylePresets.h"
+
+#include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
+#include "figure/SettingTable.h"
+
+#include <vector>
+
+namespace velquin {
+
+namespace {
+
+// The axes rectangle and the blanks between the y-axis captions that leave room for the titles,
+// tick labels and legend at a journal's column width and font sizes.
+struct ColumnLayout {
+    AxesFraction axes;
+    int titleBlanks;
+};
+constexpr ColumnLayout kSingleColumn{{0.15, 0.17, 0.82, 0.79}, 2};
+constexpr ColumnLayout kDoubleColumn{{0.08, 0.11, 0.90, 0.86}, 8};
+
+// One journal column: its width as the publisher gives it, a height that suits a powder pattern
+// at that width, and the font sizes its artwork guide asks for at the printed size. The README
+// names the guide each comes from.
+struct JournalColumn {
+    const char* name;
+    const char* caption;
+    const char* width;
+    const char* height;
+    int axesPoints, tickPoints, legendPoints;
+    const ColumnLayout& layout;
+};
+
+// clang-format off
+constexpr JournalColumn kJournalColumns[] = {
+    {"iucr-single",     "IUCr journals, single column, 88.5 mm", "88.5mm", "65mm",  8, 7, 7, kSingleColumn},
+    {"iucr-double",     "IUCr journals, double column, 180 mm",  "180mm",  "100mm", 8, 7, 7, kDoubleColumn},
+    {"elsevier-single", "Elsevier, single column, 90 mm",        "90mm",   "66mm",  8, 7, 7, kSingleColumn},
+    {"elsevier-double", "Elsevier, double column, 190 mm",       "190mm",  "105mm", 8, 7, 7, kDoubleColumn},
+    {"acs-single",      "ACS, single column, 3.25 in",           "3.25in", "2.4in", 8, 7, 7, kSingleColumn},
+    {"acs-double",      "ACS, double column, 7 in",              "7in",    "3.9in", 8, 7, 7, kDoubleColumn},
+    {"rsc-single",      "RSC, single column, 8.3 cm",            "8.3cm",  "6.1cm", 7, 7, 7, kSingleColumn},
+    {"rsc-double",      "RSC, double column, 17.1 cm",           "17.1cm", "9.5cm", 7, 7, 7, kDoubleColumn},
+    {"nature-single",   "Nature, single column, 89 mm",          "89mm",   "65mm",  7, 6, 6, kSingleColumn},
+    {"nature-double",   "Nature, double column, 183 mm",         "183mm",  "100mm", 7, 6, 6, kDoubleColumn},
+    {"wiley-single",    "Wiley, single column, 80 mm",           "80mm",   "60mm",  8, 7, 7, kSingleColumn},
+    {"wiley-double",    "Wiley, double column, 180 mm",          "180mm",  "100mm", 8, 7, 7, kDoubleColumn},
+};
+// clang-format on
+
+// The Okabe-Ito palette, whose eight colours stay apart for the common kinds of colour blindness;
+// yellow is left out, being faint on white.
+// clang-format off
+const PlotColors kColorBlindSafe{
+    .color_code = "#D55E00",              // vermillion
+    .color_code_experiment = "#000000",   // black
+    .color_code_residual = "#0072B2",     // blue
+    .color_code_reflection1 = "#009E73",  // bluish green
+    .color_code_reflection2 = "#CC79A7",  // reddish purple
+    .color_code_reflection3 = "#E69F00",  // orange
+};
+// clang-format on
+
+std::string line(const FieldName& name, const std::string& value)
+{
+    return std::string(name.styleKey) + " = " + value + "\n";
+}
+
+std::string columnStyle(const JournalColumn& column)
+{
+    const std::pair<LiveSetting GraphSettings::*, std::string> values[] = {
+        {&GraphSettings::size_x, column.width},
+        {&GraphSettings::size_y, column.height},
+        {&GraphSettings::font_size_axes, std::to_string(column.axesPoints)},
+        {&GraphSettings::font_size_ticks, std::to_string(column.tickPoints)},
+        {&GraphSettings::font_size_legend, std::to_string(column.legendPoints)},
+        {&GraphSettings::space_y_axis, std::to_string(column.layout.titleBlanks)},
+        {&GraphSettings::size_x_space, plainDecimal(column.layout.axes.left)},
+        {&GraphSettings::size_y_space, plainDecimal(column.layout.axes.bottom)},
+        {&GraphSettings::size_x_length, plainDecimal(column.layout.axes.width)},
+        {&GraphSettings::size_y_length, plainDecimal(column.layout.axes.height)},
+    };
+    std::string text = "[graph]\n";
+    for (const auto& [member, value] : values)
+        text += line(describe(member).name, value);
+    // The sans-serif journals ask for.
+    text += line(kFontName, "Arial");
+    return text;
+}
+
+std::string colorStyle(const PlotColors& colors)
+{
+    std::string text = "[colors]\n";
+    for (const ColorDescriptor& color : kColorTable)
+        text += line(color.name, colors.*color.member);
+    return text;
+}
+
+std::vector<StylePreset> allPresets()
+{
+    std::vector<StylePreset> presets;
+    for (const JournalColumn& column : kJournalColumns)
+        presets.push_back({column.name, column.caption, columnStyle(column)});
+    presets.push_back({"colorblind", "Colours for colour-blind readers (Okabe-Ito)", colorStyle(kColorBlindSafe)});
+    return presets;
+}
+
+}  // namespace
+
+std::span<const StylePreset> stylePresets()
+{
+    static const std::vector<StylePreset> presets = allPresets();
+    return presets;
+}
+
+const StylePreset* findStylePreset(std::string_view name)
+{
+    for (const StylePreset& preset : stylePresets())
+        if (preset.name == name)
+            return &preset;
+    return nullptr;
+}
+
+}  // namespace velquin
