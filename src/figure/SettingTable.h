@@ -58,9 +58,9 @@ inline constexpr double kDifferenceOffsetReach = 500.0;  // percent either way
 // clang-format off
 inline constexpr SettingDescriptor kSettingTable[] = {
     {{"Figure Width", "figure_width", "--width"}, &GraphSettings::size_x, SettingUnit::Inches,
-     kReferenceFigureWidth, kMinFigureInches, kMaxFigureInches, "Figure width in inches", -1},
+     kReferenceFigureWidth, kMinFigureInches, kMaxFigureInches, "Figure width in inches, or with a unit: 88.5mm, 8.3cm, 3.25in", -1},
     {{"Figure Height", "figure_height", "--height"}, &GraphSettings::size_y, SettingUnit::Inches,
-     kReferenceFigureHeight, kMinFigureInches, kMaxFigureInches, "Figure height in inches", -1},
+     kReferenceFigureHeight, kMinFigureInches, kMaxFigureInches, "Figure height in inches, or with a unit", -1},
     {{"Font Size Axes", "font_size_axes", "--font-size-axes"}, &GraphSettings::font_size_axes, SettingUnit::Points,
      kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Axis title size in points", -1},
     {{"Font Size Ticks", "font_size_ticks", "--font-size-ticks"}, &GraphSettings::font_size_ticks,

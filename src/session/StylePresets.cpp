@@ -16,7 +16,7 @@ struct ColumnLayout {
     AxesFraction axes;
     int titleBlanks;
 };
-constexpr ColumnLayout kSingleColumn{{0.15, 0.17, 0.82, 0.79}, 2};
+constexpr ColumnLayout kSingleColumn{{0.17, 0.17, 0.8, 0.79}, 2};
 constexpr ColumnLayout kDoubleColumn{{0.08, 0.11, 0.90, 0.86}, 8};
 
 // One journal column: its width as the publisher gives it, a height that suits a powder pattern

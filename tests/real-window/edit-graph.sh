@@ -8,13 +8,17 @@ program=$(realpath "${1:?usage: edit-graph.sh VELQUIN}")
 trap cleanup EXIT
 
 # tool_window: prints the id of the visible window titled "Velquin" other than the main one, or
-# nothing. It opens 400 high and at least 600 wide (wider where the font needs it).
+# nothing. It opens at least 400 high (taller for the rows below the fixed layout) and at least
+# 600 wide (wider where the font needs it).
 tool_window() {
-  local id g
+  local id g w h
   for id in $(xdotool search --onlyvisible --name '^Velquin$' 2>/dev/null || true); do
     [ "$id" = "$main" ] && continue
     g=$(geometry "$id")
-    case "$g" in *x400+*) [ "${g%%x*}" -ge 600 ] && { echo "$id"; return 0; } ;; esac
+    w=${g%%x*}
+    h=${g#*x}
+    h=${h%%+*}
+    [ -n "$w" ] && [ -n "$h" ] && [ "$h" -ge 400 ] && [ "$w" -ge 600 ] && { echo "$id"; return 0; }
   done
   return 0
 }
