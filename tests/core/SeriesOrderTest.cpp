@@ -1,11 +1,50 @@
+#include "series/LabelsFile.h"
 #include "series/NaturalOrder.h"
-#include "series/SeriesLabel.h"
+#include "series/SeriesOrder.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 using namespace velquin;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> pathsOf(const SeriesOrder& order)
+{
+    std::vector<std::string> paths;
+    for (const SeriesPattern& pattern : order.patterns)
+        paths.push_back(pattern.path);
+    return paths;
+}
+
+std::vector<std::string> labelTextsOf(const SeriesOrder& order)
+{
+    std::vector<std::string> texts;
+    for (const SeriesPattern& pattern : order.patterns)
+        texts.push_back(pattern.label.text);
+    return texts;
+}
+
+std::vector<double> positionsOf(const SeriesOrder& order)
+{
+    std::vector<double> positions;
+    for (const SeriesPattern& pattern : order.patterns)
+        positions.push_back(pattern.position);
+    return positions;
+}
+
+LabelsFile parsedLabels(std::string_view text)
+{
+    auto labels = parseLabelsFile(text, "labels.txt");
+    EXPECT_TRUE(labels) << labels.error().message();
+    return labels ? *labels : LabelsFile{};
+}
+
+}  // namespace
 
 TEST(SeriesLabel, FileNamesGiveTheirLastNumber)
 {
@@ -59,4 +98,128 @@ TEST(SeriesLabel, NaturalOrderComparesDigitRunsByValue)
         EXPECT_FALSE(naturalLess(c.after, c.before)) << c.after << " < " << c.before;
     }
     EXPECT_FALSE(naturalLess("run2", "run2"));
+}
+
+TEST(SeriesOrder, OrdersByValueWhenEveryLabelIsANumberElseByName)
+{
+    const struct {
+        std::vector<std::string> paths;
+        SeriesSorting sorting;
+        std::vector<std::string> order;
+        std::vector<std::string> labels;
+        std::vector<double> positions;
+    } cases[] = {
+        // Numbers go by value, whatever the names' order; equal values by name.
+        {{"b/T_310K.xy", "a/T_90K.xy", "T_300K_b.xy", "T_300K_a.xy", "T_-5.xy"},
+         SeriesSorting::ByValue,
+         {"T_-5.xy", "a/T_90K.xy", "T_300K_a.xy", "T_300K_b.xy", "b/T_310K.xy"},
+         {"5", "90", "300", "300", "310"},
+         {5, 90, 300, 300, 310}},
+        // No numbers: natural name order, the place is the label.
+        {{"runB.xy", "runA.xy"}, SeriesSorting::ByName, {"runA.xy", "runB.xy"}, {"1", "2"}, {1, 2}},
+        // Some numbers: names decide, and only the pattern without a number shows its place.
+        {{"run10.xy", "run2.xy", "final.xy"},
+         SeriesSorting::ByName,
+         {"final.xy", "run2.xy", "run10.xy"},
+         {"1", "2", "10"},
+         {1, 2, 3}},
+        {{}, SeriesSorting::ByValue, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto order = orderSeries(c.paths);
+        ASSERT_TRUE(order) << order.error().message();
+        EXPECT_EQ(order->sorting, c.sorting);
+        EXPECT_EQ(pathsOf(*order), c.order);
+        EXPECT_EQ(labelTextsOf(*order), c.labels);
+        EXPECT_EQ(positionsOf(*order), c.positions);
+    }
+}
+
+TEST(SeriesOrder, TheLabelsFileLabelsByPathOrFileNameAndNotesLinesForNoPattern)
+{
+    const LabelsFile labels = parsedLabels("\xEF\xBB\xBF# file   label\r\n"
+                                           "\n"
+                                           "scan_b.xy\t  20.5 \r\n"
+                                           "  # scan_a.xy 999\n"
+                                           "scan_c.xy after cooling\n"
+                                           "\"my scan.xy\" 10\n"
+                                           "hot/scan_d.xy 40\n"
+                                           "scan_d.xy 1000\n"
+                                           "scan_z.xy 7\n");
+    ASSERT_EQ(labels.lines.size(), 6u);
+    EXPECT_EQ(labels.lines[0].line, 3u);
+    EXPECT_EQ(labels.lines[1].label, (SeriesLabel{"after cooling", std::nullopt}));
+    EXPECT_EQ(labels.lines[2].file, "my scan.xy");
+
+    // Every label a number: by value. The path line wins over the file-name line.
+    const std::vector<std::string> numbered = {"scan_a30.xy", "x/scan_b.xy", "x/my scan.xy", "hot/scan_d.xy",
+                                               "cold/scan_d.xy"};
+    const auto byValue = orderSeries(numbered, labels);
+    ASSERT_TRUE(byValue) << byValue.error().message();
+    EXPECT_EQ(byValue->sorting, SeriesSorting::ByValue);
+    EXPECT_EQ(pathsOf(*byValue), (std::vector<std::string>{"x/my scan.xy", "x/scan_b.xy", "scan_a30.xy",
+                                                           "hot/scan_d.xy", "cold/scan_d.xy"}));
+    EXPECT_EQ(labelTextsOf(*byValue), (std::vector<std::string>{"10", "20.5", "30", "40", "1000"}));
+    EXPECT_EQ(byValue->unusedLabels,
+              (std::vector<std::string>{"labels.txt, line 5: 'scan_c.xy' names none of the patterns",
+                                        "labels.txt, line 9: 'scan_z.xy' names none of the patterns"}));
+
+    // A text label: by name, and the text stays.
+    const auto byName = orderSeries({"scan_c.xy", "scan_b.xy"}, labels);
+    ASSERT_TRUE(byName) << byName.error().message();
+    EXPECT_EQ(byName->sorting, SeriesSorting::ByName);
+    EXPECT_EQ(labelTextsOf(*byName), (std::vector<std::string>{"20.5", "after cooling"}));
+    EXPECT_EQ(positionsOf(*byName), (std::vector<double>{1, 2}));
+}
+
+TEST(SeriesOrder, AFileNameSharedByPatternsInTwoFoldersIsRefused)
+{
+    const auto order = orderSeries({"a/p.xy", "b/p.xy"}, parsedLabels("p.xy 10\n"));
+    ASSERT_FALSE(order);
+    EXPECT_EQ(order.error().message(),
+              "labels.txt, line 1: 'p.xy' is the name of 2 patterns in different folders; name each by its path");
+    // The same path given twice is one pattern twice, not two.
+    EXPECT_TRUE(orderSeries({"a/p.xy", "a/p.xy"}, parsedLabels("p.xy 10\n")));
+}
+
+TEST(SeriesOrder, ABadLabelsLineRefusesTheFileByItsLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"a.xy 1\nb.xy\n", "labels.txt, line 2: expected 'file label', found 'b.xy'"},
+        {"a.xy 1\n\n\"b c.xy 2\n", "labels.txt, line 3: the file name's quote is not closed"},
+        {"\"b.xy\"2\n", "labels.txt, line 1: expected blanks after the quoted file name"},
+        {"\"\" 2\n", "labels.txt, line 1: the file name is empty"},
+        {"a.xy 1\n# a.xy 3\na.xy 2\n", "labels.txt, line 3: 'a.xy' is given twice (first on line 1)"},
+        {"\xFF\xFE"
+         "a",
+         "labels.txt: looks like UTF-16 text; save it as UTF-8 or ASCII"},
+    };
+    for (const auto& c : cases) {
+        const auto labels = parseLabelsFile(c.text, "labels.txt");
+        ASSERT_FALSE(labels) << c.text;
+        EXPECT_EQ(labels.error().message(), c.message);
+    }
+}
+
+TEST(SeriesOrder, ALabelsFileIsReadFromDiskUpToItsLimit)
+{
+    std::random_device random;
+    const fs::path dir = fs::temp_directory_path() / ("velquin-labels-" + std::to_string(random()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "temps.txt").string();
+
+    std::ofstream(path) << "run_1.xy 300\n";
+    const auto read = readLabelsFile(path);
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(read->name, "temps.txt");
+    ASSERT_EQ(read->lines.size(), 1u);
+    EXPECT_EQ(read->lines[0].label, (SeriesLabel{"300", 300.0}));
+
+    std::ofstream(path) << std::string(kMaxLabelsFileBytes + 1, '#');
+    EXPECT_FALSE(readLabelsFile(path));
+    EXPECT_FALSE(readLabelsFile((dir / "missing.txt").string()));
+    fs::remove_all(dir);
 }
