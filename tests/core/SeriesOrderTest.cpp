@@ -1,11 +1,14 @@
 #include "series/LabelsFile.h"
 #include "series/NaturalOrder.h"
+#include "series/SeriesBands.h"
 #include "series/SeriesOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 using namespace velquin;
@@ -222,4 +225,49 @@ TEST(SeriesOrder, ALabelsFileIsReadFromDiskUpToItsLimit)
     EXPECT_FALSE(readLabelsFile(path));
     EXPECT_FALSE(readLabelsFile((dir / "missing.txt").string()));
     fs::remove_all(dir);
+}
+
+TEST(SeriesBands, BandsReachHalfwayToTheNeighbours)
+{
+    const struct {
+        std::vector<double> values;
+        std::vector<SeriesBand> bands;
+    } cases[] = {
+        {{100, 200, 300}, {{50, 150}, {150, 250}, {250, 350}}},
+        {{10, 20, 50}, {{5, 15}, {15, 35}, {35, 65}}},  // uneven: each sits at its true value
+        {{300}, {{299.5, 300.5}}},
+        {{10, 20, 20, 30}, {{5, 15}, {15, 20}, {20, 25}, {25, 35}}},  // equal values share the band
+        {{7, 7}, {{6.5, 7}, {7, 7.5}}},
+        {{1, 1, 1, 4}, {{-0.5, 0.5}, {0.5, 1.5}, {1.5, 2.5}, {2.5, 5.5}}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto bands = seriesBands(c.values);
+        ASSERT_TRUE(bands) << bands.error().message();
+        EXPECT_EQ(*bands, c.bands);
+        for (const SeriesBand& band : *bands)
+            EXPECT_LT(band.low, band.high);
+    }
+}
+
+TEST(SeriesBands, ValuesOutOfOrderOrNotFiniteAreRefused)
+{
+    const struct {
+        std::vector<double> values;
+        const char* message;
+    } cases[] = {
+        {{1, 3, 2}, "series value 3 is below the one before it"},
+        {{1, std::nan("")}, "series value 2 is not a finite number"},
+        {{-HUGE_VAL}, "series value 1 is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        const auto bands = seriesBands(c.values);
+        ASSERT_FALSE(bands);
+        EXPECT_EQ(bands.error().message(), c.message);
+    }
+    // The largest doubles still give finite bands.
+    const double big = std::numeric_limits<double>::max();
+    const auto wide = seriesBands(std::vector<double>{-big / 2, big / 2});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ((*wide)[0].high, 0);
 }
