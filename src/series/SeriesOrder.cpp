@@ -81,8 +81,12 @@ Result<SeriesOrder> orderSeries(const std::vector<std::string>& paths, const Lab
 {
     std::vector<Placed> placed;
     placed.reserve(paths.size());
-    for (const std::string& path : paths)
-        placed.push_back({{path, labelFromFileName(path), 0.0}, std::filesystem::path(path).filename().string()});
+    for (const std::string& path : paths) {
+        Placed& p = placed.emplace_back();
+        p.pattern.path = path;
+        p.pattern.label = labelFromFileName(path);
+        p.fileName = std::filesystem::path(path).filename().string();
+    }
 
     SeriesOrder order;
     if (auto applied = applyLabelsFile(placed, labels, order.unusedLabels); !applied)

@@ -11,9 +11,9 @@ namespace velquin {
 
 // One pattern of a series, in its place.
 struct SeriesPattern {
-    std::string path;   // as given
-    SeriesLabel label;  // as shown beside it
-    double position;    // where it sits along the series axis (see SeriesOrder)
+    std::string path;     // as given
+    SeriesLabel label;    // as shown beside it
+    double position = 0;  // where it sits along the series axis (see SeriesOrder)
 
     bool operator==(const SeriesPattern&) const = default;
 };
