@@ -1,5 +1,6 @@
 #include "series/ColorMap.h"
 
+#include "base/AsciiChars.h"
 #include "base/Blanks.h"
 
 #include <algorithm>
@@ -13,8 +14,7 @@ namespace {
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    const auto lowered = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, {}, lowered, lowered);
+    return std::ranges::equal(a, b, {}, asciiLower, asciiLower);
 }
 
 // Made on first use, so that a lookup during another file's start-up finds them.

@@ -1,23 +1,15 @@
 #include "series/NaturalOrder.h"
 
+#include "base/AsciiChars.h"
+
 namespace velquin {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-char lowered(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string_view digitRun(std::string_view text, std::size_t from)
 {
     std::size_t end = from;
-    while (end < text.size() && isDigit(text[end]))
+    while (end < text.size() && isAsciiDigit(text[end]))
         ++end;
     return text.substr(from, end - from);
 }
@@ -42,7 +34,7 @@ int naturalCompare(std::string_view a, std::string_view b)
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
+        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
             const std::string_view runA = digitRun(a, i);
             const std::string_view runB = digitRun(b, j);
             if (const int order = compareDigitRuns(runA, runB); order != 0)
@@ -51,8 +43,8 @@ int naturalCompare(std::string_view a, std::string_view b)
             j += runB.size();
             continue;
         }
-        const auto ca = static_cast<unsigned char>(lowered(a[i]));
-        const auto cb = static_cast<unsigned char>(lowered(b[j]));
+        const auto ca = static_cast<unsigned char>(asciiLower(a[i]));
+        const auto cb = static_cast<unsigned char>(asciiLower(b[j]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;

@@ -1,5 +1,6 @@
 #include "series/SeriesLabel.h"
 
+#include "base/AsciiChars.h"
 #include "base/Blanks.h"
 #include "pattern/NumberParse.h"
 
@@ -10,26 +11,16 @@ namespace velquin {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Bytes of UTF-8 beyond ASCII count as letters: "Probe-5" and "Messung_ä-5" read alike.
 bool joinsWords(char c)
 {
-    return isLetter(c) || isDigit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 std::string_view withoutExtension(std::string_view name)
 {
     const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string_view::npos || dot + 1 >= name.size() || !isLetter(name[dot + 1]))
+    if (dot == std::string_view::npos || dot + 1 >= name.size() || !isAsciiLetter(name[dot + 1]))
         return name;
     return name.substr(0, dot);
 }
@@ -40,16 +31,16 @@ std::string_view lastNumber(std::string_view name)
     std::string_view last;
     std::size_t i = 0;
     while (i < name.size()) {
-        if (!isDigit(name[i])) {
+        if (!isAsciiDigit(name[i])) {
             ++i;
             continue;
         }
         std::size_t begin = i;
-        while (i < name.size() && isDigit(name[i]))
+        while (i < name.size() && isAsciiDigit(name[i]))
             ++i;
-        if (i + 1 < name.size() && name[i] == '.' && isDigit(name[i + 1])) {
+        if (i + 1 < name.size() && name[i] == '.' && isAsciiDigit(name[i + 1])) {
             i += 1;
-            while (i < name.size() && isDigit(name[i]))
+            while (i < name.size() && isAsciiDigit(name[i]))
                 ++i;
         }
         if (begin > 0 && name[begin - 1] == '-' && (begin == 1 || !joinsWords(name[begin - 2])))
@@ -68,7 +59,7 @@ std::string shownNumber(std::string_view number, double value)
         if (value != 0)
             text += '-';
     }
-    while (number.size() > 1 && number.front() == '0' && isDigit(number[1]))
+    while (number.size() > 1 && number.front() == '0' && isAsciiDigit(number[1]))
         number.remove_prefix(1);
     return text.append(number);
 }
