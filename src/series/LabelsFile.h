@@ -20,9 +20,9 @@ namespace velquin {
 //
 // The file is the first word, or the text between double quotes when its name holds blanks; it
 // names a pattern by its file name or by its path as given. The label is everything after the
-// blanks that follow: a number places the pattern along the series, any other text is shown as
-// it stands. Blank lines and lines starting with '#' are comments; a UTF-8 byte-order mark at
-// the start is taken. A line without a label, or a file given twice, refuses the whole file.
+// blanks that follow: a number places the pattern along the series, any other text ("300 K",
+// "after cooling") is shown as it stands and places nothing. Blank lines and lines starting with '#' are comments; a
+// UTF-8 byte-order mark at the start is taken. A line without a label, or a file given twice, refuses the whole file.
 
 inline constexpr std::size_t kMaxLabelsFileBytes = 1 << 20;
 

@@ -85,6 +85,20 @@ TEST(SeriesLabel, FileNamesGiveTheirLastNumber)
     }
 }
 
+TEST(SeriesLabel, ALabelWrittenOutIsANumberOnlyWhenAllOfItIsOne)
+{
+    const struct {
+        const char* written;
+        SeriesLabel label;
+    } cases[] = {
+        {"300", {"300", 300.0}},        {" 12.5\t", {"12.5", 12.5}},
+        {"-5e1", {"-5e1", -50.0}},      {"300 K", {"300 K", std::nullopt}},
+        {"nan", {"nan", std::nullopt}}, {"after cooling", {"after cooling", std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(labelFromText(c.written), c.label) << c.written;
+}
+
 TEST(SeriesLabel, NaturalOrderComparesDigitRunsByValue)
 {
     const struct {
