@@ -1,0 +1,119 @@
+#include "series/SeriesFigure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velquin {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kWaterfallIntensityTitle = "Intensity / a.u.";
+// Room above the top curve and below the lowest of a waterfall, in percent.
+constexpr double kWaterfallMargin = 5.0;
+
+double transformed(const SeriesSettings& series, double percent)
+{
+    if (series.intensity == SeriesIntensity::Linear)
+        return percent;
+    return std::copysign(std::sqrt(std::abs(percent)), percent);
+}
+
+struct Extent {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    void add(double v)
+    {
+        if (std::isfinite(v)) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+    bool any() const { return low <= high; }
+};
+
+}  // namespace
+
+double SeriesFigureModel::level(const SeriesEntry& entry, double value) const
+{
+    const double v = transformed(series, value * entry.factor);
+    if (!std::isfinite(v))
+        return kNaN;
+    return (v - levels.lower) / (levels.upper - levels.lower);
+}
+
+Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, const FigureSettings& settings,
+                                            const SeriesSettings& series, const PlotRanges& ranges)
+{
+    if (members.empty())
+        return InputError{"", "", "The series holds no pattern that could be drawn."};
+    auto colorMap = ColorMap::named(series.colorMap);
+    if (!colorMap)
+        return colorMap.error();
+
+    SeriesFigureModel model;
+    model.settings = settings;
+    model.series = series;
+    model.colorMap = *colorMap;
+    model.y_title = series.title;
+
+    double seriesReference = 0;
+    Extent angles;
+    for (const SeriesMember& m : members) {
+        seriesReference = std::max(seriesReference, m.profile.reference);
+        for (double a : m.profile.angle)
+            angles.add(a);
+    }
+    model.x_range = widenIfEmpty({ranges.minAngle.value_or(angles.any() ? angles.low : 0),
+                                  ranges.maxAngle.value_or(angles.any() ? angles.high : 0)});
+
+    std::vector<double> positions;
+    for (const SeriesMember& m : members)
+        positions.push_back(m.pattern.position);
+    auto bands = seriesBands(positions);
+    if (!bands)
+        return bands.error();
+
+    const std::size_t n = members.size();
+    Extent drawn;
+    for (std::size_t i = 0; i < n; ++i) {
+        SeriesEntry entry;
+        entry.member = std::move(members[i]);
+        entry.band = (*bands)[i];
+        const double reference = series.scale == SeriesScale::Global ? seriesReference : entry.member.profile.reference;
+        entry.factor = 100.0 / reference;
+        entry.offset = series.kind == SeriesKind::Waterfall ? series.step * double(i) : 0;
+        entry.color = model.colorMap->at(n > 1 ? double(i) / double(n - 1) : 0.5);
+        for (double v : entry.member.profile.value)
+            drawn.add(v * entry.factor + entry.offset);
+        if (series.kind == SeriesKind::Waterfall)
+            for (double v : entry.member.profile.calculated)
+                drawn.add(v * entry.factor + entry.offset);
+        model.entries.push_back(std::move(entry));
+    }
+
+    if (series.kind == SeriesKind::Map) {
+        model.y_range = {model.entries.front().band.low, model.entries.back().band.high};
+        // Observed and calculated intensity from nothing to the scale's 100 %; the difference
+        // either way of zero, as far as it reaches.
+        if (series.value == SeriesValue::Difference) {
+            const double reach = drawn.any() ? std::max({std::abs(drawn.low), std::abs(drawn.high), 1e-12}) : 1;
+            model.levels = {transformed(series, -reach), transformed(series, reach)};
+        } else {
+            model.levels = {0, transformed(series, 100)};
+        }
+    } else {
+        const double low = drawn.any() ? drawn.low - kWaterfallMargin : 0;
+        const double high = drawn.any() ? drawn.high + kWaterfallMargin : 100;
+        model.y_range = widenIfEmpty({ranges.minIntensity.value_or(low), ranges.maxIntensity.value_or(high)});
+        // The labels stand at the curves' right ends; the axis is the intensity's.
+        model.y_title = kWaterfallIntensityTitle;
+        if (n > kReadableWaterfallCurves)
+            model.notes.push_back(std::to_string(n) +
+                                  " curves are too many to read as a waterfall; the map shows them");
+    }
+    return model;
+}
+
+}  // namespace velquin

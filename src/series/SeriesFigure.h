@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/Result.h"
+#include "figure/FigureModel.h"
+#include "series/ColorMap.h"
+#include "series/SeriesBands.h"
+#include "series/SeriesOrder.h"
+#include "series/SeriesSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace velquin {
+
+// One pattern of a series as read: its place and label, and its curve.
+struct SeriesMember {
+    SeriesPattern pattern;
+    SeriesProfile profile;
+};
+
+// One pattern as its series figure draws it.
+struct SeriesEntry {
+    SeriesMember member;
+    SeriesBand band;    // the map's rows it fills, in label units
+    double factor = 1;  // percent of the scale per unit of intensity
+    double offset = 0;  // the waterfall's shift upwards, in percent
+    Rgb color{};        // the waterfall curve's colour along the series
+};
+
+// Everything a series figure shows, checked: the Qt side only turns it into pixels.
+struct SeriesFigureModel {
+    FigureSettings settings;
+    SeriesSettings series;
+    const ColorMap* colorMap = &ColorMap::viridis();
+    std::string x_title{kXAxisTitle};
+    std::string y_title;
+    AxisRange x_range;
+    AxisRange y_range;
+    std::vector<SeriesEntry> entries;  // in series order
+    AxisRange levels;                  // the map's values (percent, or its root) at the colour map's ends
+    std::vector<std::string> notes;    // what the user should know, such as a waterfall too crowded to read
+
+    // The map's colour-scale position of a value of an entry's curve: 0 to 1 within the levels,
+    // beyond them outside; NaN for a gap.
+    double level(const SeriesEntry& entry, double value) const;
+};
+
+// The figure of ordered members (at least one), with the angle range from the range fields or
+// the members' angles. The label axis runs over the bands of the members (map) or the stacked
+// curves (waterfall).
+Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, const FigureSettings& settings,
+                                            const SeriesSettings& series, const PlotRanges& ranges);
+
+}  // namespace velquin

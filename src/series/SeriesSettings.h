@@ -1,0 +1,39 @@
+#pragma once
+
+#include "series/SeriesProfile.h"
+
+#include <string>
+
+namespace velquin {
+
+// The two figures of a series: stacked curves, or a map with the angle across, the label up and
+// the intensity as colour.
+enum class SeriesKind { Waterfall, Map };
+
+// What 100 % of the colour scale is: each pattern's own highest observed point, or the highest
+// of the whole series.
+enum class SeriesScale { EachPattern, Global };
+
+// How intensity becomes colour: in proportion, or by its square root, which shows weak peaks
+// beside strong ones.
+enum class SeriesIntensity { Linear, SquareRoot };
+
+// The waterfall's step between neighbouring curves, in percent of their scale: apart for the
+// usual pattern, whose background lies well below its strongest peak.
+inline constexpr double kDefaultWaterfallStep = 30.0;
+// Beyond this many curves a waterfall cannot be read; the map can.
+inline constexpr std::size_t kReadableWaterfallCurves = 300;
+
+// How a series is drawn, besides the figure's sizes, fonts and ranges.
+struct SeriesSettings {
+    SeriesKind kind = SeriesKind::Map;
+    SeriesValue value = SeriesValue::Observed;
+    SeriesScale scale = SeriesScale::EachPattern;
+    SeriesIntensity intensity = SeriesIntensity::Linear;
+    std::string colorMap = "viridis";
+    double step = kDefaultWaterfallStep;
+    bool calculated = false;  // the waterfall draws each calculated curve too
+    std::string title;        // of the label axis, in the compound name's notation
+};
+
+}  // namespace velquin

@@ -1,0 +1,141 @@
+#include "series/SeriesFigure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace velquin;
+
+namespace {
+
+// A pattern of `points` points from 10 to 80 degrees on a background of 10, with one peak of
+// `height` at `peakAt`; the calculated curve is 1 lower everywhere.
+PatternData peakPattern(std::size_t points, double peakAt, double height)
+{
+    PatternData p;
+    for (std::size_t i = 0; i < points; ++i) {
+        const double angle = 10.0 + 70.0 * double(i) / double(points - 1);
+        const double observed = 10 + height * std::exp(-std::pow((angle - peakAt) / 0.5, 2));
+        p.angle.push_back(angle);
+        p.intensity.push_back(observed);
+        p.intensity_ref.push_back(observed - 1);
+        p.residual.push_back(1);
+    }
+    return p;
+}
+
+std::vector<SeriesMember> members(const std::vector<std::pair<double, double>>& positionAndHeight,
+                                  SeriesValue value = SeriesValue::Observed)
+{
+    std::vector<SeriesMember> out;
+    for (const auto& [position, height] : positionAndHeight)
+        out.push_back({SeriesPattern{"p" + std::to_string(int(position)) + ".txt", {}, position},
+                       profileOf(peakPattern(701, 40, height), value, true)});
+    return out;
+}
+
+FigureSettings figure()
+{
+    FigureSettings f;
+    f.width_px = 1000;
+    f.height_px = 600;
+    return f;
+}
+
+}  // namespace
+
+TEST(SeriesProfile, ALongPatternKeepsItsPeaksInOrderWithinTheBound)
+{
+    const PatternData p = peakPattern(100001, 40, 990);
+    const SeriesProfile kept = profileOf(p, SeriesValue::Observed, false, 1000);
+    EXPECT_LE(kept.value.size(), 1000u);
+    EXPECT_GE(kept.value.size(), 500u);
+    EXPECT_TRUE(std::is_sorted(kept.angle.begin(), kept.angle.end()));
+    const double highest = *std::max_element(p.intensity.begin(), p.intensity.end());
+    EXPECT_EQ(*std::max_element(kept.value.begin(), kept.value.end()), highest);
+    EXPECT_EQ(*std::min_element(kept.value.begin(), kept.value.end()), 10);
+    EXPECT_EQ(kept.reference, highest);
+    EXPECT_TRUE(kept.calculated.empty());
+
+    const PatternData shorter = peakPattern(500, 40, 90);
+    const SeriesProfile whole = profileOf(shorter, SeriesValue::Difference, true, 1000);
+    EXPECT_EQ(whole.value, std::vector<double>(500, 1.0));
+    EXPECT_EQ(whole.calculated, shorter.intensity_ref);
+    // The observed intensity's highest point, whatever is shown.
+    EXPECT_EQ(whole.reference, *std::max_element(shorter.intensity.begin(), shorter.intensity.end()));
+}
+
+TEST(SeriesFigure, AMapFillsEachLabelsBandAndScalesEachPatternOrTheSeries)
+{
+    // Uneven temperatures: each band reaches halfway to its neighbours.
+    const auto built =
+        buildSeriesFigure(members({{100, 90}, {200, 190}, {400, 390}}), figure(), SeriesSettings{}, PlotRanges{});
+    ASSERT_TRUE(built) << built.error().message();
+    const SeriesFigureModel& m = *built;
+    EXPECT_EQ(m.y_range, (AxisRange{50, 500}));
+    EXPECT_EQ(m.entries[1].band, (SeriesBand{150, 300}));
+    EXPECT_EQ(m.x_range, (AxisRange{10, 80}));
+    // Each pattern's own highest point is the top of the scale.
+    for (const SeriesEntry& e : m.entries)
+        EXPECT_DOUBLE_EQ(m.level(e, e.member.profile.reference), 1.0);
+
+    SeriesSettings global;
+    global.scale = SeriesScale::Global;
+    global.intensity = SeriesIntensity::SquareRoot;
+    const auto one = buildSeriesFigure(members({{100, 90}, {200, 390}}), figure(), global, PlotRanges{});
+    ASSERT_TRUE(one);
+    // 100 of the series' 400 is 25 %: half of the root scale.
+    EXPECT_DOUBLE_EQ(one->level(one->entries[0], 100), 0.5);
+    EXPECT_DOUBLE_EQ(one->level(one->entries[1], 400), 1.0);
+    EXPECT_TRUE(std::isnan(one->level(one->entries[0], std::nan(""))));
+
+    // The difference is coloured either way of zero.
+    SeriesSettings difference;
+    difference.value = SeriesValue::Difference;
+    const auto diff =
+        buildSeriesFigure(members({{1, 90}}, SeriesValue::Difference), figure(), difference, PlotRanges{});
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->levels, (AxisRange{-1, 1}));
+    EXPECT_EQ(diff->entries[0].band, (SeriesBand{0.5, 1.5}));
+}
+
+TEST(SeriesFigure, AWaterfallStacksCurvesColouredAlongTheSeries)
+{
+    SeriesSettings waterfall;
+    waterfall.kind = SeriesKind::Waterfall;
+    waterfall.step = 50;
+    PlotRanges ranges;
+    ranges.minAngle = 20;
+    const auto built = buildSeriesFigure(members({{1, 90}, {2, 90}, {3, 90}}), figure(), waterfall, ranges);
+    ASSERT_TRUE(built) << built.error().message();
+    const SeriesFigureModel& m = *built;
+    EXPECT_EQ(m.x_range, (AxisRange{20, 80}));
+    ASSERT_EQ(m.entries.size(), 3u);
+    EXPECT_EQ(m.entries[2].offset, 100);
+    // From the background of the lowest (10 %, with the calculated curve at 9 %) to the top of
+    // the highest (200 %), with room either side.
+    EXPECT_DOUBLE_EQ(m.y_range.lower, 9 - 5);
+    EXPECT_DOUBLE_EQ(m.y_range.upper, 200 + 5);
+    EXPECT_EQ(m.entries.front().color, (Rgb{0x44, 0x01, 0x54}));
+    EXPECT_EQ(m.entries.back().color, (Rgb{0xfd, 0xe7, 0x25}));
+    EXPECT_TRUE(m.notes.empty());
+
+    std::vector<std::pair<double, double>> many;
+    for (int i = 1; i <= int(kReadableWaterfallCurves) + 1; ++i)
+        many.push_back({double(i), 90});
+    const auto crowded = buildSeriesFigure(members(many), figure(), waterfall, PlotRanges{});
+    ASSERT_TRUE(crowded);
+    ASSERT_EQ(crowded->notes.size(), 1u);
+    EXPECT_NE(crowded->notes[0].find("the map shows them"), std::string::npos);
+}
+
+TEST(SeriesFigure, NothingToDrawAndAnUnknownColourMapAreRefused)
+{
+    EXPECT_FALSE(buildSeriesFigure({}, figure(), SeriesSettings{}, PlotRanges{}));
+    SeriesSettings unknown;
+    unknown.colorMap = "jet";
+    const auto refused = buildSeriesFigure(members({{1, 90}}), figure(), unknown, PlotRanges{});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message().find("'jet' is not a colour map"), std::string::npos);
+}
