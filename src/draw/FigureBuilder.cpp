@@ -78,9 +78,9 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
 
 }  // namespace
 
-void buildFigure(FigureModel model, FigureCanvas& canvas)
+void setUpFrame(FigureCanvas& canvas, const FigureSettings& s, AxisRange x, AxisRange y, const std::string& xTitle,
+                const std::string& yTitle)
 {
-    const FigureSettings& s = model.settings;
     canvas.setFigureSize(s.width_px, s.height_px);
     canvas.setAxesFraction(s.axes);
     canvas.setFont(figureFont(s.font_family, s.font_size_ticks));
@@ -92,13 +92,19 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
     styleAxis(canvas.yAxis2, tickFont, false);
     canvas.legend->setVisible(false);
 
-    FigureCanvas::setOrientedRange(canvas.xAxis, model.x_range.lower, model.x_range.upper);
-    FigureCanvas::setOrientedRange(canvas.yAxis, model.y_range.lower, model.y_range.upper);
+    FigureCanvas::setOrientedRange(canvas.xAxis, x.lower, x.upper);
+    FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
     const QFont titleFont = figureFont(s.font_family, s.font_size_axes);
-    new RichAxisTitle(canvas.xAxis, QString::fromUtf8(model.x_title.c_str()), titleFont);
-    if (!model.y_title.empty())
-        new RichAxisTitle(canvas.yAxis, QString::fromStdString(model.y_title), titleFont);
+    new RichAxisTitle(canvas.xAxis, QString::fromUtf8(xTitle.c_str()), titleFont);
+    if (!yTitle.empty())
+        new RichAxisTitle(canvas.yAxis, QString::fromStdString(yTitle), titleFont);
+}
+
+void buildFigure(FigureModel model, FigureCanvas& canvas)
+{
+    const FigureSettings& s = model.settings;
+    setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title, model.y_title);
 
     if (model.has_pattern) {
         const double lineWidth = kLineWidthPx;

@@ -11,4 +11,8 @@ class FigureCanvas;
 // move into the figure.
 void buildFigure(FigureModel model, FigureCanvas& canvas);
 
+// What every figure has: its size, the axes rectangle with its ranges, ticks and titles.
+void setUpFrame(FigureCanvas& canvas, const FigureSettings& settings, AxisRange x, AxisRange y,
+                const std::string& xTitle, const std::string& yTitle);
+
 }  // namespace velquin

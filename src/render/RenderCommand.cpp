@@ -4,12 +4,17 @@
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 #include "figure/SettingTable.h"
+#include "pattern/NumberParse.h"
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
 #include "render/OutputTemplate.h"
 #include "render/RenderBatch.h"
 #include "render/RenderMessages.h"
+#include "render/SeriesRender.h"
 #include "render/ShareProcess.h"
+#include "series/ColorMap.h"
+#include "series/LabelsFile.h"
+#include "series/SeriesOrder.h"
 #include "session/ExportPlan.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
@@ -18,6 +23,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
@@ -139,6 +145,45 @@ struct RunOptions {
                               QStringLiteral("NAME")};
     QCommandLineOption listPresets{QStringLiteral("list-presets"),
                                    QStringLiteral("Lists the style presets with what each sets, and ends.")};
+    QCommandLineOption series{QStringLiteral("series"),
+                              QStringLiteral(
+                                  "Draws all the PATTERNs as one figure of a series (a temperature or in-situ "
+                                  "run): 'map' (angle across, label up, intensity as colour) or 'waterfall' "
+                                  "(stacked curves). A pattern's label is the last number in its file name, "
+                                  "or comes from --series-labels; the patterns go by label, else by name. "
+                                  "One that cannot be read is named and left out (exit status 1)."),
+                              QStringLiteral("KIND")};
+    QCommandLineOption seriesLabels{QStringLiteral("series-labels"),
+                                    QStringLiteral("Text file of 'file label' lines: the series' labels."),
+                                    QStringLiteral("FILE")};
+    QCommandLineOption seriesTitle{QStringLiteral("series-title"),
+                                   QStringLiteral(
+                                       "Title of the labels (the map's label axis), with the compound's math "
+                                       "notation, e.g. 'Temperature (K)'."),
+                                   QStringLiteral("TEXT")};
+    QCommandLineOption seriesValue{QStringLiteral("series-value"),
+                                   QStringLiteral(
+                                       "What the series shows: observed (default), calculated or difference."),
+                                   QStringLiteral("WHAT")};
+    QCommandLineOption seriesScale{QStringLiteral("series-scale"),
+                                   QStringLiteral("100 % of the scale: each pattern's own highest point (pattern, "
+                                                  "default) or the whole series' (global)."),
+                                   QStringLiteral("SCALE")};
+    QCommandLineOption seriesIntensity{QStringLiteral("series-intensity"),
+                                       QStringLiteral("The map's colour in proportion to the intensity (linear, "
+                                                      "default) or to its square root (sqrt)."),
+                                       QStringLiteral("SCALE")};
+    QCommandLineOption colormap{QStringLiteral("colormap"),
+                                QStringLiteral("Colour map of a series: viridis (default), cividis (for colour-blind "
+                                               "readers) or grey."),
+                                QStringLiteral("NAME")};
+    QCommandLineOption seriesStep{QStringLiteral("series-step"),
+                                  QStringLiteral("The waterfall's shift between neighbouring curves, in percent "
+                                                 "(default %1).")
+                                      .arg(kDefaultWaterfallStep),
+                                  QStringLiteral("PERCENT")};
+    QCommandLineOption seriesCalculated{QStringLiteral("series-calculated"),
+                                        QStringLiteral("The waterfall draws each calculated curve too, dashed.")};
     QCommandLineOption phaseName{QStringLiteral("phase-name"),
                                  QStringLiteral("Name written beside the reflection marks of phase N, with the "
                                                 "compound's math notation (LaB$_6$). Repeatable."),
@@ -194,6 +239,10 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
         parser.addOption({optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))});
     }
     parser.addOption(run.phaseName);
+    for (const QCommandLineOption* option :
+         {&run.series, &run.seriesLabels, &run.seriesTitle, &run.seriesValue, &run.seriesScale, &run.seriesIntensity,
+          &run.colormap, &run.seriesStep, &run.seriesCalculated})
+        parser.addOption(*option);
     parser.addOption(
         {optionName(kFontName),
          withDefault(kFontHelp, defaults.initial_font).chopped(1) + QStringLiteral("; one of %1.").arg(fontChoices()),
@@ -324,6 +373,118 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
     return exportResolution(imageFormatForPath(parser.value(run.output).toStdString()), given, *figure);
 }
 
+// One of the words an option takes, or the refusal listing them.
+template <typename T>
+Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption& option, T fallback,
+                     std::initializer_list<std::pair<const char*, T>> words)
+{
+    if (!parser.isSet(option))
+        return fallback;
+    const QString given = parser.value(option);
+    QStringList names;
+    for (const auto& [word, value] : words) {
+        if (given == QLatin1String(word))
+            return value;
+        names << QLatin1String(word);
+    }
+    return InputError{"--" + option.names().front().toStdString(), given.toStdString(),
+                      "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
+}
+
+// How the series is drawn, from its options.
+Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const RunOptions& run)
+{
+    SeriesSettings series;
+    auto kind = chooseWord(parser, run.series, SeriesKind::Map,
+                           {{"map", SeriesKind::Map}, {"waterfall", SeriesKind::Waterfall}});
+    auto value = chooseWord(parser, run.seriesValue, SeriesValue::Observed,
+                            {{"observed", SeriesValue::Observed},
+                             {"calculated", SeriesValue::Calculated},
+                             {"difference", SeriesValue::Difference}});
+    auto scale = chooseWord(parser, run.seriesScale, SeriesScale::EachPattern,
+                            {{"pattern", SeriesScale::EachPattern}, {"global", SeriesScale::Global}});
+    auto intensity = chooseWord(parser, run.seriesIntensity, SeriesIntensity::Linear,
+                                {{"linear", SeriesIntensity::Linear}, {"sqrt", SeriesIntensity::SquareRoot}});
+    if (!kind)
+        return kind.error();
+    if (!value)
+        return value.error();
+    if (!scale)
+        return scale.error();
+    if (!intensity)
+        return intensity.error();
+    series.kind = *kind;
+    series.value = *value;
+    series.scale = *scale;
+    series.intensity = *intensity;
+    if (parser.isSet(run.colormap)) {
+        auto map = ColorMap::named(parser.value(run.colormap).toStdString());
+        if (!map)
+            return InputError{"--colormap", parser.value(run.colormap).toStdString(),
+                              "is not a colour map; choose one of viridis, cividis, grey"};
+        series.colorMap = std::string((*map)->name());
+    }
+    if (parser.isSet(run.seriesStep)) {
+        const auto step = parseFiniteField(parser.value(run.seriesStep).toStdString());
+        if (!step || *step < 0 || *step > kMaxWaterfallStep)
+            return InputError{"--series-step", parser.value(run.seriesStep).toStdString(),
+                              "must be a number from 0 to " + std::to_string(int(kMaxWaterfallStep))};
+        series.step = *step;
+    }
+    series.calculated = parser.isSet(run.seriesCalculated);
+    series.title = parser.value(run.seriesTitle).toStdString();
+    return series;
+}
+
+// Draws the inputs as one series figure.
+int drawSeries(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
+               const OutputTemplate& outputTemplate, int resolution)
+{
+    if (outputTemplate.hasFields()) {
+        printError(QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
+        return kUsage;
+    }
+    auto series = seriesSettings(parser, run);
+    if (!series) {
+        printRefusal(series.error());
+        return kBadInput;
+    }
+    LabelsFile labels;
+    if (parser.isSet(run.seriesLabels)) {
+        auto read = readLabelsFile(QFile::encodeName(parser.value(run.seriesLabels)).toStdString());
+        if (!read) {
+            printError(QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
+            return kBadInput;
+        }
+        labels = std::move(read).value();
+    }
+    std::vector<std::string> paths;
+    for (const QString& input : parser.positionalArguments())
+        paths.push_back(QFile::encodeName(input).toStdString());
+    auto order = orderSeries(paths, labels);
+    if (!order) {
+        printError(QString::fromStdString(order.error().message()));
+        return kBadInput;
+    }
+    for (const std::string& unused : order->unusedLabels)
+        printWarning(QString::fromStdString(unused));
+    const QString output =
+        QString::fromStdString(imagePathWithExtension(QFile::encodeName(parser.value(run.output)).toStdString()));
+    const std::vector<BatchJob> written{{parser.positionalArguments().front(), output}};
+    for (const QString& input : parser.positionalArguments())
+        if (QFileInfo(input).exists() &&
+            QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath()) {
+            printError(QStringLiteral("-o: %1 would be written over the input %2; nothing written").arg(output, input));
+            return kUsage;
+        }
+    if (const QStringList unwritable = unwritableOutputs(written); !unwritable.isEmpty()) {
+        for (const QString& problem : unwritable)
+            printError(problem);
+        return kBadInput;
+    }
+    return renderSeries(session, *series, *order, output, resolution);
+}
+
 // The options of this run again, each as --name=value (a repeated one once a value, in order),
 // for the processes that draw a share of a batch; the inputs are left out.
 QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList& leftOut)
@@ -410,6 +571,9 @@ int runRenderCommand(const QStringList& arguments)
         printRefusal(resolution.error());
         return kBadInput;
     }
+
+    if (parser.isSet(run.series))
+        return drawSeries(parser, run, session, *outputTemplate, *resolution);
 
     const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate);
     if (const auto clash = findClash(batch, *outputTemplate); !clash) {

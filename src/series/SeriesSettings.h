@@ -21,6 +21,7 @@ enum class SeriesIntensity { Linear, SquareRoot };
 // The waterfall's step between neighbouring curves, in percent of their scale: apart for the
 // usual pattern, whose background lies well below its strongest peak.
 inline constexpr double kDefaultWaterfallStep = 30.0;
+inline constexpr double kMaxWaterfallStep = 1000.0;
 // Beyond this many curves a waterfall cannot be read; the map can.
 inline constexpr std::size_t kReadableWaterfallCurves = 300;
 

@@ -128,8 +128,9 @@ TEST(PaperFigure, TheDifferenceCurveSitsAtItsOffset)
         const QRect band(d.px(40), expected - 2, d.px(50) - d.px(40), 5);
         EXPECT_GT(tinted(d.image, kDifference, band), band.width() / 2) << offset;
         // And nothing of it is left where the default puts it.
-        if (std::string(offset) != "-35")
+        if (std::string(offset) != "-35") {
             EXPECT_EQ(tinted(d.image, kDifference, band.translated(0, d.py(-35) - expected)), 0) << offset;
+        }
     }
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "draw/AxesLayer.h"
+#include "series/SeriesFigure.h"
+
+#include <qcustomplot.h>
+
+#include <memory>
+
+class QTextDocument;
+
+namespace velquin {
+
+// The map of a series: each pattern a band of rows at its label, each pixel column the colour of
+// the pattern's highest value under it (its value between points where the points are sparser
+// than the pixels), computed afresh at every drawing, so zoom and pan show the data as read.
+class SeriesMapLayer : public AxesLayer {
+public:
+    SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model);
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    std::shared_ptr<const SeriesFigureModel> model_;
+};
+
+// The colour bar beside a map's axes: the colour map from the low end of the levels to the high
+// one, its ticks in percent, and its title.
+class ColorBar : public QCPLayerable {
+public:
+    ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
+             const QFont& titleFont);
+    ~ColorBar() override;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxisRect* axisRect_;
+    std::shared_ptr<const SeriesFigureModel> model_;
+    QFont tickFont_;
+    std::unique_ptr<QTextDocument> title_;
+};
+
+// The labels of a waterfall's curves, right of the axes at the height where each curve ends;
+// a label that would overlap the one below is left out.
+class WaterfallLabels : public QCPLayerable {
+public:
+    WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font);
+    ~WaterfallLabels() override;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    QCPAxisRect* axisRect_;
+    std::shared_ptr<const SeriesFigureModel> model_;
+    QFont font_;
+    std::unique_ptr<QTextDocument> title_;
+};
+
+// Draws a checked series figure on a fresh canvas: the one drawing path of series, for the
+// screen and every export.
+class FigureCanvas;
+void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas);
+
+}  // namespace velquin

@@ -1,0 +1,171 @@
+// Series figures seen in pixels: the map's rows at their labels, the waterfall's curves in order
+// and apart, and a bad file among good ones left out and named.
+#include "TestSupport.h"
+
+#include "draw/FigureCanvas.h"
+#include "draw/SeriesItems.h"
+
+#include <QImageReader>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+// The peak of the pattern labelled `label`: it moves with the label, so its place tells which
+// pattern a row shows.
+double peakAngle(double label)
+{
+    return 20 + label / 40;
+}
+
+PatternData movingPeak(double label)
+{
+    PatternData p;
+    for (int i = 0; i <= 3500; ++i) {
+        const double angle = 10 + 0.02 * i;
+        const double calc = 10 + 1000 * std::exp(-std::pow((angle - peakAngle(label)) / 0.2, 2));
+        p.angle.push_back(angle);
+        p.intensity.push_back(calc);
+        p.intensity_ref.push_back(calc);
+        p.residual.push_back(0);
+    }
+    return p;
+}
+
+QByteArray patternText(double label)
+{
+    const PatternData p = movingPeak(label);
+    QByteArray text = "2theta Iobs Icalc\n";
+    for (std::size_t i = 0; i < p.angle.size(); ++i)
+        text += QByteArray::number(p.angle[i], 'f', 4) + ' ' + QByteArray::number(p.intensity[i], 'f', 3) + ' ' +
+                QByteArray::number(p.intensity_ref[i], 'f', 3) + '\n';
+    return text;
+}
+
+struct Drawn {
+    std::unique_ptr<FigureCanvas> canvas = std::make_unique<FigureCanvas>();
+    QImage image;
+};
+
+Drawn draw(const std::vector<double>& labels, SeriesKind kind)
+{
+    std::vector<SeriesMember> members;
+    for (double label : labels)
+        members.push_back({SeriesPattern{"p.txt", {std::to_string(int(label)), label}, label},
+                           profileOf(movingPeak(label), SeriesValue::Observed, false)});
+    FigureSettings settings;
+    settings.width_px = 1000;
+    settings.height_px = 600;
+    settings.axes = {0.12, 0.15, 0.7, 0.78};
+    settings.font_family = "Arial";
+    settings.font_size_axes = settings.font_size_ticks = settings.font_size_legend = 12;
+    SeriesSettings series;
+    series.kind = kind;
+    series.step = 40;
+    auto model = buildSeriesFigure(std::move(members), settings, series, PlotRanges{});
+    Drawn d;
+    EXPECT_TRUE(model) << model.error().message();
+    if (!model)
+        return d;
+    drawSeriesFigure(std::move(model).value(), *d.canvas);
+    d.canvas->replot();
+    d.image = renderFigure(*d.canvas);
+    return d;
+}
+
+// Whether a pixel is drawn on: some channel well below the paper's white (yellow counts).
+bool inked(QRgb pixel)
+{
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 200;
+}
+
+// The column of the brightest pixel (viridis is brightest at its top) along one row of the axes.
+int brightestColumn(const Drawn& d, int row)
+{
+    const QRect axes = d.canvas->axesPixels();
+    int best = -1, bestGrey = -1;
+    for (int x = axes.left() + 1; x < axes.right(); ++x) {
+        const int grey = qGray(d.image.pixel(x, row));
+        if (grey > bestGrey)
+            bestGrey = grey, best = x;
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(SeriesDrawing, TheMapShowsEachPatternAtItsLabelUnevenLabelsAtTheirValues)
+{
+    const std::vector<double> labels{100, 200, 400, 800};
+    const Drawn d = draw(labels, SeriesKind::Map);
+    for (double label : labels) {
+        const int row = qRound(d.canvas->yAxis->coordToPixel(label));
+        const int expected = qRound(d.canvas->xAxis->coordToPixel(peakAngle(label)));
+        EXPECT_NEAR(brightestColumn(d, row), expected, 2) << label;
+    }
+    // Halfway between 400 and 800 the band changes from one pattern to the next.
+    const int below = qRound(d.canvas->yAxis->coordToPixel(590));
+    const int above = qRound(d.canvas->yAxis->coordToPixel(610));
+    EXPECT_NEAR(brightestColumn(d, below), qRound(d.canvas->xAxis->coordToPixel(peakAngle(400))), 2);
+    EXPECT_NEAR(brightestColumn(d, above), qRound(d.canvas->xAxis->coordToPixel(peakAngle(800))), 2);
+    // The colour bar right of the axes runs from dark at the bottom to bright at the top.
+    const QRect axes = d.canvas->axesPixels();
+    const int barX = axes.right() + 30;
+    EXPECT_LT(qGray(d.image.pixel(barX, axes.bottom() - 3)), 80);
+    EXPECT_GT(qGray(d.image.pixel(barX, axes.top() + 3)), 170);
+}
+
+TEST(SeriesDrawing, TheWaterfallStacksTheCurvesInOrderAndApart)
+{
+    const std::vector<double> labels{100, 200, 300};
+    const Drawn d = draw(labels, SeriesKind::Waterfall);
+    // Each curve's background lies 40 % above the one before; at each peak the curve of that
+    // pattern rises above its background.
+    int lastBase = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        // Background: 10 of 1010, about 1 %.
+        const double base = 40.0 * double(i) + 100.0 * 10 / 1010;
+        const int row = qRound(d.canvas->yAxis->coordToPixel(base));
+        const int x = qRound(d.canvas->xAxis->coordToPixel(15));
+        EXPECT_TRUE(inked(d.image.pixel(x, row)) || inked(d.image.pixel(x, row + 1)) ||
+                    inked(d.image.pixel(x, row - 1)))
+            << "curve " << i;
+        EXPECT_LT(row, lastBase - 20);
+        lastBase = row;
+        const int peakX = qRound(d.canvas->xAxis->coordToPixel(peakAngle(labels[i])));
+        const int peakRow = qRound(d.canvas->yAxis->coordToPixel(40.0 * double(i) + 80));
+        int ink = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            ink += inked(d.image.pixel(peakX + dx, peakRow)) ? 1 : 0;
+        EXPECT_GT(ink, 0) << "peak of curve " << i;
+    }
+}
+
+TEST(SeriesDrawing, ABadFileIsNamedAndTheFigureDrawnFromTheRest)
+{
+    QTemporaryDir dir;
+    QStringList inputs;
+    for (int label : {300, 100, 200})
+        inputs << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    inputs << writeFile(dir, "run_150K.txt", "2theta Iobs Icalc\n1 2 x\n");
+    QProcess process;
+    process.start(QStringLiteral(VELQUIN_RENDER_PATH),
+                  inputs + QStringList{"--series", "map", "-o", dir.filePath("map.png"), "--series-title",
+                                       "Temperature (K)"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("run_150K.txt, line 2: field 3 'x' is not a number; left out of the series"))
+        << err.toStdString();
+    const QImage map(dir.filePath("map.png"));
+    ASSERT_FALSE(map.isNull());
+    EXPECT_EQ(map.size(), QSize(1000, 600));
+}
