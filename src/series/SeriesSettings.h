@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figure/GraphSettings.h"
 #include "series/SeriesProfile.h"
 
 #include <string>
@@ -24,6 +25,10 @@ inline constexpr double kDefaultWaterfallStep = 30.0;
 inline constexpr double kMaxWaterfallStep = 1000.0;
 // Beyond this many curves a waterfall cannot be read; the map can.
 inline constexpr std::size_t kReadableWaterfallCurves = 300;
+
+// The axes rectangle of a series figure where none is set: a single title on the left, and room
+// on the right for the colour bar or the curves' labels.
+inline constexpr AxesFraction kSeriesAxes{0.12, 0.15, 0.68, 0.78};
 
 // How a series is drawn, besides the figure's sizes, fonts and ranges.
 struct SeriesSettings {
