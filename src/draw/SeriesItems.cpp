@@ -115,20 +115,27 @@ void SeriesMapLayer::draw(QCPPainter* painter)
     painter->drawImage(QRectF(rect), image);
 }
 
-ColorBar::ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
-                   const QFont& titleFont)
-    : QCPLayerable(axisRect->parentPlot()), axisRect_(axisRect), model_(std::move(model)), tickFont_(tickFont),
-      title_(mathTextDocument(model_->series.value == SeriesValue::Difference ? QStringLiteral("Difference / %")
-                                                                              : QStringLiteral("Intensity / %"),
-                              titleFont))
+BesideAxes::BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
+                       std::unique_ptr<QTextDocument> title)
+    : QCPLayerable(axisRect->parentPlot()), axisRect_(axisRect), model_(std::move(model)), font_(font),
+      title_(std::move(title))
 {
 }
 
-ColorBar::~ColorBar() = default;
+BesideAxes::~BesideAxes() = default;
 
-void ColorBar::applyDefaultAntialiasingHint(QCPPainter* painter) const
+void BesideAxes::applyDefaultAntialiasingHint(QCPPainter* painter) const
 {
     applyAntialiasingHint(painter, true, QCP::aeAxes);
+}
+
+ColorBar::ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
+                   const QFont& titleFont)
+    : BesideAxes(axisRect, model, tickFont,
+                 mathTextDocument(model->series.value == SeriesValue::Difference ? QStringLiteral("Difference / %")
+                                                                                 : QStringLiteral("Intensity / %"),
+                                  titleFont))
+{
 }
 
 void ColorBar::draw(QCPPainter* painter)
@@ -151,8 +158,8 @@ void ColorBar::draw(QCPPainter* painter)
     painter->drawRect(bar);
 
     // Ticks evenly in percent from one end to the other, labelled as percent.
-    const QFontMetricsF metrics(tickFont_);
-    painter->setFont(tickFont_);
+    const QFontMetricsF metrics(font_);
+    painter->setFont(font_);
     const double lowPercent = percentOf(model_->series, levels.lower);
     const double highPercent = percentOf(model_->series, levels.upper);
     double widest = 0;
@@ -180,16 +187,8 @@ void ColorBar::draw(QCPPainter* painter)
 
 WaterfallLabels::WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model,
                                  const QFont& font)
-    : QCPLayerable(axisRect->parentPlot()), axisRect_(axisRect), model_(std::move(model)), font_(font),
-      title_(mathTextDocument(QString::fromStdString(model_->series.title), font))
+    : BesideAxes(axisRect, model, font, mathTextDocument(QString::fromStdString(model->series.title), font))
 {
-}
-
-WaterfallLabels::~WaterfallLabels() = default;
-
-void WaterfallLabels::applyDefaultAntialiasingHint(QCPPainter* painter) const
-{
-    applyAntialiasingHint(painter, true, QCP::aeAxes);
 }
 
 void WaterfallLabels::draw(QCPPainter* painter)

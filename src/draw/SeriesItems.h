@@ -25,41 +25,41 @@ private:
     std::shared_ptr<const SeriesFigureModel> model_;
 };
 
-// The colour bar beside a map's axes: the colour map from the low end of the levels to the high
-// one, its ticks in percent, and its title.
-class ColorBar : public QCPLayerable {
+// What a series figure draws beside its axes, outside them: text and a frame, antialiased.
+class BesideAxes : public QCPLayerable {
 public:
-    ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
-             const QFont& titleFont);
-    ~ColorBar() override;
+    BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
+               std::unique_ptr<QTextDocument> title);
+    ~BesideAxes() override;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    void draw(QCPPainter* painter) override;
 
-private:
-    QCPAxisRect* axisRect_;
-    std::shared_ptr<const SeriesFigureModel> model_;
-    QFont tickFont_;
-    std::unique_ptr<QTextDocument> title_;
-};
-
-// The labels of a waterfall's curves, right of the axes at the height where each curve ends;
-// a label that would overlap the one below is left out.
-class WaterfallLabels : public QCPLayerable {
-public:
-    WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font);
-    ~WaterfallLabels() override;
-
-protected:
-    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
-    void draw(QCPPainter* painter) override;
-
-private:
     QCPAxisRect* axisRect_;
     std::shared_ptr<const SeriesFigureModel> model_;
     QFont font_;
     std::unique_ptr<QTextDocument> title_;
+};
+
+// The colour bar beside a map's axes: the colour map from the low end of the levels to the high
+// one, its ticks in percent (in the tick font), and its title (in the axis titles' font).
+class ColorBar : public BesideAxes {
+public:
+    ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
+             const QFont& titleFont);
+
+protected:
+    void draw(QCPPainter* painter) override;
+};
+
+// The labels of a waterfall's curves, right of the axes at the height where each curve ends,
+// under the series' title; a label that would overlap the one above is left out.
+class WaterfallLabels : public BesideAxes {
+public:
+    WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font);
+
+protected:
+    void draw(QCPPainter* painter) override;
 };
 
 // Draws a checked series figure on a fresh canvas: the one drawing path of series, for the

@@ -3,6 +3,7 @@
 #include "base/Blanks.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
+#include "base/TextLines.h"
 #include "pattern/PatternFile.h"
 
 #include <map>
@@ -12,16 +13,6 @@ namespace velquin {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-
-InputError atLine(const std::string& name, std::size_t line, const std::string& what)
-{
-    return InputError{"", "", name + ", line " + std::to_string(line) + ": " + what};
-}
-
-std::string quoted(std::string_view raw)
-{
-    return std::string("'").append(shownText(raw)).append("'");
-}
 
 struct FileAndRest {
     std::string_view file;
@@ -48,30 +39,25 @@ Result<FileAndRest, std::string> splitLine(std::string_view line)
 
 Result<LabelsFile> parseLabelsText(std::string_view text, const std::string& name)
 {
-    if (text.starts_with(kUtf8ByteOrderMark))
-        text.remove_prefix(kUtf8ByteOrderMark.size());
     LabelsFile labels{name, {}};
     std::map<std::string, std::size_t, std::less<>> firstLine;
-    std::size_t lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view raw = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        // A Windows line end leaves a carriage return among the blanks.
-        const std::string_view line = trimBlanks(raw, " \t\r");
+    TextLines lines(text);
+    while (const auto next = lines.next()) {
+        const std::string_view line = *next;
+        const std::size_t lineNumber = lines.number();
         if (line.empty() || line.front() == '#')
             continue;
         auto split = splitLine(line);
         if (!split)
-            return atLine(name, lineNumber, split.error());
+            return lineError(name, lineNumber, split.error());
         if (split->file.empty())
-            return atLine(name, lineNumber, "the file name is empty");
+            return lineError(name, lineNumber, "the file name is empty");
         if (split->rest.empty())
-            return atLine(name, lineNumber, "expected 'file label', found " + quoted(line));
+            return lineError(name, lineNumber, "expected 'file label', found " + quotedText(line));
         if (auto [it, fresh] = firstLine.emplace(std::string(split->file), lineNumber); !fresh)
-            return atLine(name, lineNumber,
-                          quoted(split->file) + " is given twice (first on line " + std::to_string(it->second) + ")");
+            return lineError(name, lineNumber,
+                             quotedText(split->file) + " is given twice (first on line " + std::to_string(it->second) +
+                                 ")");
         labels.lines.push_back({std::string(split->file), labelFromText(split->rest), lineNumber});
     }
     return labels;

@@ -3,6 +3,7 @@
 #include "base/Blanks.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
+#include "base/TextLines.h"
 #include "base/WholeFile.h"
 #include "figure/SettingTable.h"
 #include "pattern/PatternFile.h"
@@ -33,17 +34,6 @@ std::string_view trim(std::string_view text)
 // The line each value came from, to name the line and key of a value the checks refuse.
 using Origins = std::map<const FieldName*, std::size_t>;
 
-InputError atLine(const std::string& name, std::size_t line, const std::string& what)
-{
-    return InputError{"", "", name + ", line " + std::to_string(line) + ": " + what};
-}
-
-// A key, value, section or line of the file as a message echoes it: the file may hold anything.
-std::string quoted(std::string_view raw)
-{
-    return std::string("'").append(shownText(raw)).append("'");
-}
-
 }  // namespace
 
 std::string styleText(const GraphSettings& settings, const PlotColors& colors)
@@ -69,25 +59,19 @@ namespace {
 Result<Style> parseStyleText(std::string_view text, const std::string& name, const GraphSettings& settings,
                              const PlotColors& colors)
 {
-    // Notepad starts UTF-8 with a byte-order mark.
-    if (text.starts_with(kUtf8ByteOrderMark))
-        text.remove_prefix(kUtf8ByteOrderMark.size());
     Style style{settings, colors, {}};
     Origins origins;
     std::map<std::string, std::size_t> seen;
     std::string section;
-    std::size_t lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view raw = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        const std::string_view line = trim(raw);
+    TextLines lines(text);
+    while (const auto next = lines.next()) {
+        const std::string_view line = *next;
+        const std::size_t lineNumber = lines.number();
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']')
-                return atLine(name, lineNumber, "a section heading must end with ']'");
+                return lineError(name, lineNumber, "a section heading must end with ']'");
             section = std::string(trim(line.substr(1, line.size() - 2)));
             if (!isKnownSection(section))
                 style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" +
@@ -96,20 +80,20 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            return atLine(name, lineNumber, "expected 'key = value', found " + quoted(line));
+            return lineError(name, lineNumber, "expected 'key = value', found " + quotedText(line));
         const std::string key(trim(line.substr(0, equals)));
         const std::string value(trim(line.substr(equals + 1)));
         if (!isKnownSection(section)) {
             if (section.empty())
-                return atLine(name, lineNumber,
-                              quoted(key) + " stands before any [graph], [colors] or [phases] section");
+                return lineError(name, lineNumber,
+                                 quotedText(key) + " stands before any [graph], [colors] or [phases] section");
             continue;  // inside an unknown section, already reported
         }
         std::string qualified = section;
         qualified.append(".").append(key);
         if (auto [it, fresh] = seen.emplace(qualified, lineNumber); !fresh)
-            return atLine(name, lineNumber,
-                          shownText(key) + " is given twice (first on line " + std::to_string(it->second) + ")");
+            return lineError(name, lineNumber,
+                             shownText(key) + " is given twice (first on line " + std::to_string(it->second) + ")");
 
         bool known = false;
         const auto matches = [&](const FieldName& field) {
@@ -132,7 +116,7 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
         } else if (key.starts_with(kPhaseNameKey)) {
             auto phase = readPhaseName(key.substr(kPhaseNameKey.size()), value);
             if (!phase)
-                return atLine(name, lineNumber, shownText(key) + ": " + phase.error().reason);
+                return lineError(name, lineNumber, shownText(key) + ": " + phase.error().reason);
             if (value.empty())
                 style.settings.phase_names.erase(phase->first);
             else
@@ -140,14 +124,15 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             known = true;
         }
         if (!known)
-            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quoted(key) + " in [" +
-                                    shownText(section) + "]");
+            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quotedText(key) +
+                                    " in [" + shownText(section) + "]");
     }
 
     // The same checks as the fields', named by the line and key the value came from.
     auto refuse = [&](const InputError& e) -> Result<Style> {
         if (auto it = origins.find(e.name); e.name && it != origins.end())
-            return atLine(name, it->second, std::string(e.name->styleKey) + " " + quoted(e.text) + " " + e.reason);
+            return lineError(name, it->second,
+                             std::string(e.name->styleKey) + " " + quotedText(e.text) + " " + e.reason);
         return InputError{"", "", name + ": " + InputError{e.field, shownText(e.text), e.reason}.message()};
     };
     if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)
