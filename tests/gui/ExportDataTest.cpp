@@ -40,6 +40,7 @@ TEST(ExportData, WritesThePointsOfTheShownAnglesAndTheMarksBeside)
     // Typed but not drawn: the export takes the fields as a drawing would, and draws nothing.
     w.parts().minAngle->set_name("60");
     w.parts().maxAngle->set_name("20");
+    w.session().settings.phase_names[3] = "LaB6 \"SRM\"";
     f.dialogs->saveAnswers = {f.dir.filePath("out")};
     w.export_data();
 
@@ -68,7 +69,8 @@ TEST(ExportData, WritesThePointsOfTheShownAnglesAndTheMarksBeside)
     EXPECT_DOUBLE_EQ(fields[3].toDouble(), pattern.residual[i] * 100 / iMax + kDefaultDifferenceOffset);
 
     // Reflections at 15, 24 and 33 degrees of phases 1, 2 and 3: the first lies outside.
-    EXPECT_EQ(bytesOf(f.dir.filePath("out-reflections.csv")), "phase,two_theta,phase_name\n2,24,\n3,33,\n");
+    EXPECT_EQ(bytesOf(f.dir.filePath("out-reflections.csv")),
+              "phase,two_theta,phase_name\n2,24,\n3,33,\"LaB6 \"\"SRM\"\"\"\n");
 }
 
 TEST(ExportData, AnExistingFileOfThePairIsAskedAboutAndNoKeepsBoth)

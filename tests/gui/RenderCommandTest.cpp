@@ -598,7 +598,8 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
 {
     QTemporaryDir dir;
     const QStringList inputs = threePatterns(dir);
-    const QStringList limits{"--min-angle", "20", "--max-angle", "60"};
+    const QStringList limits{"--min-angle",   "20",  "--max-angle",  "60",
+                             "--diff-offset", "-50", "--phase-name", "2=Al, Si"};
     const RenderRun run = render(inputs +
                                      QStringList{"-o", "figs/{stem}.png", "--data", "{dir}/{stem}", "--jobs", "2",
                                                  "--width", "3", "--height", "2"} +
@@ -611,10 +612,13 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
                            "run1/alpha.csv", "run1/alpha.txt", "run2/beta-reflections.csv", "run2/beta.csv",
                            "run2/beta.txt", "run2/gamma-reflections.csv", "run2/gamma.csv", "run2/gamma.dat"}));
 
-    // The tables of the figure the window draws with the same fields.
+    // The tables of the figure the window draws with the same fields and settings.
     MainFields fields;
     fields.minAngle = "20";
     fields.maxAngle = "60";
+    GraphSettings settings;
+    settings.diff_offset.setText("-50");
+    settings.phase_names[2] = "Al, Si";
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
         QFile file(dir.filePath(input));
@@ -622,7 +626,7 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
         const QByteArray bytes = file.readAll();
         auto pattern = parsePatternBytes(input.toStdString(), std::string_view(bytes.constData(), bytes.size()));
         ASSERT_TRUE(pattern);
-        auto figure = checkedPatternFigure(*pattern, GraphSettings{}, PlotColors{}, fields);
+        auto figure = checkedPatternFigure(*pattern, settings, PlotColors{}, fields);
         ASSERT_TRUE(figure) << figure.error().message();
         const QString stem = dir.filePath(QFileInfo(input).path() + "/" + QFileInfo(input).completeBaseName());
         QFile data(stem + ".csv"), reflections(stem + "-reflections.csv");
@@ -630,9 +634,14 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
         EXPECT_EQ(data.readAll().toStdString(), figureDataCsv(*figure));
         EXPECT_EQ(reflections.readAll().toStdString(), reflectionsCsv(*figure));
     }
-    QFile gamma(dir.filePath("run2/gamma-reflections.csv"));
-    ASSERT_TRUE(gamma.open(QIODevice::ReadOnly));
+    QFile beta(dir.filePath("run2/beta-reflections.csv")), gamma(dir.filePath("run2/gamma-reflections.csv"));
+    ASSERT_TRUE(beta.open(QIODevice::ReadOnly) && gamma.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beta.readAll(), "phase,two_theta,phase_name\n3,24,\n")
+        << "the reflection of phase 2, at 15, lies outside";
     EXPECT_EQ(gamma.readAll(), "phase,two_theta,phase_name\n") << "its one reflection, at 15, lies outside";
+    QFile alpha(dir.filePath("run1/alpha-reflections.csv"));
+    ASSERT_TRUE(alpha.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alpha.readAll(), "phase,two_theta,phase_name\n2,24,\"Al, Si\"\n3,33,\n");
 
     // A data file that cannot be written fails the run as a figure does, and names it.
     const QStringList single{"run1/alpha.txt", "-o", "one.png", "--data", "one.csv"};
