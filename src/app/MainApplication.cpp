@@ -11,6 +11,7 @@
 #include "draw/FigureExport.h"
 #include "draw/FontResolver.h"
 #include "plotarea/PlotArea.h"
+#include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/InputChecks.h"
 #include "session/StylePresets.h"
@@ -67,6 +68,12 @@ QString counted(std::size_t n, const QString& one, const QString& many)
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// A path from the system's file functions, as the toolkit names it.
+QString qtPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 // Where and how an export writes.
@@ -157,6 +164,7 @@ void MainApplication::buildMenus()
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     file->addSeparator();
     file->addAction(tr("Export Figure…"), this, &MainApplication::export_figure);
+    file->addAction(tr("Export Data…"), this, &MainApplication::export_data);
     reloadAction_->setCheckable(true);
     reloadAction_->setChecked(session_.followFile);
     connect(reloadAction_, &QAction::toggled, this, [this](bool on) {
@@ -596,6 +604,38 @@ void MainApplication::export_figure()
         return;
     }
     status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(target->path)));
+}
+
+void MainApplication::export_data()
+{
+    // Refused before a file is asked for, as Export Figure refuses.
+    copyFieldsToSession();
+    if (const auto checked = session_.checkSavedFigure(); !checked) {
+        report(tr("Data not exported: %1").arg(QString::fromStdString(checked.error().message())));
+        return;
+    }
+    const QString chosen = dialogs_->saveFileName(this, tr("Export Data"), tr("CSV files (*.csv)"));
+    if (chosen.isEmpty())
+        return;
+    const std::string dataPath = dataPathWithExtension(localPath(chosen));
+    const std::string reflectionsPath = reflectionsPathFor(dataPath);
+    for (const std::string& path : {dataPath, reflectionsPath})
+        if (!mayWrite(qtPath(path), tr("Data not exported")))
+            return;
+    // The figure as a drawing of the fields now would show it; the shown figure stays.
+    const auto figure = checkedPatternFigure(session_.pattern(), session_.settings, session_.colors, session_.fields,
+                                             session_.patternPath());
+    if (!figure) {
+        report(tr("Data not exported: %1").arg(QString::fromStdString(figure.error().message())));
+        return;
+    }
+    if (auto written = writeFigureData(*figure, dataPath); !written) {
+        report(tr("Data not exported: %1").arg(QString::fromStdString(written.error().message())));
+        return;
+    }
+    status_->showMessage(
+        tr("Exported %1 and %2")
+            .arg(QDir::toNativeSeparators(qtPath(dataPath)), QFileInfo(qtPath(reflectionsPath)).fileName()));
 }
 
 void MainApplication::saveShownView()

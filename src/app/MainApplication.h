@@ -60,6 +60,9 @@ public:
     // File > Export Figure…: the figure drawn as Save Plot draws it, written at a chosen
     // resolution and format.
     void export_figure();
+    // File > Export Data…: what the figure shows as text a spreadsheet opens, the points in the
+    // chosen file and the reflection marks beside it (fig.csv, fig-reflections.csv).
+    void export_data();
     // File > Load Style… and Save Style…: the graph settings and colours from or to a style file.
     void load_style();
     void save_style();

@@ -2,6 +2,7 @@
 
 #include "base/WholeFile.h"
 #include "draw/FigureExport.h"
+#include "session/DataExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,29 @@ QString missingFields(const OutputTemplate& output, const QString& a, const QStr
         fields << QStringLiteral("{dir}");
     if (fields.isEmpty())
         return QStringLiteral("give each pattern a name of its own");
-    return QStringLiteral("put %1 into -o").arg(fields.join(QLatin1String(" or ")));
+    return QStringLiteral("put %1 into %2").arg(fields.join(QLatin1String(" or ")), output.option());
+}
+
+// A file a job writes, and the template that named it.
+struct Written {
+    const BatchJob* job;
+    const QString* path;
+    const OutputTemplate* namedBy;
+};
+
+// Every file of the batch, job by job: the figure, then the data files when there are.
+std::vector<Written> writtenFiles(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
+                                  const OutputTemplate* data)
+{
+    std::vector<Written> files;
+    for (const BatchJob& job : jobs) {
+        files.push_back({&job, &job.output, &output});
+        if (data && !job.data.isEmpty()) {
+            files.push_back({&job, &job.data, data});
+            files.push_back({&job, &job.reflections, data});
+        }
+    }
+    return files;
 }
 
 QString shown(const QString& path)
@@ -52,35 +75,48 @@ QString shown(const QString& path)
 
 }  // namespace
 
-std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate& output)
+std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate& output, const OutputTemplate* data)
 {
     std::vector<BatchJob> jobs;
     jobs.reserve(std::size_t(inputs.size()));
     for (const QString& input : inputs) {
         const QString path = output.pathFor(input);
-        jobs.push_back({input, output.givesExtension() ? path : path + QLatin1String(".png")});
+        BatchJob& job =
+            jobs.emplace_back(BatchJob{input, output.givesExtension() ? path : path + QLatin1String(".png")});
+        if (data) {
+            const QString named = data->pathFor(input);
+            job.data = data->givesExtension()
+                           ? named
+                           : named + QString::fromLatin1(kDataExtension.data(), qsizetype(kDataExtension.size()));
+            job.reflections = QFile::decodeName(
+                QByteArray::fromStdString(reflectionsPathFor(QFile::encodeName(job.data).toStdString())));
+        }
     }
     return jobs;
 }
 
-Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output)
+Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
+                                const OutputTemplate* data)
 {
     QHash<QString, QString> inputs;  // file -> the input as given
     for (const BatchJob& job : jobs)
         inputs.insert(fileKey(job.input), job.input);
-    QHash<QString, const BatchJob*> writers;  // file -> the first job writing it
-    for (const BatchJob& job : jobs) {
-        const QString key = fileKey(job.output);
+    QHash<QString, Written> writers;  // file -> the first writing it
+    for (const Written& file : writtenFiles(jobs, output, data)) {
+        const QString key = fileKey(*file.path);
         if (const auto input = inputs.constFind(key); input != inputs.constEnd())
-            return QStringLiteral("%1 would be written over the input %2").arg(shown(job.output), shown(*input));
+            return QStringLiteral("%1 would be written over the input %2").arg(shown(*file.path), shown(*input));
         if (const auto other = writers.constFind(key); other != writers.constEnd()) {
-            if (fileKey((*other)->input) == fileKey(job.input))
-                return QStringLiteral("%1 is given twice").arg(shown(job.input));
+            if (other->namedBy != file.namedBy)
+                return QStringLiteral("%1 would be written both by %2 and by %3")
+                    .arg(shown(*file.path), other->namedBy->option(), file.namedBy->option());
+            if (fileKey(other->job->input) == fileKey(file.job->input))
+                return QStringLiteral("%1 is given twice").arg(shown(file.job->input));
             return QStringLiteral("%1 and %2 would both write %3; %4")
-                .arg(shown((*other)->input), shown(job.input), shown(job.output),
-                     missingFields(output, (*other)->input, job.input));
+                .arg(shown(other->job->input), shown(file.job->input), shown(*file.path),
+                     missingFields(*file.namedBy, other->job->input, file.job->input));
         }
-        writers.insert(key, &job);
+        writers.insert(key, file);
     }
     return {};
 }
@@ -93,23 +129,28 @@ QStringList unwritableOutputs(const std::vector<BatchJob>& jobs)
         // A pattern that is not there fails on its own, as unreadable.
         if (job.input != QLatin1String("-") && !QFileInfo::exists(job.input))
             continue;
-        const QString folder = QFileInfo(job.output).path();
-        if (const QFileInfo folderInfo(folder); !folderInfo.isDir()) {
-            if (!missingFolders.contains(folder)) {
-                missingFolders.insert(folder);
-                problems
-                    << (folderInfo.exists()
-                            ? QStringLiteral("%1: %2 is a file, not a folder").arg(shown(job.output), shown(folder))
-                            : QStringLiteral("%1: the folder %2 does not exist (velquin-render creates no folders)")
-                                  .arg(shown(job.output), shown(folder)));
+        for (const QString* output : {&job.output, &job.data, &job.reflections}) {
+            if (output->isEmpty())
+                continue;
+            const QString folder = QFileInfo(*output).path();
+            if (const QFileInfo folderInfo(folder); !folderInfo.isDir()) {
+                if (!missingFolders.contains(folder)) {
+                    missingFolders.insert(folder);
+                    problems
+                        << (folderInfo.exists()
+                                ? QStringLiteral("%1: %2 is a file, not a folder").arg(shown(*output), shown(folder))
+                                : QStringLiteral("%1: the folder %2 does not exist (velquin-render creates no "
+                                                 "folders)")
+                                      .arg(shown(*output), shown(folder)));
+                }
+                continue;
             }
-            continue;
+            if (output == &job.output && imageFormatForPath(job.output) == ImageFormat::Unknown)
+                problems << unknownImageTypeMessage(job.output);
+            else if (const std::string reason = unwritableFileReason(QFile::encodeName(*output).toStdString());
+                     !reason.empty())
+                problems << shown(*output) + QLatin1String(": ") + QString::fromStdString(reason);
         }
-        if (imageFormatForPath(job.output) == ImageFormat::Unknown)
-            problems << unknownImageTypeMessage(job.output);
-        else if (const std::string reason = unwritableFileReason(QFile::encodeName(job.output).toStdString());
-                 !reason.empty())
-            problems << shown(job.output) + QLatin1String(": ") + QString::fromStdString(reason);
     }
     return problems;
 }

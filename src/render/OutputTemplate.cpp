@@ -11,14 +11,14 @@ namespace {
 
 constexpr const char* kFieldList = "{stem}, {name} and {dir}";
 
-InputError refusal(const QString& text, const std::string& reason)
+InputError refusal(const QString& option, const QString& text, const std::string& reason)
 {
-    return InputError{"-o", text.toStdString(), reason + "; the fields are " + kFieldList};
+    return InputError{option.toStdString(), text.toStdString(), reason + "; the fields are " + kFieldList};
 }
 
 }  // namespace
 
-Result<OutputTemplate> OutputTemplate::parse(const QString& text)
+Result<OutputTemplate> OutputTemplate::parse(const QString& text, const QString& option)
 {
     static const std::array<std::pair<QLatin1String, Field>, 3> kFields{{
         {QLatin1String("stem"), Field::Stem},
@@ -26,12 +26,13 @@ Result<OutputTemplate> OutputTemplate::parse(const QString& text)
         {QLatin1String("dir"), Field::Dir},
     }};
     OutputTemplate result;
+    result.option_ = option;
     qsizetype at = 0;
     while (at < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('{'), at);
         const qsizetype stray = text.indexOf(QLatin1Char('}'), at);
         if (stray >= 0 && (open < 0 || stray < open))
-            return refusal(text, "has a '}' that closes no field");
+            return refusal(option, text, "has a '}' that closes no field");
         if (open < 0) {
             result.pieces_.push_back({Field::None, text.mid(at)});
             break;
@@ -40,14 +41,14 @@ Result<OutputTemplate> OutputTemplate::parse(const QString& text)
             result.pieces_.push_back({Field::None, text.mid(at, open - at)});
         const qsizetype close = text.indexOf(QLatin1Char('}'), open);
         if (close < 0)
-            return refusal(text, "has a '{' that is not closed");
+            return refusal(option, text, "has a '{' that is not closed");
         const QString name = text.mid(open + 1, close - open - 1);
         Field field = Field::None;
         for (const auto& [known, value] : kFields)
             if (name == known)
                 field = value;
         if (field == Field::None)
-            return refusal(text, "has the unknown field {" + name.toStdString() + "}");
+            return refusal(option, text, "has the unknown field {" + name.toStdString() + "}");
         result.pieces_.push_back({field, {}});
         result.hasFields_ = true;
         at = close + 1;

@@ -14,9 +14,12 @@ namespace velquin {
 // "figures/pattern.pdf". A name without braces is taken as it is.
 class OutputTemplate {
 public:
-    // Refuses an unknown field and a brace that opens or closes nothing.
-    static Result<OutputTemplate> parse(const QString& text);
+    // Refuses an unknown field and a brace that opens or closes nothing; the refusal names the
+    // option that gave the text.
+    static Result<OutputTemplate> parse(const QString& text, const QString& option = QStringLiteral("-o"));
 
+    // The option that gave it, as advice names it: "-o".
+    const QString& option() const { return option_; }
     bool hasFields() const { return hasFields_; }
     // Which fields it holds, for advice on names that clash.
     bool hasStem() const { return has(Field::Stem); }
@@ -37,6 +40,7 @@ private:
     };
     std::vector<Piece> pieces_;
     bool hasFields_ = false;
+    QString option_;
 };
 
 }  // namespace velquin

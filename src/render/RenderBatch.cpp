@@ -4,6 +4,7 @@
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "render/RenderMessages.h"
+#include "session/DataExport.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -41,6 +42,13 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
             if (!*loaded) {
                 fail(refusalText(loaded->error()));
                 continue;
+            }
+            // The data goes first, as the model's series move into the figure.
+            if (!job.data.isEmpty()) {
+                if (auto written = writeFigureData(**loaded, QFile::encodeName(job.data).toStdString()); !written) {
+                    fail(QString::fromStdString(written.error().message()));
+                    continue;
+                }
             }
             FigureCanvas canvas;
             buildFigure(std::move(*loaded).value(), canvas);

@@ -16,7 +16,8 @@ struct InputError;
 using RefusalText = std::function<QString(const InputError&)>;
 
 // Reads, draws and writes each job in turn, each from a fresh copy of `base`: its pattern is
-// checked with the fields, drawn through the one drawing path and written at `dpi`. A failure
+// checked with the fields, drawn through the one drawing path and written at `dpi`, with its
+// data files when the job names them. A failure
 // goes to stderr (after the input's name when `nameInputs`) and the next job goes on.
 // Returns how many failed.
 int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, bool nameInputs,

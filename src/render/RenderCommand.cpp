@@ -53,6 +53,13 @@ QString optionName(const FieldName& name)
     return optionName(name.option);
 }
 
+// An option as the command line gives it: "-o" for a one-letter name, "--data" for a long one.
+QString optionFlag(const QCommandLineOption& option)
+{
+    const QString name = option.names().front();
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 QString withDefault(const char* help, const std::string& value)
 {
     return QStringLiteral("%1 (default %2).").arg(QString::fromLatin1(help), QString::fromStdString(value));
@@ -120,6 +127,13 @@ struct RunOptions {
                                   "{name} (its file name) and {dir} (its folder as given), e.g. "
                                   "'figures/{stem}.pdf'. The folders must exist."),
                               QStringLiteral("OUT")};
+    QCommandLineOption data{QStringLiteral("data"),
+                            QStringLiteral(
+                                "Also write the plotted data as CSV: the points in the shown angle range as drawn "
+                                "(two_theta, observed, calculated, difference, in percent of the highest observed "
+                                "intensity) to FILE.csv, and the reflection marks to FILE-reflections.csv beside it "
+                                "(a name without extension gets .csv). For several patterns, the fields of -o."),
+                            QStringLiteral("FILE.csv")};
     QCommandLineOption dpi{QStringLiteral("dpi"),
                            QStringLiteral(
                                "Resolution of PNG, JPEG and TIFF images in dots per inch: the same figure at "
@@ -192,7 +206,8 @@ struct RunOptions {
 
 const QString kDescription = QStringLiteral(
     "Writes the figure of a refined powder-diffraction pattern file as PNG, JPEG, TIFF, PDF or SVG, exactly as "
-    "Velquin's Save Plot does; given several pattern files, one figure of each.\n\n"
+    "Velquin's Save Plot does; given several pattern files, one figure of each. With --data, also the plotted data "
+    "as CSV, as Velquin's Export Data writes it.\n\n"
     "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is bad "
     "(its message names it; the other figures of a batch are still written); 2 on a usage error, which "
     "includes two patterns that would write one file (nothing is written then). Every file is written whole or not "
@@ -211,6 +226,7 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
                                      "file; - alone reads the pattern from standard input."),
                                  QStringLiteral("PATTERN..."));
     parser.addOption(run.output);
+    parser.addOption(run.data);
     parser.addOption(run.dpi);
     parser.addOption(run.style);
     parser.addOption(run.jobs);
@@ -262,17 +278,24 @@ std::optional<int> refuseCommandLine(const QCommandLineParser& parser, const Run
         printError(QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
         return kUsage;
     }
-    if (const QString name = parser.value(run.output); name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
-        printError(QStringLiteral("-o: '%1' %2")
-                       .arg(name, name.isEmpty() ? QStringLiteral("names no file")
-                                                 : QStringLiteral("names a folder, not a file")));
-        return kUsage;
-    }
-    // A name that is a folder, a device or a pipe already is no figure file, with ".png" or without.
-    if (const std::string reason = unwritableFileReason(QFile::encodeName(parser.value(run.output)).toStdString());
-        !reason.empty()) {
-        printError(QStringLiteral("-o: '%1' %2").arg(parser.value(run.output), QString::fromStdString(reason)));
-        return kBadInput;
+    for (const QCommandLineOption* option : {&run.output, &run.data}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString flag = optionFlag(*option);
+        if (const QString name = parser.value(*option); name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
+            printError(QStringLiteral("%1: '%2' %3")
+                           .arg(flag, name,
+                                name.isEmpty() ? QStringLiteral("names no file")
+                                               : QStringLiteral("names a folder, not a file")));
+            return kUsage;
+        }
+        // A name that is a folder, a device or a pipe already is no file to write, with its
+        // extension added or without.
+        if (const std::string reason = unwritableFileReason(QFile::encodeName(parser.value(*option)).toStdString());
+            !reason.empty()) {
+            printError(QStringLiteral("%1: '%2' %3").arg(flag, parser.value(*option), QString::fromStdString(reason)));
+            return kBadInput;
+        }
     }
     if (inputs.size() > 1 && inputs.contains(kStandardInput)) {
         printError(QStringLiteral("standard input (-) is drawn alone, not in a batch"));
@@ -486,7 +509,7 @@ int drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session 
         printWarning(QString::fromStdString(unused));
     const QString output =
         QString::fromStdString(imagePathWithExtension(QFile::encodeName(parser.value(run.output)).toStdString()));
-    const std::vector<BatchJob> written{{parser.positionalArguments().front(), output}};
+    const std::vector<BatchJob> written{{parser.positionalArguments().front(), output, {}, {}}};
     for (const QString& input : parser.positionalArguments())
         if (QFileInfo(input).exists() &&
             QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath()) {
@@ -568,6 +591,15 @@ int runRenderCommand(const QStringList& arguments)
         printError(QString::fromStdString(outputTemplate.error().message()));
         return kUsage;
     }
+    std::optional<OutputTemplate> dataTemplate;
+    if (parser.isSet(run.data)) {
+        auto parsed = OutputTemplate::parse(parser.value(run.data), optionFlag(run.data));
+        if (!parsed) {
+            printError(QString::fromStdString(parsed.error().message()));
+            return kUsage;
+        }
+        dataTemplate = std::move(parsed).value();
+    }
     endCleanlyOnSignals();
     int processes = QThread::idealThreadCount();
     if (parser.isSet(run.jobs)) {
@@ -588,11 +620,17 @@ int runRenderCommand(const QStringList& arguments)
         return kBadInput;
     }
 
-    if (parser.isSet(run.series))
+    if (parser.isSet(run.series)) {
+        if (dataTemplate) {
+            printError(QStringLiteral("--data writes the points of single patterns; a series writes none"));
+            return kUsage;
+        }
         return drawSeries(parser, run, session, *outputTemplate, *resolution);
+    }
 
-    const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate);
-    if (const auto clash = findClash(batch, *outputTemplate); !clash) {
+    const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
+    const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate, data);
+    if (const auto clash = findClash(batch, *outputTemplate, data); !clash) {
         printError(clash.error() + QLatin1String("; nothing written"));
         return kUsage;
     }

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "pattern/PatternFile.h"
+#include "session/DataExport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -566,6 +569,16 @@ TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
         {three + QStringList{"-o", "figs/{stem.png"}, 2, "has a '{' that is not closed"},
         {three + QStringList{"-o", "figs/stem}.png"}, 2, "has a '}' that closes no field"},
         {three + QStringList{"-o", "figs/{stem}.png", "--dpi", "5"}, 1, "--dpi: '5' must be a whole number"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--data", "figs/all.csv"}, 2,
+         "run1/alpha.txt and run2/beta.txt would both write figs/all.csv; put {stem} or {dir} into --data"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--data", "figs/{stem}.png"}, 2,
+         "figs/alpha.png would be written both by -o and by --data"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--data", "{dir}/{stem}.txt"}, 2,
+         "run1/alpha.txt would be written over the input run1/alpha.txt"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--data", "figs/{base}.csv"}, 2,
+         "--data: 'figs/{base}.csv' has the unknown field {base}"},
+        {three + QStringList{"-o", "figs/{stem}.png", "--data", "{stem}/{stem}.csv"}, 1,
+         "alpha/alpha.csv: the folder alpha does not exist"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -579,6 +592,73 @@ TEST(RenderCommand, BatchRefusedBeforeAnythingIsWritten)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_EQ(filesBelow(dir.path()), before) << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
+{
+    QTemporaryDir dir;
+    const QStringList inputs = threePatterns(dir);
+    const QStringList limits{"--min-angle",   "20",  "--max-angle",  "60",
+                             "--diff-offset", "-50", "--phase-name", "2=Al, Si"};
+    const RenderRun run = render(inputs +
+                                     QStringList{"-o", "figs/{stem}.png", "--data", "{dir}/{stem}", "--jobs", "2",
+                                                 "--width", "3", "--height", "2"} +
+                                     limits,
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.messages(), QStringList()) << run.err.toStdString();
+    EXPECT_EQ(filesBelow(dir.path()),
+              (QStringList{"figs/alpha.png", "figs/beta.png", "figs/gamma.png", "run1/alpha-reflections.csv",
+                           "run1/alpha.csv", "run1/alpha.txt", "run2/beta-reflections.csv", "run2/beta.csv",
+                           "run2/beta.txt", "run2/gamma-reflections.csv", "run2/gamma.csv", "run2/gamma.dat"}));
+
+    // The tables of the figure the window draws with the same fields and settings.
+    MainFields fields;
+    fields.minAngle = "20";
+    fields.maxAngle = "60";
+    GraphSettings settings;
+    settings.diff_offset.setText("-50");
+    settings.phase_names[2] = "Al, Si";
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QFile file(dir.filePath(input));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        auto pattern = parsePatternBytes(input.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+        ASSERT_TRUE(pattern);
+        auto figure = checkedPatternFigure(*pattern, settings, PlotColors{}, fields);
+        ASSERT_TRUE(figure) << figure.error().message();
+        const QString stem = dir.filePath(QFileInfo(input).path() + "/" + QFileInfo(input).completeBaseName());
+        QFile data(stem + ".csv"), reflections(stem + "-reflections.csv");
+        ASSERT_TRUE(data.open(QIODevice::ReadOnly) && reflections.open(QIODevice::ReadOnly));
+        EXPECT_EQ(data.readAll().toStdString(), figureDataCsv(*figure));
+        EXPECT_EQ(reflections.readAll().toStdString(), reflectionsCsv(*figure));
+    }
+    QFile beta(dir.filePath("run2/beta-reflections.csv")), gamma(dir.filePath("run2/gamma-reflections.csv"));
+    ASSERT_TRUE(beta.open(QIODevice::ReadOnly) && gamma.open(QIODevice::ReadOnly));
+    EXPECT_EQ(beta.readAll(), "phase,two_theta,phase_name\n3,24,\n")
+        << "the reflection of phase 2, at 15, lies outside";
+    EXPECT_EQ(gamma.readAll(), "phase,two_theta,phase_name\n") << "its one reflection, at 15, lies outside";
+    QFile alpha(dir.filePath("run1/alpha-reflections.csv"));
+    ASSERT_TRUE(alpha.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alpha.readAll(), "phase,two_theta,phase_name\n2,24,\"Al, Si\"\n3,33,\n");
+
+    // A data file that cannot be written fails the run as a figure does, and names it.
+    const QStringList single{"run1/alpha.txt", "-o", "one.png", "--data", "one.csv"};
+    const RenderRun full = render(single, dir.path(), 10);
+    EXPECT_EQ(full.status, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("velquin-render: one.csv: cannot be written: File too large"))
+        << full.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("one.csv")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("one.png")));
+
+    // The help names both files.
+    QProcess help;
+    help.start(QStringLiteral(VELQUIN_RENDER_PATH), {"--help"});
+    ASSERT_TRUE(help.waitForFinished(kRenderTimeoutMs));
+    const QString text = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains("--data <FILE.csv>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FILE-reflections.csv")) << text.toStdString();
 }
 
 TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
@@ -597,6 +677,9 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
         {{"in.txt", "-o", "/dev/null"}, 1, "-o: '/dev/null' is not a regular file"},
         {{"in.txt", "-o", ""}, 2, "-o: '' names no file"},
         {{"in.txt", "-o", "figs/"}, 2, "-o: 'figs/' names a folder, not a file"},
+        {{"in.txt", "-o", "out.png", "--data", ""}, 2, "--data: '' names no file"},
+        {{"in.txt", "-o", "out.png", "--data", "figs"}, 1, "--data: 'figs' is a folder, not a file"},
+        {{"in.txt", "-o", "out.png", "--data", "folder.png"}, 1, "--data: 'folder.png' is a folder, not a file"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

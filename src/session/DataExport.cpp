@@ -1,0 +1,91 @@
+#include "session/DataExport.h"
+
+#include "base/CsvField.h"
+#include "base/WholeFile.h"
+#include "pattern/PatternFile.h"
+#include "session/ExportPlan.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+namespace velquin {
+
+namespace {
+
+constexpr std::string_view kReflectionsSuffix = "-reflections";
+
+// The range's ends in ascending order: a reversed axis shows the same angles.
+bool inShownRange(double angle, const AxisRange& range)
+{
+    return angle >= std::min(range.lower, range.upper) && angle <= std::max(range.lower, range.upper);
+}
+
+// The value at `i`, or a gap where a series is shorter than its angles.
+double valueAt(const DataSeries& series, std::size_t i)
+{
+    return i < series.y.size() ? series.y[i] : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+std::string figureDataCsv(const FigureModel& model)
+{
+    std::string text = "two_theta,observed,calculated,difference\n";
+    const std::span<const double> angles = model.observed.x;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        if (!inShownRange(angles[i], model.x_range))
+            continue;
+        text += csvNumber(angles[i]);
+        for (const DataSeries* series : {&model.observed, &model.calculated, &model.difference}) {
+            text += ',';
+            text += csvNumber(valueAt(*series, i));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string reflectionsCsv(const FigureModel& model)
+{
+    std::string text = "phase,two_theta,phase_name\n";
+    for (const MarkGroup& group : model.marks) {
+        const std::string name = csvText(group.name);
+        for (double position : group.positions) {
+            if (!inShownRange(position, model.x_range))
+                continue;
+            text += std::to_string(group.phase) + ',' + csvNumber(position) + ',' + name + '\n';
+        }
+    }
+    return text;
+}
+
+std::string dataPathWithExtension(const std::string& path)
+{
+    return hasExtension(path) ? path : path + std::string(kDataExtension);
+}
+
+std::string reflectionsPathFor(std::string_view dataPath)
+{
+    const std::string name = fileNameOfPath(dataPath);
+    const std::string_view folder = dataPath.substr(0, dataPath.size() - name.size());
+    const std::string stem = hasExtension(name) ? stemOfPath(name) : name;
+    const std::string extension = hasExtension(name) ? name.substr(stem.size()) : std::string(kDataExtension);
+    return std::string(folder) + stem + std::string(kReflectionsSuffix) + extension;
+}
+
+Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath)
+{
+    if (!model.has_pattern)
+        return InputError{"", "", "No pattern is drawn; there is no data to export."};
+    const auto write = [](const std::string& path, const std::string& text) -> Result<void> {
+        if (auto written = writeWholeFile(path, text); !written)
+            return InputError{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
+        return {};
+    };
+    if (auto written = write(dataPath, figureDataCsv(model)); !written)
+        return written;
+    return write(reflectionsPathFor(dataPath), reflectionsCsv(model));
+}
+
+}  // namespace velquin

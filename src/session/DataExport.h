@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/Result.h"
+#include "figure/FigureModel.h"
+
+#include <string>
+#include <string_view>
+
+namespace velquin {
+
+// What a figure shows, as two tables a spreadsheet opens: the points and the reflection marks.
+// Export Data and velquin-render's --data write both.
+
+// The extension a data file's name gets when it has none.
+inline constexpr std::string_view kDataExtension = ".csv";
+
+// "two_theta,observed,calculated,difference", then each point whose angle lies in the shown
+// angle range, ends included: the values as drawn (percent of the highest observed intensity,
+// the difference shifted by its offset), a gap as an empty field.
+std::string figureDataCsv(const FigureModel& model);
+
+// "phase,two_theta,phase_name", then each reflection mark in the shown angle range, phase by
+// phase as the figure stacks them.
+std::string reflectionsCsv(const FigureModel& model);
+
+// The name written: a name without an extension gets ".csv".
+std::string dataPathWithExtension(const std::string& path);
+
+// The reflections' file beside the data file: "out/fig.csv" -> "out/fig-reflections.csv";
+// a name without an extension gets "-reflections.csv".
+std::string reflectionsPathFor(std::string_view dataPath);
+
+// Writes both tables of a pattern's figure, the points at `dataPath` and the marks beside it,
+// each whole or not at all. A figure without a pattern has no data and is refused; a failed
+// write names its file and the system's reason.
+Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath);
+
+}  // namespace velquin
