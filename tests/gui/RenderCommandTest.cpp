@@ -252,6 +252,16 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", existing, "--phase-name", "0=Si"}, 1, "--phase-name: '0=Si' must be N=TEXT"},
         {{pattern, "-o", existing, "--preset", "nope"}, 1, "--preset: 'nope' is not a style preset"},
         {{pattern, "-o", existing, "--width", "3mm"}, 1, "--width: '3mm' must be between 1 and 100 inches"},
+        {{pattern, "-o", existing, "--series", "blob"}, 1, "--series: 'blob' is not one of map, waterfall"},
+        {{pattern, "-o", existing, "--series", "map", "--colormap", "jet"}, 1, "--colormap: 'jet' is not a colour map"},
+        {{pattern, "-o", existing, "--series", "waterfall", "--series-step", "-5"},
+         1,
+         "--series-step: '-5' must be a number from 0 to 1000"},
+        {{pattern, "-o", existing, "--series", "map", "--series-value", "both"},
+         1,
+         "--series-value: 'both' is not one of observed, calculated, difference"},
+        {{pattern, "-o", dir.filePath("{stem}.png"), "--series", "map"}, 2, "a series is one figure"},
+        {{pattern, "-o", existing, "--series", "map", "--data", dir.filePath("d.csv")}, 2, "a series writes none"},
     };
     for (const Case& c : cases) {
         const RenderRun run = render(c.arguments);
