@@ -69,6 +69,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
                                   ranges.maxAngle.value_or(angles.any() ? angles.high : 0)});
 
     std::vector<double> positions;
+    positions.reserve(members.size());
     for (const SeriesMember& m : members)
         positions.push_back(m.pattern.position);
     auto bands = seriesBands(positions);
@@ -76,6 +77,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         return bands.error();
 
     const std::size_t n = members.size();
+    model.entries.reserve(n);
     Extent drawn;
     for (std::size_t i = 0; i < n; ++i) {
         SeriesEntry entry;
