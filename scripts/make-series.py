@@ -40,8 +40,9 @@ def main():
     os.makedirs(folder, exist_ok=True)
     rng = random.Random(7)
     for k in range(count):
-        temperature = round(10 + (1000 - 10) * k / max(count - 1, 1))
-        with open(os.path.join(folder, f"series_{temperature}K.txt"), "w") as out:
+        # Two decimals keep the names of up to 10,000 temperatures apart.
+        temperature = round(10 + (1000 - 10) * k / max(count - 1, 1), 2)
+        with open(os.path.join(folder, f"series_{temperature:g}K.txt"), "w") as out:
             out.write(pattern(temperature, points, rng))
 
 
