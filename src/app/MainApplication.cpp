@@ -24,6 +24,7 @@
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,6 +55,7 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
 constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
+constexpr const char* kPatternFilter = QT_TR_NOOP("Text file (*.txt);;All files (*)");
 // Enough of a path to tell one file from another in the status bar.
 constexpr std::size_t kMaxShownPathChars = 200;
 // How often a reload held back by an open dialog or menu looks again.
@@ -160,6 +163,7 @@ void MainApplication::buildMenus()
         ->setShortcuts(standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N));
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
+    file->addAction(tr("Open Series…"), this, &MainApplication::open_series);
     buildRecentMenu(file);
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     file->addSeparator();
@@ -198,6 +202,20 @@ void MainApplication::buildMenus()
     QMenu* plot = menuBar_->addMenu(tr("Plot"));
     // No standard key means "draw again" on every desktop, so Replot names its own.
     plot->addAction(tr("Replot Graph"), this, &MainApplication::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
+    plot->addSeparator();
+    auto* kinds = new QActionGroup(plot);
+    for (const auto& [caption, kind] : {std::pair{QT_TR_NOOP("Series as Map"), SeriesKind::Map},
+                                        std::pair{QT_TR_NOOP("Series as Waterfall"), SeriesKind::Waterfall}}) {
+        QAction* entry = plot->addAction(tr(caption));
+        entry->setCheckable(true);
+        entry->setChecked(session_.seriesSettings.kind == kind);
+        kinds->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, kind = kind] {
+            session_.seriesSettings.kind = kind;
+            if (session_.drawsSeries(Session::Trigger::Replot))
+                draw(Session::Trigger::Replot);
+        });
+    }
     QMenu* help = menuBar_->addMenu(tr("Help"));
     help->addAction(tr("Welcome"), this, &MainApplication::welcome);
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
@@ -320,6 +338,8 @@ void MainApplication::showFieldsOfSession()
 bool MainApplication::draw(Session::Trigger trigger)
 {
     copyFieldsToSession();
+    if (session_.drawsSeries(trigger))
+        return drawSeries();
     auto figure = session_.figureFor(trigger);
     if (!figure)
         return showFigure(figure.error());
@@ -411,9 +431,60 @@ void MainApplication::choose_color()
     setSwatchColor(parts_.color_entry, *chosen);
 }
 
+void MainApplication::open_series()
+{
+    const QStringList chosen = dialogs_->openFileNames(this, tr("Open Series"), tr(kPatternFilter));
+    if (!chosen.isEmpty())
+        openSeriesFiles(chosen);
+}
+
+bool MainApplication::openSeriesFiles(const QStringList& files)
+{
+    copyFieldsToSession();
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(localPath(file));
+    std::vector<std::string> skipped;
+    auto figure = session_.openSeries(std::move(paths), skipped);
+    if (!figure) {
+        report(tr("Series not opened: %1").arg(QString::fromStdString(figure.error().message())));
+        return false;
+    }
+    showSeries(std::move(figure).value(), skipped);
+    return true;
+}
+
+bool MainApplication::drawSeries()
+{
+    std::vector<std::string> skipped;
+    auto figure = session_.seriesFigure(skipped);
+    if (!figure) {
+        report(tr("Nothing drawn: %1").arg(QString::fromStdString(figure.error().message())));
+        return false;
+    }
+    showSeries(std::move(figure).value(), skipped);
+    return true;
+}
+
+void MainApplication::showSeries(SeriesFigureModel model, const std::vector<std::string>& skipped)
+{
+    const int count = int(model.entries.size());
+    QString message = count == 1 ? tr("Series of 1 pattern") : tr("Series of %1 patterns").arg(count);
+    for (const std::string& note : model.notes)
+        message += QStringLiteral("; ") + QString::fromStdString(note);
+    plotArea_->show(std::move(model), PlotArea::View::Fresh);
+    figureNote_.clear();
+    for (const std::string& file : skipped)
+        message += tr("; left out %1").arg(QString::fromStdString(file));
+    if (skipped.empty())
+        status_->showMessage(message);
+    else
+        report(message);
+}
+
 void MainApplication::upload()
 {
-    parts_.file_name = dialogs_->openFileName(this, tr("Open File"), tr("Text file (*.txt);;All files (*)"));
+    parts_.file_name = dialogs_->openFileName(this, tr("Open File"), tr(kPatternFilter));
     if (parts_.file_name.isEmpty())
         return;
     get_data();
@@ -610,6 +681,10 @@ void MainApplication::export_data()
 {
     // Refused before a file is asked for, as Export Figure refuses.
     copyFieldsToSession();
+    if (session_.shown() == Session::Shown::SeriesPlot) {
+        report(tr("Data not exported: the figure shows a series; Export Data writes the points of one pattern"));
+        return;
+    }
     if (const auto checked = session_.checkSavedFigure(); !checked) {
         report(tr("Data not exported: %1").arg(QString::fromStdString(checked.error().message())));
         return;
@@ -772,16 +847,24 @@ void MainApplication::about()
 
 void MainApplication::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1 &&
-        event->mimeData()->urls().front().isLocalFile())
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         event->acceptProposedAction();
 }
 
 void MainApplication::dropEvent(QDropEvent* event)
 {
-    const QString path = event->mimeData()->urls().front().toLocalFile();
+    const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
-    parts_.file_name = path;
+    // One file is a pattern; several are a series.
+    if (urls.size() > 1) {
+        QStringList files;
+        for (const QUrl& url : urls)
+            files << url.toLocalFile();
+        openSeriesFiles(files);
+        return;
+    }
+    parts_.file_name = urls.front().toLocalFile();
     get_data();
 }
 

@@ -49,6 +49,11 @@ public:
     void close_program();
     void choose_color();
     void upload();
+    // File > Open Series…: several pattern files as one figure.
+    void open_series();
+    // Opens the files as a series, as Open Series and dropping several files do; false (and a
+    // message) when no figure could be drawn of them and nothing changed.
+    bool openSeriesFiles(const QStringList& files);
     void get_data();
     void replot_graph();
     void save();
@@ -147,6 +152,9 @@ private:
     bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
     // Puts a figure in the plot area in place of the shown one.
     void placeFigure(FigureModel model, ViewAfter view = ViewAfter::Fresh);
+    // Draws the series again with the settings in force, as a redraw while it is shown does.
+    bool drawSeries();
+    void showSeries(SeriesFigureModel model, const std::vector<std::string>& skipped);
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
     bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A

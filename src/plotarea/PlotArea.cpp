@@ -2,6 +2,7 @@
 
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
+#include "draw/SeriesItems.h"
 #include "plotarea/NavigationToolbar.h"
 
 #include <QApplication>
@@ -25,9 +26,19 @@ bool PlotArea::mayReplaceNow()
 
 void PlotArea::show(FigureModel model, View view)
 {
+    place([&model](FigureCanvas& canvas) { buildFigure(std::move(model), canvas); }, view);
+}
+
+void PlotArea::show(SeriesFigureModel model, View view)
+{
+    place([&model](FigureCanvas& canvas) { drawSeriesFigure(std::move(model), canvas); }, view);
+}
+
+void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, View view)
+{
     QWidget* host = grid_->parentWidget();
     auto* canvas = new FigureCanvas(host);
-    buildFigure(std::move(model), *canvas);
+    draw(*canvas);
     canvas->replot();
 
     auto* frame = new QFrame(host);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "figure/FigureModel.h"
+#include "series/SeriesFigure.h"
 #include "widgets/GridPlacement.h"
 
 #include <QObject>
+
+#include <functional>
 
 class QFrame;
 class QGridLayout;
@@ -28,6 +31,8 @@ public:
     // Puts a figure in place of the shown one. The keyboard focus, when it was in the plot area,
     // goes to the new canvas.
     void show(FigureModel model, View view);
+    // The same for the figure of a series.
+    void show(SeriesFigureModel model, View view);
 
     // Nothing is replaced while a dialog or menu runs its own event loop: that loop may be using
     // the canvas or the toolbar.
@@ -42,6 +47,9 @@ signals:
     void saveRequested();
 
 private:
+    // Puts a canvas that `draw` fills in place of the shown one.
+    void place(const std::function<void(FigureCanvas&)>& draw, View view);
+
     QGridLayout* grid_;
     GridCell canvasCell_;
     GridCell toolbarCell_;

@@ -459,21 +459,6 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
     return series;
 }
 
-// The series' own axes rectangle for each side of it that is still at the single pattern's default.
-void useSeriesAxes(GraphSettings& settings)
-{
-    const std::pair<LiveSetting GraphSettings::*, double> sides[] = {
-        {&GraphSettings::size_x_space, kSeriesAxes.left},
-        {&GraphSettings::size_y_space, kSeriesAxes.bottom},
-        {&GraphSettings::size_x_length, kSeriesAxes.width},
-        {&GraphSettings::size_y_length, kSeriesAxes.height},
-    };
-    const GraphSettings defaults;
-    for (const auto& [member, value] : sides)
-        if ((settings.*member).text() == (defaults.*member).text())
-            (settings.*member).setText(defaultText(describe(member), value));
-}
-
 // Draws the inputs as one series figure.
 int drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session session,
                const OutputTemplate& outputTemplate, int resolution)

@@ -1,5 +1,7 @@
 #include "series/SeriesFigure.h"
 
+#include "figure/SettingTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,6 +36,20 @@ struct Extent {
 };
 
 }  // namespace
+
+void useSeriesAxes(GraphSettings& settings)
+{
+    const std::pair<LiveSetting GraphSettings::*, double> sides[] = {
+        {&GraphSettings::size_x_space, kSeriesAxes.left},
+        {&GraphSettings::size_y_space, kSeriesAxes.bottom},
+        {&GraphSettings::size_x_length, kSeriesAxes.width},
+        {&GraphSettings::size_y_length, kSeriesAxes.height},
+    };
+    const GraphSettings defaults;
+    for (const auto& [member, value] : sides)
+        if ((settings.*member).text() == (defaults.*member).text())
+            (settings.*member).setText(defaultText(describe(member), value));
+}
 
 double SeriesFigureModel::level(const SeriesEntry& entry, double value) const
 {

@@ -45,6 +45,10 @@ struct SeriesFigureModel {
     double level(const SeriesEntry& entry, double value) const;
 };
 
+// The series' own axes rectangle (kSeriesAxes) for each side of it still at the single pattern's
+// default: a series needs room on the right for its colour bar or labels.
+void useSeriesAxes(GraphSettings& settings);
+
 // The figure of ordered members (at least one), with the angle range from the range fields or
 // the members' angles. The label axis runs over the bands of the members (map) or the stacked
 // curves (waterfall).

@@ -2,9 +2,14 @@
 
 #include "base/ShownText.h"
 #include "pattern/PatternFile.h"
+#include "series/SeriesReading.h"
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
 #include "session/StylePresets.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace velquin {
 
@@ -81,6 +86,8 @@ Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
 
 Result<FigureSettings> Session::checkSavedFigure() const
 {
+    if (shown_ == Shown::SeriesPlot)
+        return checkedSeriesSettings();
     auto model = checkedPatternFigure(pattern_, settings, colors, fields);
     if (!model)
         return model.error();
@@ -189,6 +196,54 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
         return InputError{"", "", "'" + shownText(name) + "' is not a style preset; the presets are " + names};
     }
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
+}
+
+Result<SeriesFigureModel> Session::openSeries(std::vector<std::string> paths, std::vector<std::string>& skipped)
+{
+    const std::vector<std::string> before = std::exchange(seriesPaths_, std::move(paths));
+    auto figure = seriesFigure(skipped);
+    if (!figure)
+        seriesPaths_ = before;  // a series that cannot be drawn changes nothing
+    return figure;
+}
+
+bool Session::drawsSeries(Trigger trigger) const
+{
+    return shown_ == Shown::SeriesPlot &&
+           (trigger == Trigger::Replot || trigger == Trigger::ToolClose || trigger == Trigger::Save);
+}
+
+Result<FigureSettings> Session::checkedSeriesSettings() const
+{
+    GraphSettings graph = settings;
+    useSeriesAxes(graph);
+    auto checked = checkGraphSettings(graph, DrawingKind::PatternPlot);
+    if (!checked)
+        return checked.error();
+    if (auto ranges = checkRangeFields(fields); !ranges)
+        return ranges.error();
+    return checked;
+}
+
+Result<SeriesFigureModel> Session::seriesFigure(std::vector<std::string>& skipped)
+{
+    auto checked = checkedSeriesSettings();
+    if (!checked)
+        return checked.error();
+    auto ranges = checkRangeFields(fields);
+    if (!ranges)
+        return ranges.error();
+    auto order = orderSeries(seriesPaths_);
+    if (!order)
+        return order.error();
+    const bool withCalculated = seriesSettings.kind == SeriesKind::Waterfall && seriesSettings.calculated;
+    SeriesRead read =
+        readSeries(*order, seriesSettings.value, withCalculated, std::max(1u, std::thread::hardware_concurrency()));
+    skipped = std::move(read.skipped);
+    auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
+    if (figure)
+        shown_ = Shown::SeriesPlot;
+    return figure;
 }
 
 Result<void> Session::checkStyle() const

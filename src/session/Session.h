@@ -6,6 +6,7 @@
 #include "figure/PlotColors.h"
 #include "pattern/FileStamp.h"
 #include "pattern/PatternData.h"
+#include "series/SeriesFigure.h"
 #include "session/FileRead.h"
 #include "session/MainFields.h"
 #include "session/StyleFile.h"
@@ -36,7 +37,7 @@ public:
         Save,       // Save Plot: the pattern, even of one point
     };
     // Which figure the plot area shows.
-    enum class Shown { Nothing, EmptyPlot, PatternPlot };
+    enum class Shown { Nothing, EmptyPlot, PatternPlot, SeriesPlot };
 
     explicit Session(GraphSettings settings = {});
 
@@ -93,10 +94,25 @@ public:
     // them; a refused value writes nothing.
     Result<void> saveStyle(const std::string& path) const;
 
+    // How a series is drawn in the window.
+    SeriesSettings seriesSettings;
+
+    // Opens several pattern files as one series (File > Open Series…, several files dropped):
+    // the series' figure with the settings and fields in force, or why it cannot be drawn. Files
+    // that cannot be read or drawn are left out and named in `skipped`. Once drawn, the series
+    // is what the figure shows until a pattern is loaded or New clears it.
+    Result<SeriesFigureModel> openSeries(std::vector<std::string> paths, std::vector<std::string>& skipped);
+    // Whether a trigger draws the series rather than a pattern: Replot, a tool window's Close and
+    // Save Plot while the series is shown. Its figure reads the series' files again, as they are now.
+    bool drawsSeries(Trigger trigger) const;
+    Result<SeriesFigureModel> seriesFigure(std::vector<std::string>& skipped);
+
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
 
 private:
+    // The graph settings and range fields of a series' figure, checked.
+    Result<FigureSettings> checkedSeriesSettings() const;
     // Takes a style's settings and colours, or changes nothing when it was refused.
     Result<std::vector<std::string>> adoptStyle(Result<Style> style);
     Result<FigureModel> emptyFigure();
@@ -108,6 +124,7 @@ private:
 
     PatternData pattern_;
     std::string patternPath_;
+    std::vector<std::string> seriesPaths_;
     bool patternEndsWithLineEnd_ = false;
     FileStamp patternStamp_;  // the loaded pattern's file as it was when read
     // Why the last reload found the file incomplete; empty when it did not.

@@ -17,6 +17,15 @@ QString QtDialogProvider::openFileName(QWidget* parent, const QString& title, co
                                                                       nullptr, QFileDialog::DontUseNativeDialog));
 }
 
+QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& title, const QString& filters)
+{
+    const QStringList chosen = QFileDialog::getOpenFileNames(parent, title, RecentStore::lastFolder(), filters, nullptr,
+                                                             QFileDialog::DontUseNativeDialog);
+    if (!chosen.isEmpty())
+        RecentStore::rememberFolderOf(chosen.front());
+    return chosen;
+}
+
 QString QtDialogProvider::saveFileName(QWidget* parent, const QString& title, const QString& filters)
 {
     // The question comes from the command, about the name it writes, so it is asked once.

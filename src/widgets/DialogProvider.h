@@ -3,6 +3,7 @@
 #include "widgets/ExportDialog.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -18,6 +19,8 @@ public:
     virtual ~DialogProvider() = default;
     // A file to open, or empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
+    // Files to open together, or none when cancelled.
+    virtual QStringList openFileNames(QWidget* parent, const QString& title, const QString& filters) = 0;
     // A file to write, or empty when cancelled. An existing file is not confirmed here: the
     // command asks confirmOverwrite() once it knows the name it writes (it may add an extension).
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
@@ -36,6 +39,7 @@ public:
 class QtDialogProvider : public DialogProvider {
 public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filters) override;
+    QStringList openFileNames(QWidget* parent, const QString& title, const QString& filters) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filters) override;
     bool confirmOverwrite(QWidget* parent, const QString& path) override;
     std::optional<QString> chooseColor(QWidget* parent, const QString& title) override;

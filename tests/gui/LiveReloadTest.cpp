@@ -130,9 +130,10 @@ TEST_F(LiveReload, EntryFollowsOpenFileAndIsCheckedAtStart)
     QStringList entries;
     for (QAction* entry : file->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    EXPECT_EQ(entries.join('|'), "New|Open File|Open Recent|Reload When File Changes|-|Export Figure…|Export "
-                                 "Data…|Load Style…|Style Presets|Save Style…|-|Exit");
-    EXPECT_EQ(file->actions().at(3), w().reloadAction());
+    EXPECT_EQ(entries.join('|'),
+              "New|Open File|Open Series…|Open Recent|Reload When File Changes|-|Export Figure…|Export "
+              "Data…|Load Style…|Style Presets|Save Style…|-|Exit");
+    EXPECT_EQ(file->actions().at(4), w().reloadAction());
     EXPECT_TRUE(w().reloadAction()->isCheckable());
     EXPECT_TRUE(w().reloadAction()->isChecked());
 }

@@ -34,10 +34,11 @@ TEST(MainWindow, MenusInTheirOrder)
         for (QAction* entry : menu->menu()->actions())
             seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
-    EXPECT_EQ(seen.join('|'), "File:|New|Open File|Open Recent|Reload When File Changes|-|Export Figure…|Export "
-                              "Data…|Load Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|"
-                              "Replot Graph|"
-                              "Help:|Welcome|Documentations|-|About");
+    EXPECT_EQ(seen.join('|'),
+              "File:|New|Open File|Open Series…|Open Recent|Reload When File Changes|-|Export Figure…|Export "
+              "Data…|Load Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|"
+              "Replot Graph|-|Series as Map|Series as Waterfall|"
+              "Help:|Welcome|Documentations|-|About");
 }
 
 TEST(MainWindow, WidgetsSitInTheirCells)

@@ -5,8 +5,11 @@
 #include "draw/FigureCanvas.h"
 #include "draw/SeriesItems.h"
 
+#include <QDropEvent>
 #include <QImageReader>
+#include <QMimeData>
 #include <QProcess>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -168,4 +171,64 @@ TEST(SeriesDrawing, ABadFileIsNamedAndTheFigureDrawnFromTheRest)
     const QImage map(dir.filePath("map.png"));
     ASSERT_FALSE(map.isNull());
     EXPECT_EQ(map.size(), QSize(1000, 600));
+}
+
+TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    QStringList files;
+    for (int label : {300, 100, 200})
+        files << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    const QString bad = writeFile(dir, "run_150K.txt", "2theta Iobs Icalc\n1 2 x\n");
+
+    // Open Series: the map, each row at its label; the bad file is named and left out.
+    f.dialogs->openManyAnswers.push_back(files + QStringList{bad});
+    w.open_series();
+    EXPECT_EQ(f.dialogs->titles.back(), "Open Series");
+    EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Series of 3 patterns; left out run_150K.txt, line 2"))
+        << w.statusBar()->currentMessage().toStdString();
+    FigureCanvas* canvas = w.canvas();
+    const QImage map = renderCanvas(w);
+    for (double label : {100.0, 200.0, 300.0}) {
+        const int row = qRound(canvas->yAxis->coordToPixel(label));
+        const int peak = qRound(canvas->xAxis->coordToPixel(peakAngle(label)));
+        EXPECT_GT(qGray(map.pixel(peak, row)), 150) << label;
+    }
+
+    // Save Plot writes the series as shown.
+    f.dialogs->saveAnswers.push_back(dir.filePath("series.png"));
+    w.save();
+    const QImage saved(dir.filePath("series.png"));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), w.canvas()->figureSize());
+    EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
+
+    // Replot draws the series again, now as a waterfall; Export Data refuses a series.
+    w.session().seriesSettings.kind = SeriesKind::Waterfall;
+    w.replot_graph();
+    EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
+    EXPECT_EQ(w.canvas()->yAxis->range().lower < 0, true);
+    w.export_data();
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Data not exported: the figure shows a series"));
+
+    // Dropping several files opens them as a series; dropping one loads it as a pattern.
+    QMimeData several;
+    several.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    QDragEnterEvent enterSeveral(QPoint(10, 10), Qt::CopyAction, &several, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enterSeveral);
+    EXPECT_TRUE(enterSeveral.isAccepted());
+    QDropEvent dropSeveral(QPointF(10, 10), Qt::CopyAction, &several, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &dropSeveral);
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Series of 2 patterns");
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(files[0])});
+    QDragEnterEvent enterOne(QPoint(10, 10), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enterOne);
+    QDropEvent dropOne(QPointF(10, 10), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &dropOne);
+    EXPECT_EQ(w.session().shown(), Session::Shown::PatternPlot);
+    EXPECT_TRUE(w.canvas()->legend->visible());
 }

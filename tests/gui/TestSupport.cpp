@@ -29,6 +29,13 @@ QString FakeDialogs::openFileName(QWidget*, const QString& title, const QString&
     return takeFront(openAnswers, QString());
 }
 
+QStringList FakeDialogs::openFileNames(QWidget*, const QString& title, const QString& filter)
+{
+    titles << title;
+    filters << filter;
+    return takeFront(openManyAnswers, QStringList());
+}
+
 QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& filter)
 {
     titles << title;

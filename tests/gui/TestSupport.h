@@ -29,6 +29,7 @@ namespace velquin::test {
 class FakeDialogs : public DialogProvider {
 public:
     std::deque<QString> openAnswers;
+    std::deque<QStringList> openManyAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> overwriteAnswers;
     std::deque<std::optional<QString>> colorAnswers;
@@ -42,6 +43,7 @@ public:
     QString exportSuggested;     // the file the last export offered
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
+    QStringList openFileNames(QWidget*, const QString& title, const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
     bool confirmOverwrite(QWidget*, const QString& path) override;
     std::optional<QString> chooseColor(QWidget*, const QString& title) override;
