@@ -2,6 +2,8 @@
 
 #include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
+#include "app/SeriesMenu.h"
+#include "app/SeriesWatcher.h"
 #include "app/WindowCommand.h"
 #include "base/ColorText.h"
 #include "base/ShownText.h"
@@ -146,6 +148,7 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     plotArea_ = new PlotArea(grid_, kFigureCell, kToolbarCell, this);
     connect(plotArea_, &PlotArea::saveRequested, this, &MainApplication::saveShownView);
     watcher_ = new PatternWatcher(this, {}, clock);
+    seriesWatcher_ = new SeriesWatcher(this, {}, clock);
     buildMenus();
     outer->setMenuBar(menuBar_);
     buildFields();
@@ -164,6 +167,7 @@ void MainApplication::buildMenus()
     file->addAction(tr("Open File"), this, &MainApplication::upload)
         ->setShortcuts(standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
     file->addAction(tr("Open Series…"), this, &MainApplication::open_series);
+    file->addAction(tr("Open Series Folder…"), this, &MainApplication::open_series_folder);
     buildRecentMenu(file);
     reloadAction_ = file->addAction(tr("Reload When File Changes"));
     file->addSeparator();
@@ -180,6 +184,7 @@ void MainApplication::buildMenus()
         }
     });
     connect(watcher_, &PatternWatcher::changed, this, &MainApplication::reloadWhenNoDialogIsOpen);
+    connect(seriesWatcher_, &SeriesWatcher::changed, this, &MainApplication::reloadWhenNoDialogIsOpen);
     connect(watcher_, &PatternWatcher::incompleteForLong, this, &MainApplication::sayFileIncomplete);
     pendingReload_ = new QTimer(this);
     pendingReload_->setSingleShot(true);
@@ -203,19 +208,8 @@ void MainApplication::buildMenus()
     // No standard key means "draw again" on every desktop, so Replot names its own.
     plot->addAction(tr("Replot Graph"), this, &MainApplication::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
     plot->addSeparator();
-    auto* kinds = new QActionGroup(plot);
-    for (const auto& [caption, kind] : {std::pair{QT_TR_NOOP("Series as Map"), SeriesKind::Map},
-                                        std::pair{QT_TR_NOOP("Series as Waterfall"), SeriesKind::Waterfall}}) {
-        QAction* entry = plot->addAction(tr(caption));
-        entry->setCheckable(true);
-        entry->setChecked(session_.seriesSettings.kind == kind);
-        kinds->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, kind = kind] {
-            session_.seriesSettings.kind = kind;
-            if (session_.drawsSeries(Session::Trigger::Replot))
-                draw(Session::Trigger::Replot);
-        });
-    }
+    new SeriesMenu(plot, session_, *dialogs_, this,
+                   {[this] { draw(Session::Trigger::Replot); }, [this](const QString& message) { report(message); }});
     QMenu* help = menuBar_->addMenu(tr("Help"));
     help->addAction(tr("Welcome"), this, &MainApplication::welcome);
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
@@ -396,6 +390,8 @@ void MainApplication::clear()
 {
     copyFieldsToSession();
     auto figure = session_.clear();
+    if (session_.shown() != Session::Shown::SeriesPlot)
+        seriesWatcher_->stop();
     showFieldsOfSession();
     showFigure(std::move(figure));
 }
@@ -438,45 +434,75 @@ void MainApplication::open_series()
         openSeriesFiles(chosen);
 }
 
+void MainApplication::open_series_folder()
+{
+    const QString chosen = dialogs_->existingFolder(this, tr("Open Series Folder"));
+    if (!chosen.isEmpty())
+        openSeriesFolder(chosen);
+}
+
 bool MainApplication::openSeriesFiles(const QStringList& files)
 {
-    copyFieldsToSession();
-    std::vector<std::string> paths;
+    SeriesSource source;
     for (const QString& file : files)
-        paths.push_back(localPath(file));
-    std::vector<std::string> skipped;
-    auto figure = session_.openSeries(std::move(paths), skipped);
+        source.files.push_back(localPath(file));
+    return openSeries(std::move(source));
+}
+
+bool MainApplication::openSeriesFolder(const QString& folder)
+{
+    return openSeries({{}, localPath(folder)});
+}
+
+bool MainApplication::openSeries(SeriesSource source)
+{
+    copyFieldsToSession();
+    SeriesLeftOut leftOut;
+    auto figure = session_.openSeries(std::move(source), leftOut);
     if (!figure) {
         report(tr("Series not opened: %1").arg(QString::fromStdString(figure.error().message())));
         return false;
     }
-    showSeries(std::move(figure).value(), skipped);
+    seriesWatcher_->watch(session_.seriesSource());
+    showSeries(std::move(figure).value(), leftOut, ViewAfter::Fresh);
     return true;
 }
 
-bool MainApplication::drawSeries()
+bool MainApplication::drawSeries(ViewAfter view)
 {
-    std::vector<std::string> skipped;
-    auto figure = session_.seriesFigure(skipped);
+    SeriesLeftOut leftOut;
+    auto figure = session_.seriesFigure(leftOut);
     if (!figure) {
         report(tr("Nothing drawn: %1").arg(QString::fromStdString(figure.error().message())));
         return false;
     }
-    showSeries(std::move(figure).value(), skipped);
+    showSeries(std::move(figure).value(), leftOut, view);
     return true;
 }
 
-void MainApplication::showSeries(SeriesFigureModel model, const std::vector<std::string>& skipped)
+void MainApplication::redrawChangedSeries()
+{
+    if (!session_.followFile) {
+        // Looked at again once the entry is ticked.
+        return;
+    }
+    drawSeries(ViewAfter::Kept);
+    seriesWatcher_->drawn();
+}
+
+void MainApplication::showSeries(SeriesFigureModel model, const SeriesLeftOut& leftOut, ViewAfter view)
 {
     const int count = int(model.entries.size());
     QString message = count == 1 ? tr("Series of 1 pattern") : tr("Series of %1 patterns").arg(count);
     for (const std::string& note : model.notes)
         message += QStringLiteral("; ") + QString::fromStdString(note);
-    plotArea_->show(std::move(model), PlotArea::View::Fresh);
+    plotArea_->show(std::move(model), view == ViewAfter::Kept ? PlotArea::View::Kept : PlotArea::View::Fresh);
     figureNote_.clear();
-    for (const std::string& file : skipped)
+    for (const std::string& file : leftOut.skipped)
         message += tr("; left out %1").arg(QString::fromStdString(file));
-    if (skipped.empty())
+    for (const std::string& file : leftOut.waiting)
+        message += tr("; %1 is being written").arg(QString::fromStdString(file));
+    if (leftOut.skipped.empty())
         status_->showMessage(message);
     else
         report(message);
@@ -505,6 +531,8 @@ bool MainApplication::loadFile(const QString& path)
     }
     parts_.file_name = path;
     parts_.filename->set_name(path);
+    if (session_.shown() != Session::Shown::SeriesPlot)
+        seriesWatcher_->stop();
     watcher_->watch(path);
     watcher_->fileRead();
     showLoaded(std::move(*loaded));
@@ -533,6 +561,11 @@ void MainApplication::reloadWhenNoDialogIsOpen()
 {
     if (!PlotArea::mayReplaceNow()) {
         pendingReload_->start();
+        return;
+    }
+    if (session_.shown() == Session::Shown::SeriesPlot) {
+        resumePending_ = false;
+        redrawChangedSeries();
         return;
     }
     reloadChangedPattern();
@@ -856,7 +889,11 @@ void MainApplication::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
-    // One file is a pattern; several are a series.
+    // One file is a pattern; several, or a folder, are a series.
+    if (urls.size() == 1 && QFileInfo(urls.front().toLocalFile()).isDir()) {
+        openSeriesFolder(urls.front().toLocalFile());
+        return;
+    }
     if (urls.size() > 1) {
         QStringList files;
         for (const QUrl& url : urls)

@@ -29,6 +29,7 @@ class EditGraphWindow;
 class FigureCanvas;
 class NavigationToolbar;
 class PatternWatcher;
+class SeriesWatcher;
 class RecentMenu;
 class ToolWindow;
 
@@ -51,9 +52,14 @@ public:
     void upload();
     // File > Open Series…: several pattern files as one figure.
     void open_series();
+    // File > Open Series Folder…: every pattern file of a folder as one figure, joined by those
+    // written there later.
+    void open_series_folder();
     // Opens the files as a series, as Open Series and dropping several files do; false (and a
     // message) when no figure could be drawn of them and nothing changed.
     bool openSeriesFiles(const QStringList& files);
+    // The same for a folder, as Open Series Folder and dropping a folder do.
+    bool openSeriesFolder(const QString& folder);
     void get_data();
     void replot_graph();
     void save();
@@ -100,6 +106,8 @@ public:
     // File > Reload When File Changes, and what follows the loaded pattern's file for it.
     QAction* reloadAction() const { return reloadAction_; }
     PatternWatcher* patternWatcher() const { return watcher_; }
+    // What follows the shown series' files and folder.
+    SeriesWatcher* seriesWatcher() const { return seriesWatcher_; }
     // File > Open Recent.
     RecentMenu* recentMenu() const { return recentMenu_; }
 
@@ -152,9 +160,12 @@ private:
     bool showFigure(Result<FigureModel> model, ViewAfter view = ViewAfter::Fresh);
     // Puts a figure in the plot area in place of the shown one.
     void placeFigure(FigureModel model, ViewAfter view = ViewAfter::Fresh);
+    bool openSeries(SeriesSource source);
     // Draws the series again with the settings in force, as a redraw while it is shown does.
-    bool drawSeries();
-    void showSeries(SeriesFigureModel model, const std::vector<std::string>& skipped);
+    bool drawSeries(ViewAfter view = ViewAfter::Fresh);
+    void showSeries(SeriesFigureModel model, const SeriesLeftOut& leftOut, ViewAfter view);
+    // A file of the followed series changed: drawn again, keeping where the user navigated.
+    void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
     bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
@@ -191,6 +202,7 @@ private:
     PlotArea* plotArea_ = nullptr;
     QAction* reloadAction_ = nullptr;
     PatternWatcher* watcher_ = nullptr;
+    SeriesWatcher* seriesWatcher_ = nullptr;
     RecentMenu* recentMenu_ = nullptr;
     QTimer* pendingReload_ = nullptr;
     bool resumePending_ = false;  // the reload entry was ticked again: read a file changed meanwhile

@@ -92,7 +92,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         if (firstRow >= endRow)
             continue;
 
-        const SeriesProfile& profile = entry.member.profile;
+        const SeriesProfile& profile = *entry.member.profile;
         std::fill(highest.begin(), highest.end(), -std::numeric_limits<double>::infinity());
         for (std::size_t i = 0; i < profile.angle.size(); ++i) {
             const double px = (x->coordToPixel(profile.angle[i]) - rect.left()) * scale;
@@ -202,7 +202,7 @@ void WaterfallLabels::draw(QCPPainter* painter)
     // From the top curve down, each label where its curve ends, unless it would touch the last one drawn.
     double lastDrawn = -std::numeric_limits<double>::infinity();
     for (auto it = model_->entries.rbegin(); it != model_->entries.rend(); ++it) {
-        const std::vector<double>& values = it->member.profile.value;
+        const std::vector<double>& values = it->member.profile->value;
         const auto end = std::find_if(values.rbegin(), values.rend(), [](double v) { return std::isfinite(v); });
         if (end == values.rend())
             continue;
@@ -238,7 +238,7 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
         return;
     }
     for (const SeriesEntry& entry : model.entries) {
-        const SeriesProfile& profile = entry.member.profile;
+        const SeriesProfile& profile = *entry.member.profile;
         auto angles = std::make_shared<const std::vector<double>>(profile.angle);
         const auto shifted = [&](const std::vector<double>& values) {
             std::vector<double> y(values.size());

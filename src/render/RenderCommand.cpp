@@ -448,10 +448,9 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
         series.colorMap = std::string((*map)->name());
     }
     if (parser.isSet(run.seriesStep)) {
-        const auto step = parseFiniteField(parser.value(run.seriesStep).toStdString());
-        if (!step || *step < 0 || *step > kMaxWaterfallStep)
-            return InputError{"--series-step", parser.value(run.seriesStep).toStdString(),
-                              "must be a number from 0 to " + std::to_string(int(kMaxWaterfallStep))};
+        auto step = readWaterfallStep(parser.value(run.seriesStep).toStdString(), "--series-step");
+        if (!step)
+            return step.error();
         series.step = *step;
     }
     series.calculated = parser.isSet(run.seriesCalculated);

@@ -77,8 +77,8 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
     double seriesReference = 0;
     Extent angles;
     for (const SeriesMember& m : members) {
-        seriesReference = std::max(seriesReference, m.profile.reference);
-        for (double a : m.profile.angle)
+        seriesReference = std::max(seriesReference, m.profile->reference);
+        for (double a : m.profile->angle)
             angles.add(a);
     }
     model.x_range = widenIfEmpty({ranges.minAngle.value_or(angles.any() ? angles.low : 0),
@@ -99,14 +99,15 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         SeriesEntry entry;
         entry.member = std::move(members[i]);
         entry.band = (*bands)[i];
-        const double reference = series.scale == SeriesScale::Global ? seriesReference : entry.member.profile.reference;
+        const double reference = series.scale == SeriesScale::Global ? seriesReference
+                                                                     : entry.member.profile->reference;
         entry.factor = 100.0 / reference;
         entry.offset = series.kind == SeriesKind::Waterfall ? series.step * double(i) : 0;
         entry.color = model.colorMap->at(n > 1 ? double(i) / double(n - 1) : 0.5);
-        for (double v : entry.member.profile.value)
+        for (double v : entry.member.profile->value)
             drawn.add(v * entry.factor + entry.offset);
         if (series.kind == SeriesKind::Waterfall)
-            for (double v : entry.member.profile.calculated)
+            for (double v : entry.member.profile->calculated)
                 drawn.add(v * entry.factor + entry.offset);
         model.entries.push_back(std::move(entry));
     }

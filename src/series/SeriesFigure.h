@@ -7,15 +7,17 @@
 #include "series/SeriesOrder.h"
 #include "series/SeriesSettings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace velquin {
 
-// One pattern of a series as read: its place and label, and its curve.
+// One pattern of a series as read: its place and label, and its curve, shared with what keeps
+// the curves read (a window redrawing a followed series reads only the files that changed).
 struct SeriesMember {
     SeriesPattern pattern;
-    SeriesProfile profile;
+    std::shared_ptr<const SeriesProfile> profile;
 };
 
 // One pattern as its series figure draws it.

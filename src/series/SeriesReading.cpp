@@ -1,5 +1,6 @@
 #include "series/SeriesReading.h"
 
+#include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
 
@@ -7,61 +8,143 @@
 #include <atomic>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace velquin {
 
-Result<SeriesProfile> readSeriesProfile(const std::string& path, SeriesValue value, bool withCalculated)
+namespace {
+
+// What came of looking at one file of the series.
+struct Reading {
+    enum class Kind { Read, Refused, BeingWritten } kind = Kind::Refused;
+    FileStamp stamp;
+    bool endsWithLineEnd = true;
+    std::shared_ptr<const SeriesProfile> profile;
+    std::string refusal;
+};
+
+Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view bytes, SeriesValue value,
+                                     bool withCalculated, std::size_t maxPoints)
 {
-    auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    auto data = parsePatternBytes(path, bytes->bytes());
+    auto data = parsePatternBytes(path, bytes);
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
         return InputError{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
-    return profileOf(*data, value, withCalculated);
+    return profileOf(*data, value, withCalculated, maxPoints);
 }
 
-SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
+// Runs work(i) for i below n on `threads` threads, this one among them.
+template <typename Work>
+void onThreads(std::size_t n, unsigned threads, const Work& work)
 {
-    const std::size_t n = order.patterns.size();
-    std::vector<std::optional<SeriesProfile>> profiles(n);
-    std::vector<std::string> refusals(n);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < n;) {
-            try {
-                auto profile = readSeriesProfile(order.patterns[i].path, value, withCalculated);
-                if (profile)
-                    profiles[i] = std::move(profile).value();
-                else
-                    refusals[i] = profile.error().message();
-            } catch (const std::bad_alloc&) {
-                refusals[i] = shownFileName(order.patterns[i].path) + ": not enough memory to read it";
-            }
-        }
+    const auto loop = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;)
+            work(i);
     };
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < std::max(1u, threads); ++t) {
+    for (unsigned t = 1; t < std::min<std::size_t>(std::max(1u, threads), n); ++t) {
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back(loop);
         } catch (const std::system_error&) {
             break;  // fewer threads read the same series
         }
     }
-    work();
+    loop();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+}  // namespace
+
+std::size_t seriesProfilePoints(std::size_t patterns)
+{
+    const std::size_t share = kSeriesPointBudget / std::max<std::size_t>(patterns, 1);
+    return std::clamp(share, kFewestSeriesProfilePoints, kSeriesProfilePoints);
+}
+
+Result<SeriesProfile> readSeriesProfile(const std::string& path, SeriesValue value, bool withCalculated,
+                                        std::size_t maxPoints)
+{
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return profileOfBytes(path, bytes->bytes(), value, withCalculated, maxPoints);
+}
+
+SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
+{
+    return SeriesProfileStore(false).read(order, value, withCalculated, threads);
+}
+
+SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
+{
+    const std::size_t n = order.patterns.size();
+    const Cut cut{value, withCalculated, seriesProfilePoints(n)};
+    if (cut != cut_) {
+        kept_.clear();
+        cut_ = cut;
+    }
+
+    std::vector<Reading> readings(n);
+    onThreads(n, threads, [&](std::size_t i) {
+        const std::string& path = order.patterns[i].path;
+        Reading& r = readings[i];
+        r.stamp = fileStampOf(path);
+        const auto kept = kept_.find(path);  // only looked up here: the map changes after the threads end
+        if (kept != kept_.end() && r.stamp.size >= 0 && kept->second.stamp == r.stamp) {
+            r = {Reading::Kind::Read, r.stamp, kept->second.endsWithLineEnd, kept->second.profile, {}};
+            return;
+        }
+        try {
+            auto bytes = readFileBytes(path);
+            if (!bytes) {
+                r.refusal = bytes.error().message();
+                return;
+            }
+            r.endsWithLineEnd = endsWithLineEnd(bytes->bytes());
+            const bool wasEnded = kept != kept_.end() && kept->second.endsWithLineEnd;
+            if (waitForWriters_ && (bytes->bytes().empty() || (wasEnded && !r.endsWithLineEnd))) {
+                r.kind = Reading::Kind::BeingWritten;
+                return;
+            }
+            auto profile = profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints);
+            if (!profile) {
+                r.refusal = profile.error().message();
+                return;
+            }
+            r.kind = Reading::Kind::Read;
+            r.profile = std::make_shared<const SeriesProfile>(std::move(profile).value());
+        } catch (const std::bad_alloc&) {
+            r.refusal = shownFileName(path) + ": not enough memory to read it";
+        }
+    });
 
     SeriesRead read;
+    std::unordered_map<std::string, Kept> kept;
     for (std::size_t i = 0; i < n; ++i) {
-        if (profiles[i])
-            read.members.push_back({order.patterns[i], std::move(*profiles[i])});
-        else
-            read.skipped.push_back(refusals[i]);
+        const std::string& path = order.patterns[i].path;
+        Reading& r = readings[i];
+        switch (r.kind) {
+        case Reading::Kind::Read:
+            kept[path] = {r.stamp, r.endsWithLineEnd, r.profile};
+            read.members.push_back({order.patterns[i], std::move(r.profile)});
+            break;
+        case Reading::Kind::Refused: read.skipped.push_back(std::move(r.refusal)); break;
+        case Reading::Kind::BeingWritten:
+            read.waiting.push_back(shownFileName(path));
+            // The profile drawn before stays until the file is complete; its stamp is the old one,
+            // so the file is read again next time.
+            if (const auto earlier = kept_.find(path); earlier != kept_.end()) {
+                kept[path] = earlier->second;
+                read.members.push_back({order.patterns[i], earlier->second.profile});
+            }
+            break;
+        }
     }
+    kept_ = std::move(kept);
     return read;
 }
 

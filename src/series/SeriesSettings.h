@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "figure/GraphSettings.h"
 #include "series/SeriesProfile.h"
 
@@ -41,5 +42,8 @@ struct SeriesSettings {
     bool calculated = false;  // the waterfall draws each calculated curve too
     std::string title;        // of the label axis, in the compound name's notation
 };
+
+// The waterfall's step as typed, in percent from 0 to kMaxWaterfallStep; a refusal names `field`.
+Result<double> readWaterfallStep(const std::string& text, const std::string& field);
 
 }  // namespace velquin

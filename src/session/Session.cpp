@@ -2,6 +2,7 @@
 
 #include "base/ShownText.h"
 #include "pattern/PatternFile.h"
+#include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
@@ -52,6 +53,7 @@ Result<FigureModel> Session::emptyFigure()
     auto checked = checkGraphSettings(settings, DrawingKind::EmptyPlot);
     if (!checked)
         return checked.error();
+    leaveSeries();
     shown_ = Shown::EmptyPlot;
     return buildEmptyFigure(*checked);
 }
@@ -59,9 +61,18 @@ Result<FigureModel> Session::emptyFigure()
 Result<FigureModel> Session::patternFigure()
 {
     auto model = checkedPatternFigure(pattern_, settings, colors, fields, patternPath_);
-    if (model)
+    if (model) {
+        leaveSeries();
         shown_ = Shown::PatternPlot;
+    }
     return model;
+}
+
+void Session::leaveSeries()
+{
+    // The profiles of a long series are much of the memory in use; a series opened again reads anew.
+    if (shown_ == Shown::SeriesPlot)
+        seriesProfiles_.clear();
 }
 
 Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
@@ -198,12 +209,12 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }
 
-Result<SeriesFigureModel> Session::openSeries(std::vector<std::string> paths, std::vector<std::string>& skipped)
+Result<SeriesFigureModel> Session::openSeries(SeriesSource source, SeriesLeftOut& leftOut)
 {
-    const std::vector<std::string> before = std::exchange(seriesPaths_, std::move(paths));
-    auto figure = seriesFigure(skipped);
+    SeriesSource before = std::exchange(seriesSource_, std::move(source));
+    auto figure = seriesFigure(leftOut);
     if (!figure)
-        seriesPaths_ = before;  // a series that cannot be drawn changes nothing
+        seriesSource_ = std::move(before);  // a series that cannot be drawn changes nothing
     return figure;
 }
 
@@ -225,7 +236,7 @@ Result<FigureSettings> Session::checkedSeriesSettings() const
     return checked;
 }
 
-Result<SeriesFigureModel> Session::seriesFigure(std::vector<std::string>& skipped)
+Result<SeriesFigureModel> Session::seriesFigure(SeriesLeftOut& leftOut)
 {
     auto checked = checkedSeriesSettings();
     if (!checked)
@@ -233,17 +244,41 @@ Result<SeriesFigureModel> Session::seriesFigure(std::vector<std::string>& skippe
     auto ranges = checkRangeFields(fields);
     if (!ranges)
         return ranges.error();
-    auto order = orderSeries(seriesPaths_);
+    std::vector<std::string> found;
+    if (!seriesSource_.folder.empty()) {
+        auto inFolder = seriesFilesIn(seriesSource_.folder);
+        if (!inFolder)
+            return inFolder.error();
+        found = std::move(inFolder).value();
+    }
+    auto order = orderSeries(seriesSource_.folder.empty() ? seriesSource_.files : found, seriesLabels_);
     if (!order)
         return order.error();
     const bool withCalculated = seriesSettings.kind == SeriesKind::Waterfall && seriesSettings.calculated;
-    SeriesRead read =
-        readSeries(*order, seriesSettings.value, withCalculated, std::max(1u, std::thread::hardware_concurrency()));
-    skipped = std::move(read.skipped);
+    SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
+                                           std::max(1u, std::thread::hardware_concurrency()));
+    leftOut = {std::move(read.skipped), std::move(read.waiting)};
     auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
-    if (figure)
-        shown_ = Shown::SeriesPlot;
+    if (!figure)
+        return figure;
+    shown_ = Shown::SeriesPlot;
+    figure->notes.insert(figure->notes.end(), order->unusedLabels.begin(), order->unusedLabels.end());
     return figure;
+}
+
+Result<void> Session::setSeriesLabels(const std::string& path)
+{
+    if (path.empty()) {
+        seriesLabels_ = {};
+        seriesLabelsPath_.clear();
+        return {};
+    }
+    auto labels = readLabelsFile(path);
+    if (!labels)
+        return labels.error();
+    seriesLabels_ = std::move(labels).value();
+    seriesLabelsPath_ = path;
+    return {};
 }
 
 Result<void> Session::checkStyle() const

@@ -7,6 +7,7 @@
 #include "pattern/FileStamp.h"
 #include "pattern/PatternData.h"
 #include "series/SeriesFigure.h"
+#include "series/SeriesReading.h"
 #include "session/FileRead.h"
 #include "session/MainFields.h"
 #include "session/StyleFile.h"
@@ -17,6 +18,20 @@
 #include <vector>
 
 namespace velquin {
+
+// Where a series' patterns come from: the files chosen, or every pattern file of a folder as it
+// holds them at each drawing (a folder an experiment writes into).
+struct SeriesSource {
+    std::vector<std::string> files;
+    std::string folder;  // empty for chosen files
+};
+
+// The files a series' drawing left out: those that cannot be read or drawn, with why, and those
+// caught while being written, by name, which the next change of theirs brings in.
+struct SeriesLeftOut {
+    std::vector<std::string> skipped;
+    std::vector<std::string> waiting;
+};
 
 // Everything a run holds (the loaded pattern and its file, the graph settings, the plot colours
 // and the texts of the main window's fields) and every rule of what to draw when. The window
@@ -97,15 +112,23 @@ public:
     // How a series is drawn in the window.
     SeriesSettings seriesSettings;
 
-    // Opens several pattern files as one series (File > Open Series…, several files dropped):
-    // the series' figure with the settings and fields in force, or why it cannot be drawn. Files
-    // that cannot be read or drawn are left out and named in `skipped`. Once drawn, the series
-    // is what the figure shows until a pattern is loaded or New clears it.
-    Result<SeriesFigureModel> openSeries(std::vector<std::string> paths, std::vector<std::string>& skipped);
+    // Opens a series (File > Open Series…, Open Series Folder…, several files or a folder
+    // dropped): the series' figure with the settings and fields in force, or why it cannot be
+    // drawn. Files that cannot be read or drawn are left out and named in `leftOut`. Once drawn,
+    // the series is what the figure shows until a pattern is loaded or New clears it.
+    Result<SeriesFigureModel> openSeries(SeriesSource source, SeriesLeftOut& leftOut);
     // Whether a trigger draws the series rather than a pattern: Replot, a tool window's Close and
-    // Save Plot while the series is shown. Its figure reads the series' files again, as they are now.
+    // Save Plot while the series is shown. Its figure takes the series' files as they are now: a
+    // folder's pattern files as it holds them now, and each file read again where it changed.
     bool drawsSeries(Trigger trigger) const;
-    Result<SeriesFigureModel> seriesFigure(std::vector<std::string>& skipped);
+    Result<SeriesFigureModel> seriesFigure(SeriesLeftOut& leftOut);
+    // The series last opened; its folder is followed where it has one.
+    const SeriesSource& seriesSource() const { return seriesSource_; }
+    // Takes the labels of the series' patterns from a labels file (`file label` lines), read and
+    // checked whole now; a refused file changes nothing. An empty path goes back to the labels
+    // the file names give.
+    Result<void> setSeriesLabels(const std::string& path);
+    const std::string& seriesLabelsPath() const { return seriesLabelsPath_; }
 
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
@@ -116,6 +139,8 @@ private:
     // Takes a style's settings and colours, or changes nothing when it was refused.
     Result<std::vector<std::string>> adoptStyle(Result<Style> style);
     Result<FigureModel> emptyFigure();
+    // Another figure takes the series' place.
+    void leaveSeries();
     Result<FigureModel> patternFigure();
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
     Result<void> adopt(const std::string& path, std::string_view bytes);
@@ -124,7 +149,10 @@ private:
 
     PatternData pattern_;
     std::string patternPath_;
-    std::vector<std::string> seriesPaths_;
+    SeriesSource seriesSource_;
+    SeriesProfileStore seriesProfiles_;
+    LabelsFile seriesLabels_;
+    std::string seriesLabelsPath_;
     bool patternEndsWithLineEnd_ = false;
     FileStamp patternStamp_;  // the loaded pattern's file as it was when read
     // Why the last reload found the file incomplete; empty when it did not.

@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace velquin {
@@ -24,6 +26,26 @@ QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& titl
     if (!chosen.isEmpty())
         RecentStore::rememberFolderOf(chosen.front());
     return chosen;
+}
+
+QString QtDialogProvider::existingFolder(QWidget* parent, const QString& title)
+{
+    const QString chosen =
+        QFileDialog::getExistingDirectory(parent, title, RecentStore::lastFolder(),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (!chosen.isEmpty())
+        RecentStore::rememberFolderOf(chosen);  // the next folder is likely its neighbour
+    return chosen;
+}
+
+std::optional<QString> QtDialogProvider::askText(QWidget* parent, const QString& title, const QString& label,
+                                                 const QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 QString QtDialogProvider::saveFileName(QWidget* parent, const QString& title, const QString& filters)

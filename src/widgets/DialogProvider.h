@@ -21,6 +21,11 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
     // Files to open together, or none when cancelled.
     virtual QStringList openFileNames(QWidget* parent, const QString& title, const QString& filters) = 0;
+    // A folder to open, or empty when cancelled.
+    virtual QString existingFolder(QWidget* parent, const QString& title) = 0;
+    // A line of text, offered as `text` first, or nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& text) = 0;
     // A file to write, or empty when cancelled. An existing file is not confirmed here: the
     // command asks confirmOverwrite() once it knows the name it writes (it may add an extension).
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filters) = 0;
@@ -40,6 +45,9 @@ class QtDialogProvider : public DialogProvider {
 public:
     QString openFileName(QWidget* parent, const QString& title, const QString& filters) override;
     QStringList openFileNames(QWidget* parent, const QString& title, const QString& filters) override;
+    QString existingFolder(QWidget* parent, const QString& title) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& text) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& filters) override;
     bool confirmOverwrite(QWidget* parent, const QString& path) override;
     std::optional<QString> chooseColor(QWidget* parent, const QString& title) override;

@@ -31,7 +31,7 @@ std::vector<SeriesMember> members(const std::vector<std::pair<double, double>>& 
     std::vector<SeriesMember> out;
     for (const auto& [position, height] : positionAndHeight)
         out.push_back({SeriesPattern{"p" + std::to_string(int(position)) + ".txt", {}, position},
-                       profileOf(peakPattern(701, 40, height), value, true)});
+                       std::make_shared<const SeriesProfile>(profileOf(peakPattern(701, 40, height), value, true))});
     return out;
 }
 
@@ -78,7 +78,7 @@ TEST(SeriesFigure, AMapFillsEachLabelsBandAndScalesEachPatternOrTheSeries)
     EXPECT_EQ(m.x_range, (AxisRange{10, 80}));
     // Each pattern's own highest point is the top of the scale.
     for (const SeriesEntry& e : m.entries)
-        EXPECT_DOUBLE_EQ(m.level(e, e.member.profile.reference), 1.0);
+        EXPECT_DOUBLE_EQ(m.level(e, e.member.profile->reference), 1.0);
 
     SeriesSettings global;
     global.scale = SeriesScale::Global;

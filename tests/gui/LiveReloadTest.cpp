@@ -35,14 +35,6 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, kWaitMs);
 }
 
-// Delivers the change notices the system has queued: a write has queued its notice by the time
-// it returns.
-void deliverNotices()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 // Delivers the change notices queued, then waits until a watcher on the real clock has decided
 // about them: afterwards no signal is still to come from what happened before.
 bool waitUntilQuiet(const PatternWatcher& watcher)
@@ -50,16 +42,6 @@ bool waitUntilQuiet(const PatternWatcher& watcher)
     deliverNotices();
     return waitFor([&] { return !watcher.isSettling(); });
 }
-
-// A clock that moves only when the test moves it.
-class TestClock : public Clock {
-public:
-    std::int64_t nowMs() const override { return now_; }
-    void advance(std::int64_t ms) { now_ += ms; }
-
-private:
-    std::int64_t now_ = 1'000'000;
-};
 
 // Delivers the notices of what was written, moves the clock on by `ms` and lets the watcher do
 // what falls due by then.
@@ -131,9 +113,9 @@ TEST_F(LiveReload, EntryFollowsOpenFileAndIsCheckedAtStart)
     for (QAction* entry : file->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     EXPECT_EQ(entries.join('|'),
-              "New|Open File|Open Series…|Open Recent|Reload When File Changes|-|Export Figure…|Export "
-              "Data…|Load Style…|Style Presets|Save Style…|-|Exit");
-    EXPECT_EQ(file->actions().at(4), w().reloadAction());
+              "New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
+              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Exit");
+    EXPECT_EQ(file->actions().at(5), w().reloadAction());
     EXPECT_TRUE(w().reloadAction()->isCheckable());
     EXPECT_TRUE(w().reloadAction()->isChecked());
 }

@@ -35,9 +35,11 @@ TEST(MainWindow, MenusInTheirOrder)
             seen << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
     EXPECT_EQ(seen.join('|'),
-              "File:|New|Open File|Open Series…|Open Recent|Reload When File Changes|-|Export Figure…|Export "
-              "Data…|Load Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|Plot:|"
-              "Replot Graph|-|Series as Map|Series as Waterfall|"
+              "File:|New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
+              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit "
+              "Colors|Plot:|Replot Graph|-|Series as Map|Series as Waterfall|Series Colour Map|Series Colour "
+              "Shows|Series Colour Scale|Series Colour Intensity|Waterfall with Calculated Curves|Series Axis "
+              "Title…|Series Labels File…|No Series Labels File|Waterfall Step…|"
               "Help:|Welcome|Documentations|-|About");
 }
 

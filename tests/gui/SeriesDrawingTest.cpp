@@ -2,9 +2,14 @@
 // and apart, and a bad file among good ones left out and named.
 #include "TestSupport.h"
 
+#include "app/SeriesWatcher.h"
 #include "draw/FigureCanvas.h"
 #include "draw/SeriesItems.h"
+#include "session/SettleRule.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDropEvent>
 #include <QImageReader>
 #include <QMimeData>
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace velquin;
@@ -62,8 +68,9 @@ Drawn draw(const std::vector<double>& labels, SeriesKind kind)
 {
     std::vector<SeriesMember> members;
     for (double label : labels)
-        members.push_back({SeriesPattern{"p.txt", {std::to_string(int(label)), label}, label},
-                           profileOf(movingPeak(label), SeriesValue::Observed, false)});
+        members.push_back(
+            {SeriesPattern{"p.txt", {std::to_string(int(label)), label}, label},
+             std::make_shared<const SeriesProfile>(profileOf(movingPeak(label), SeriesValue::Observed, false))});
     FigureSettings settings;
     settings.width_px = 1000;
     settings.height_px = 600;
@@ -231,4 +238,172 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     QCoreApplication::sendEvent(&w, &dropOne);
     EXPECT_EQ(w.session().shown(), Session::Shown::PatternPlot);
     EXPECT_TRUE(w.canvas()->legend->visible());
+}
+
+// The window on a clock of the test's, following a series folder an experiment writes into.
+class SeriesFolderFollowed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int label : {100, 200})
+            writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+        writeFile(dir, "notes.log", "not a pattern\n");
+        dialogs->folderAnswers.push_back(dir.path());
+        w().open_series_folder();
+    }
+    MainApplication& w() { return *window; }
+    QString status() const { return window->statusBar()->currentMessage(); }
+    // Lets what was written be noticed and settle, and the window draw it.
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            deliverNotices();
+            clock.advance(kSettleMs);
+            window->seriesWatcher()->catchUp();
+        }
+    }
+    // The brightest column of the map's row at `label`, in degrees.
+    double peakAt(double label)
+    {
+        FigureCanvas* canvas = w().canvas();
+        const QImage map = renderCanvas(w());
+        const int row = qRound(canvas->yAxis->coordToPixel(label));
+        int best = -1, bestGrey = -1;
+        const QRect axes = canvas->axesPixels();
+        for (int x = axes.left() + 1; x < axes.right(); ++x)
+            if (const int grey = qGray(map.pixel(x, row)); grey > bestGrey)
+                bestGrey = grey, best = x;
+        return canvas->xAxis->pixelToCoord(best);
+    }
+
+    QTemporaryDir dir;  // outlives the window, which watches inside it
+    TestClock clock;    // outlives the window, which reads it
+    std::shared_ptr<FakeDialogs> dialogs = std::make_shared<FakeDialogs>();
+    Session session;  // outlives the window that shows it
+    std::unique_ptr<MainApplication> window = std::make_unique<MainApplication>(session, dialogs, nullptr, clock);
+};
+
+TEST_F(SeriesFolderFollowed, APatternWrittenIntoTheFolderJoinsAndARewrittenOneIsRedrawn)
+{
+    EXPECT_EQ(dialogs->titles.back(), "Open Series Folder");
+    ASSERT_EQ(status(), "Series of 2 patterns");
+    ASSERT_TRUE(w().seriesWatcher()->isFollowing());
+
+    // A new pattern joins the figure at its label, once its writer is done.
+    writeFile(dir, "run_300K.txt", patternText(300));
+    settle();
+    EXPECT_EQ(status(), "Series of 3 patterns");
+    EXPECT_NEAR(peakAt(300), peakAngle(300), 0.3);
+
+    // Caught half-written, a file keeps the curve drawn before; complete, it is drawn anew.
+    QByteArray half = patternText(250);
+    half.truncate(half.size() / 2 - 3);
+    writeFile(dir, "run_100K.txt", half);
+    settle();
+    EXPECT_EQ(status(), "Series of 3 patterns; run_100K.txt is being written");
+    EXPECT_NEAR(peakAt(100), peakAngle(100), 0.3);
+    writeFile(dir, "run_100K.txt", patternText(250));
+    settle();
+    EXPECT_EQ(status(), "Series of 3 patterns");
+    EXPECT_NEAR(peakAt(100), peakAngle(250), 0.3);
+
+    // Not followed while the reload entry is off; ticked again, the folder is read as it is now.
+    w().reloadAction()->setChecked(false);
+    writeFile(dir, "run_400K.txt", patternText(400));
+    settle();
+    EXPECT_EQ(status(), "Series of 3 patterns");
+    w().reloadAction()->setChecked(true);
+    EXPECT_EQ(status(), "Series of 4 patterns");
+
+    // New leaves the series, and its folder is no longer followed.
+    w().clear();
+    EXPECT_FALSE(w().seriesWatcher()->isFollowing());
+}
+
+TEST_F(SeriesFolderFollowed, AFolderDroppedOpensItsSeriesAndAFolderWithoutPatternsIsRefused)
+{
+    QTemporaryDir other;
+    writeFile(other, "a_10.txt", patternText(10));
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(other.path())});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w(), &drop);
+    EXPECT_EQ(status(), "Series of 1 pattern");
+
+    QTemporaryDir empty;
+    EXPECT_FALSE(w().openSeriesFolder(empty.path()));
+    EXPECT_TRUE(status().startsWith("Series not opened: The folder '")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("holds no pattern file (*.txt)")) << status().toStdString();
+    EXPECT_EQ(w().session().seriesSource().folder, other.path().toStdString());
+}
+
+namespace {
+
+// The entry of the window's menus with this text, looked for in submenus too.
+QAction* menuEntry(MainApplication& w, const QString& text)
+{
+    std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() == text)
+                return entry;
+            if (entry->menu())
+                if (QAction* inner = find(entry->menu()))
+                    return inner;
+        }
+        return nullptr;
+    };
+    for (QAction* menu : w.menuBar()->actions())
+        if (QAction* found = find(menu->menu()))
+            return found;
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QTemporaryDir dir;
+    QStringList files;
+    for (int label : {100, 200, 300})
+        files << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    ASSERT_TRUE(w.openSeriesFiles(files));
+    const auto background = [&] {
+        FigureCanvas* canvas = w.canvas();
+        return renderCanvas(w).pixel(qRound(canvas->xAxis->coordToPixel(60)), qRound(canvas->yAxis->coordToPixel(200)));
+    };
+    EXPECT_GT(qBlue(background()), qGreen(background()) + 40);  // viridis' dark purple
+
+    menuEntry(w, "grey")->trigger();
+    EXPECT_EQ(w.session().seriesSettings.colorMap, "grey");
+    EXPECT_NEAR(qRed(background()), qBlue(background()), 3);
+
+    // A refused step changes nothing and says why; a good one is drawn.
+    f.dialogs->textAnswers = {QString("3O"), QString("55")};
+    QAction* step = menuEntry(w, "Waterfall Step…");
+    step->trigger();
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Waterfall Step: '3O' must be a number from 0 to 1000");
+    EXPECT_EQ(w.session().seriesSettings.step, kDefaultWaterfallStep);
+    step->trigger();
+    EXPECT_EQ(w.session().seriesSettings.step, 55);
+
+    // A labels file places the patterns; without it the file names do again.
+    const QString labels = writeFile(dir, "labels.txt", "run_100K.txt 500\nrun_400K.txt 9\n");
+    f.dialogs->openAnswers.push_back(labels);
+    menuEntry(w, "Series Labels File…")->trigger();
+    EXPECT_GT(w.canvas()->yAxis->range().upper, 500);
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("'run_400K.txt' names none of the patterns"))
+        << w.statusBar()->currentMessage().toStdString();
+    menuEntry(w, "No Series Labels File")->trigger();
+    EXPECT_LT(w.canvas()->yAxis->range().upper, 400);
+
+    f.dialogs->textAnswers = {QString("$T$ (K)")};
+    menuEntry(w, "Series Axis Title…")->trigger();
+    EXPECT_EQ(w.session().seriesSettings.title, "$T$ (K)");
+    EXPECT_EQ(w.canvas()->yAxis->label(), QString());  // math titles are drawn beside the axis
 }

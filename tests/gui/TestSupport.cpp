@@ -4,6 +4,7 @@
 #include "draw/FigureCanvas.h"
 #include "pattern/PatternReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cmath>
@@ -34,6 +35,18 @@ QStringList FakeDialogs::openFileNames(QWidget*, const QString& title, const QSt
     titles << title;
     filters << filter;
     return takeFront(openManyAnswers, QStringList());
+}
+
+QString FakeDialogs::existingFolder(QWidget*, const QString& title)
+{
+    titles << title;
+    return takeFront(folderAnswers, QString());
+}
+
+std::optional<QString> FakeDialogs::askText(QWidget*, const QString& title, const QString&, const QString&)
+{
+    titles << title;
+    return takeFront(textAnswers, std::optional<QString>());
 }
 
 QString FakeDialogs::saveFileName(QWidget*, const QString& title, const QString& filter)
@@ -74,6 +87,12 @@ std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& s
 LoadedWindowFixture::LoadedWindowFixture(int points)
     : pattern(writeFile(dir, QStringLiteral("p.txt"), samplePattern(points))), loaded(window->loadFile(pattern))
 {
+}
+
+void deliverNotices()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

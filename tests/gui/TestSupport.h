@@ -30,6 +30,8 @@ class FakeDialogs : public DialogProvider {
 public:
     std::deque<QString> openAnswers;
     std::deque<QStringList> openManyAnswers;
+    std::deque<QString> folderAnswers;
+    std::deque<std::optional<QString>> textAnswers;
     std::deque<QString> saveAnswers;
     std::deque<bool> overwriteAnswers;
     std::deque<std::optional<QString>> colorAnswers;
@@ -44,6 +46,8 @@ public:
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QStringList openFileNames(QWidget*, const QString& title, const QString& filter) override;
+    QString existingFolder(QWidget*, const QString& title) override;
+    std::optional<QString> askText(QWidget*, const QString& title, const QString& label, const QString& text) override;
     QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
     bool confirmOverwrite(QWidget*, const QString& path) override;
     std::optional<QString> chooseColor(QWidget*, const QString& title) override;
@@ -65,6 +69,20 @@ struct LoadedWindowFixture : MainWindowFixture {
     QString pattern;
     bool loaded = false;
 };
+
+// A clock that moves only when the test moves it.
+class TestClock : public Clock {
+public:
+    std::int64_t nowMs() const override { return now_; }
+    void advance(std::int64_t ms) { now_ += ms; }
+
+private:
+    std::int64_t now_ = 1'000'000;
+};
+
+// Delivers the change notices the system has queued: a write has queued its notice by the time
+// it returns.
+void deliverNotices();
 
 // Writes text to a file in dir and returns its path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);

@@ -14,9 +14,9 @@ printf 'an earlier figure, not to be lost\n' >"$figure"
 cp "$figure" "$WORKDIR/earlier"
 open_pattern_drawn "$WORKDIR/shown.png"
 
-# export_offered: File > Export Figure… (the sixth entry), then Export with what it offers.
+# export_offered: File > Export Figure… (the seventh entry), then Export with what it offers.
 export_offered() {
-  file_menu Down Down Down Down Down Down Return
+  file_menu Down Down Down Down Down Down Down Return
   wait_window "Export Figure" >/dev/null
   sleep 0.5
   xdotool key Return

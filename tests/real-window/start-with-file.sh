@@ -30,7 +30,7 @@ start_main_window "$program"
 sleep 1
 shot "$FIGURE_AREA" "$WORKDIR/empty.png"
 [ "$(red_pixels "$WORKDIR/empty.png")" -lt 50 ] || fail "a curve is drawn before any pattern is opened"
-file_menu Down Down Down Down Right
+file_menu Down Down Down Down Down Right
 sleep 0.5
 xdotool key Return
 wait_drawn "File > Open Recent did not open the pattern of the last run"

@@ -1,0 +1,128 @@
+#include "app/SeriesMenu.h"
+
+#include "widgets/DialogProvider.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QMenu>
+
+namespace velquin {
+
+namespace {
+
+constexpr const char* kLabelsFilter = QT_TR_NOOP("Text file (*.txt);;All files (*)");
+
+}  // namespace
+
+SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, QWidget* parent, Hooks hooks)
+    : QObject(plot), session_(session), dialogs_(dialogs), parent_(parent), hooks_(std::move(hooks))
+{
+    addChoices(plot, &SeriesSettings::kind,
+               {{QT_TR_NOOP("Series as Map"), SeriesKind::Map},
+                {QT_TR_NOOP("Series as Waterfall"), SeriesKind::Waterfall}});
+    QMenu* colors = plot->addMenu(tr("Series Colour Map"));
+    addChoices(colors, &SeriesSettings::colorMap,
+               {{QT_TR_NOOP("viridis"), std::string("viridis")},
+                {QT_TR_NOOP("cividis (for colour-blind readers)"), std::string("cividis")},
+                {QT_TR_NOOP("grey"), std::string("grey")}});
+    QMenu* shows = plot->addMenu(tr("Series Colour Shows"));
+    addChoices(shows, &SeriesSettings::value,
+               {{QT_TR_NOOP("Observed Intensity"), SeriesValue::Observed},
+                {QT_TR_NOOP("Calculated Intensity"), SeriesValue::Calculated},
+                {QT_TR_NOOP("Difference"), SeriesValue::Difference}});
+    QMenu* scale = plot->addMenu(tr("Series Colour Scale"));
+    addChoices(scale, &SeriesSettings::scale,
+               {{QT_TR_NOOP("Each Pattern's Highest Point"), SeriesScale::EachPattern},
+                {QT_TR_NOOP("The Whole Series' Highest Point"), SeriesScale::Global}});
+    QMenu* intensity = plot->addMenu(tr("Series Colour Intensity"));
+    addChoices(intensity, &SeriesSettings::intensity,
+               {{QT_TR_NOOP("In Proportion"), SeriesIntensity::Linear},
+                {QT_TR_NOOP("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
+    addToggle(plot, tr("Waterfall with Calculated Curves"), &SeriesSettings::calculated);
+    plot->addAction(tr("Series Axis Title…"), this, &SeriesMenu::askTitle);
+    plot->addAction(tr("Series Labels File…"), this, &SeriesMenu::chooseLabelsFile);
+    plot->addAction(tr("No Series Labels File"), this, &SeriesMenu::forgetLabelsFile);
+    plot->addAction(tr("Waterfall Step…"), this, &SeriesMenu::askStep);
+}
+
+template <typename Value>
+void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
+                            std::initializer_list<std::pair<const char*, Value>> choices)
+{
+    auto* group = new QActionGroup(menu);
+    for (const auto& [caption, value] : choices) {
+        QAction* entry = menu->addAction(tr(caption));
+        entry->setCheckable(true);
+        entry->setChecked(session_.seriesSettings.*setting == value);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, setting, value = value] {
+            session_.seriesSettings.*setting = value;
+            changed();
+        });
+    }
+}
+
+void SeriesMenu::addToggle(QMenu* menu, const QString& caption, bool SeriesSettings::*setting)
+{
+    QAction* entry = menu->addAction(caption);
+    entry->setCheckable(true);
+    entry->setChecked(session_.seriesSettings.*setting);
+    connect(entry, &QAction::toggled, this, [this, setting](bool on) {
+        session_.seriesSettings.*setting = on;
+        changed();
+    });
+}
+
+void SeriesMenu::askStep()
+{
+    const auto typed = dialogs_.askText(parent_, tr("Waterfall Step"), tr("Step between curves (%):"),
+                                        QString::number(session_.seriesSettings.step));
+    if (!typed)
+        return;
+    auto step = readWaterfallStep(typed->trimmed().toStdString(), "Waterfall Step");
+    if (!step) {
+        hooks_.report(QString::fromStdString(step.error().message()));
+        return;
+    }
+    session_.seriesSettings.step = *step;
+    changed();
+}
+
+void SeriesMenu::askTitle()
+{
+    const auto typed = dialogs_.askText(parent_, tr("Series Axis Title"), tr("Title ($math$ as in the compound name):"),
+                                        QString::fromStdString(session_.seriesSettings.title));
+    if (!typed)
+        return;
+    session_.seriesSettings.title = typed->toStdString();
+    changed();
+}
+
+void SeriesMenu::chooseLabelsFile()
+{
+    const QString chosen = dialogs_.openFileName(parent_, tr("Series Labels File"), tr(kLabelsFilter));
+    if (chosen.isEmpty())
+        return;
+    if (auto taken = session_.setSeriesLabels(QFile::encodeName(chosen).toStdString()); !taken) {
+        hooks_.report(tr("Labels file not taken: %1").arg(QString::fromStdString(taken.error().message())));
+        return;
+    }
+    changed();
+}
+
+void SeriesMenu::forgetLabelsFile()
+{
+    if (session_.seriesLabelsPath().empty())
+        return;
+    (void)session_.setSeriesLabels({});
+    changed();
+}
+
+void SeriesMenu::changed()
+{
+    if (session_.drawsSeries(Session::Trigger::Replot))
+        hooks_.redraw();
+}
+
+}  // namespace velquin

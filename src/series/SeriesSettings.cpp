@@ -1,0 +1,15 @@
+#include "series/SeriesSettings.h"
+
+#include "pattern/NumberParse.h"
+
+namespace velquin {
+
+Result<double> readWaterfallStep(const std::string& text, const std::string& field)
+{
+    const auto step = parseFiniteField(text);
+    if (!step || *step < 0 || *step > kMaxWaterfallStep)
+        return InputError{field, text, "must be a number from 0 to " + std::to_string(int(kMaxWaterfallStep))};
+    return *step;
+}
+
+}  // namespace velquin

@@ -1,0 +1,138 @@
+// A series' files: which of a folder's files are its patterns, and what is read again when the
+// series is drawn again.
+#include "series/SeriesFolder.h"
+#include "series/SeriesReading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+using namespace velquin;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SeriesFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("velquin-series-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path.string();
+    }
+    // A pattern whose one peak stands at `peak` degrees; its length too tells it from one
+    // rewritten within the same tick of the file system's clock.
+    std::string writePattern(const std::string& name, double peak, bool ended = true)
+    {
+        std::string text = "2theta Iobs Icalc\n";
+        for (int i = 0; i <= 100 + int(peak); ++i) {
+            const double angle = 10 + 0.5 * i;
+            const double y = angle == peak ? 1000 : 10;
+            text += std::to_string(angle) + ' ' + std::to_string(y) + ' ' + std::to_string(y) + '\n';
+        }
+        if (!ended)
+            text.pop_back();
+        return write(name, text);
+    }
+    SeriesOrder order(const std::vector<std::string>& paths) { return *orderSeries(paths); }
+    static double peakOf(const SeriesMember& member)
+    {
+        const SeriesProfile& p = *member.profile;
+        return p.angle[std::size_t(std::max_element(p.value.begin(), p.value.end()) - p.value.begin())];
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(SeriesFiles, AFoldersPatternsAreItsVisibleTxtFilesByName)
+{
+    write("run_2.txt", "x");
+    write("RUN_10.TXT", "x");
+    write(".run_3.txt.swp", "x");
+    write(".run_4.txt", "x");
+    write("notes.log", "x");
+    write("txt", "x");
+    fs::create_directories(dir_ / "older.txt");
+    auto files = seriesFilesIn(dir_.string());
+    ASSERT_TRUE(files) << files.error().message();
+    EXPECT_EQ(*files, (std::vector<std::string>{(dir_ / "RUN_10.TXT").string(), (dir_ / "run_2.txt").string()}));
+
+    fs::remove_all(dir_ / "older.txt");
+    for (const char* name : {"run_2.txt", "RUN_10.TXT"})
+        fs::remove(dir_ / name);
+    auto none = seriesFilesIn(dir_.string());
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().message().find("holds no pattern file (*.txt)"), std::string::npos);
+    auto missing = seriesFilesIn((dir_ / "gone").string());
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message().find("cannot be listed"), std::string::npos) << missing.error().message();
+}
+
+TEST_F(SeriesFiles, DrawnAgainOnlyChangedFilesAreReadAgain)
+{
+    const std::string a = writePattern("a_1.txt", 20), b = writePattern("b_2.txt", 30);
+    SeriesProfileStore store;
+    SeriesRead first = store.read(order({a, b}), SeriesValue::Observed, false, 2);
+    ASSERT_EQ(first.members.size(), 2u);
+
+    writePattern("b_2.txt", 40.5);
+    SeriesRead second = store.read(order({a, b}), SeriesValue::Observed, false, 2);
+    ASSERT_EQ(second.members.size(), 2u);
+    EXPECT_EQ(second.members[0].profile, first.members[0].profile);  // the same curve, not read again
+    EXPECT_DOUBLE_EQ(peakOf(second.members[1]), 40.5);
+
+    // Another value to show reads every file anew.
+    SeriesRead calculated = store.read(order({a, b}), SeriesValue::Calculated, false, 2);
+    EXPECT_NE(calculated.members[0].profile, second.members[0].profile);
+}
+
+TEST_F(SeriesFiles, AFileCaughtBeingWrittenWaitsWithItsEarlierCurve)
+{
+    const std::string a = writePattern("a_1.txt", 20), b = writePattern("b_2.txt", 30);
+    SeriesProfileStore store;
+    store.read(order({a, b}), SeriesValue::Observed, false, 1);
+
+    // Rewritten and caught before its last line is ended: the earlier curve stays; a new empty
+    // file is left out, and neither is said to be bad.
+    writePattern("b_2.txt", 45, false);
+    const std::string c = write("c_3.txt", "");
+    SeriesRead caught = store.read(order({a, b, c}), SeriesValue::Observed, false, 1);
+    ASSERT_EQ(caught.members.size(), 2u);
+    EXPECT_DOUBLE_EQ(peakOf(caught.members[1]), 30);
+    EXPECT_EQ(caught.waiting, (std::vector<std::string>{"b_2.txt", "c_3.txt"}));
+    EXPECT_TRUE(caught.skipped.empty());
+
+    writePattern("b_2.txt", 45);
+    writePattern("c_3.txt", 50);
+    SeriesRead done = store.read(order({a, b, c}), SeriesValue::Observed, false, 1);
+    ASSERT_EQ(done.members.size(), 3u);
+    EXPECT_DOUBLE_EQ(peakOf(done.members[1]), 45);
+    EXPECT_TRUE(done.waiting.empty());
+
+    // A file that never ended its last line is whole as it is; read once, an empty file is bad.
+    const std::string d = writePattern("d_4.txt", 25, false);
+    SeriesRead once = readSeries(order({d, write("e_5.txt", "")}), SeriesValue::Observed, false, 1);
+    ASSERT_EQ(once.members.size(), 1u);
+    EXPECT_EQ(once.skipped.size(), 1u);
+    EXPECT_TRUE(once.waiting.empty());
+}
+
+TEST(SeriesProfilePoints, ALongSeriesKeepsFewerPointsOfEachPattern)
+{
+    EXPECT_EQ(seriesProfilePoints(1), kSeriesProfilePoints);
+    EXPECT_EQ(seriesProfilePoints(1000), kSeriesProfilePoints);
+    EXPECT_EQ(seriesProfilePoints(10'000), kSeriesPointBudget / 10'000);
+    EXPECT_LE(seriesProfilePoints(10'000) * 10'000, kSeriesPointBudget);
+    EXPECT_EQ(seriesProfilePoints(1'000'000), kFewestSeriesProfilePoints);
+}

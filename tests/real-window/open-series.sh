@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program: File > Open Series… with two patterns chosen in the real dialog draws their
+# map; File > Open Series Folder… draws all the patterns of the folder, and a pattern written into
+# the folder afterwards joins the figure.
+set -euo pipefail
+program=$(realpath "${1:?usage: open-series.sh VELQUIN}")
+. "$(dirname "$0")/xvfb-session.sh"
+trap cleanup EXIT
+
+# series_pattern FILE LABEL: a pattern whose one peak sits at 20 + LABEL/20 degrees.
+series_pattern() {
+  awk -v label="$2" 'BEGIN {
+    print "2theta Iobs Icalc"
+    for (i = 0; i <= 3000; i++) {
+      a = 10 + 0.02 * i
+      y = 10 + 1000 * exp(-((a - 20 - label / 20) / 0.3) ^ 2)
+      printf "%.4f %.3f %.3f\n", a, y, y
+    }
+  }' >"$1.tmp"
+  mv "$1.tmp" "$1"  # whole at once, as a writer that renames into place
+}
+
+# viridis_dark IMAGE: how many pixels are about the colour map's darkest colour, the map's background.
+viridis_dark() {
+  convert "$1" -fuzz 12% -fill white +opaque '#440154' -fill black -opaque '#440154' -negate \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+start_session "$program"
+series="$WORKDIR/run"
+mkdir "$series"
+for label in 100 200 300; do series_pattern "$series/run_${label}K.txt" "$label"; done
+shot "$PLOT_AREA" "$WORKDIR/empty.png"
+
+# File > Open Series… (the third entry): into the folder, then two of its files.
+file_menu Down Down Down Return
+answer_dialog "Open Series" "$series"
+sleep 0.5
+xdotool type --delay 5 '"run_100K.txt" "run_200K.txt"'
+xdotool key Return
+xdotool mousemove 150 700
+wait_change "$PLOT_AREA" "$WORKDIR/empty.png" "$WORKDIR/two.png" "the series of two files was not drawn"
+dark=$(viridis_dark "$WORKDIR/two.png")
+[ "$dark" -gt 50000 ] || fail "only $dark pixels of the map's background after Open Series"
+
+# File > Open Series Folder… (the fourth entry): all three patterns.
+file_menu Down Down Down Down Return
+answer_dialog "Open Series Folder" "$series"
+xdotool mousemove 150 700
+wait_change "$PLOT_AREA" "$WORKDIR/two.png" "$WORKDIR/three.png" "the folder's series was not drawn"
+expect_running "after Open Series Folder"
+
+# A pattern written into the folder joins the figure.
+series_pattern "$series/run_400K.txt" 400
+wait_change "$PLOT_AREA" "$WORKDIR/three.png" "$WORKDIR/four.png" "a pattern written into the folder did not join"
+dark=$(viridis_dark "$WORKDIR/four.png")
+[ "$dark" -gt 50000 ] || fail "only $dark pixels of the map's background after the folder grew"
+grep -q "^velquin: " "$WORKDIR/program.log" && { cat "$WORKDIR/program.log" >&2; fail "a message on stderr"; }
+exit_through_menu
+echo "open series: two files from the dialog, then their folder, which a new pattern joined"
