@@ -8,10 +8,10 @@
 #include "session/SettleRule.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QDropEvent>
 #include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
