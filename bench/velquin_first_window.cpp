@@ -1,7 +1,7 @@
 // Time from process start to the first painted main window: starts as the program does,
 // shows the main window with its empty plot, and stops once the plot has been painted.
 //
-//   velquin_first_window [--open PATTERN]
+//   velquin_first_window [--open PATTERN | --open-series FOLDER]
 //
 // Prints one line, e.g. "first_window_ms=212.4 main_ms=151.0 cpu_ms=140.0 platform=xcb":
 //   first_window_ms  since the kernel started the process (/proc/self/stat starttime, counted in
@@ -13,6 +13,8 @@
 // it, and the line also holds
 //   open_ms          from the start of loading to the painted figure (steady clock)
 //   open_cpu_ms      CPU time of the process over the same stretch
+// With --open-series, the window opens every pattern of FOLDER as one series (its map), as Open
+// Series Folder does once the folder is chosen, and the line holds the same two times.
 // Exits 1 when nothing was painted within 30 s.
 
 #include "app/MainApplication.h"
@@ -124,13 +126,15 @@ int main(int argc, char* argv[])
                 QApplication::platformName().toLocal8Bit().constData());
 
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--open")) {
+    const bool series = arguments.size() == 3 && arguments[1] == QLatin1String("--open-series");
+    if (arguments.size() == 3 && (arguments[1] == QLatin1String("--open") || series)) {
         // Whatever else is pending goes first, so that only the loading is timed.
         QApplication::processEvents();
         watcher.painted = false;
         const double cpu0 = velquin::cpuMsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
-        if (!window.loadFile(arguments[2]) || !waitForPaint()) {
+        const bool opened = series ? window.openSeriesFolder(arguments[2]) : window.loadFile(arguments[2]);
+        if (!opened || !waitForPaint()) {
             std::fprintf(stderr, "\nvelquin_first_window: %s was not loaded and painted\n",
                          arguments[2].toLocal8Bit().constData());
             return 1;
