@@ -1,4 +1,5 @@
-// Speed of the reader, of a whole figure written as PNG, and of replots while panning.
+// Speed of the reader (alone, and reading a series on both cores), of a whole figure written as
+// PNG, and of replots while panning.
 //
 //   velquin_bench [--data=DIR] [Google Benchmark flags]
 //
@@ -13,6 +14,7 @@
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
 #include "pattern/PatternReader.h"
+#include "series/SeriesReading.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -112,6 +114,42 @@ void BM_ReadPattern(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(loaded->bytes.size()) / 1e6;
 }
 
+// A series as velquin-render --series and Open Series read it: 200 files of 10^4 points (copies
+// of one pattern, as a temperature series of one sample is alike in size), parsed and cut to
+// their profiles on both cores. The files stay in the page cache: this is the reader's speed, not
+// the disk's.
+void BM_ReadSeries(benchmark::State& state)
+{
+    constexpr int kFiles = 200;
+    if (!ensurePattern(10'000)) {
+        state.SkipWithError("could not make the pattern file");
+        return;
+    }
+    const fs::path folder = gDataDir / "series-200";
+    std::vector<std::string> paths;
+    for (int i = 1; i <= kFiles; ++i) {
+        const fs::path path = folder / ("run_" + std::to_string(i) + ".txt");
+        if (!fs::exists(path)) {
+            fs::create_directories(folder);
+            fs::copy_file(patternPath(10'000), path);
+        }
+        paths.push_back(path.string());
+    }
+    auto order = orderSeries(paths);
+    if (!order) {
+        state.SkipWithError(order.error().message().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        SeriesRead read = readSeries(*order, SeriesValue::Observed, false, unsigned(state.range(0)));
+        if (read.members.size() != std::size_t(kFiles))
+            state.SkipWithError("a pattern of the series did not read");
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles *
+                            static_cast<int64_t>(fs::file_size(patternPath(10'000))));
+}
+
 // Model, canvas, plot items and the PNG file: everything after the pattern is in memory.
 void BM_BuildAndRenderPng(benchmark::State& state)
 {
@@ -199,6 +237,14 @@ BENCHMARK(BM_ReadPattern)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Wall time: both cores read, and the throughput a series sees is the bytes over the real time.
+BENCHMARK(BM_ReadSeries)
+    ->Arg(1)
+    ->Arg(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndRenderPng)
