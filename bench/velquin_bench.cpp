@@ -7,6 +7,7 @@
 // (three phases, seed 7) into DIR, or $VELQUIN_BENCH_DATA, or the build's bench-data folder,
 // and reused afterwards.
 
+#include "base/HeapReuse.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
@@ -264,6 +265,8 @@ int main(int argc, char** argv)
 {
     // Figures are drawn offscreen, as velquin-render draws them; no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the programs do: the series bench measures what velquin-render reads at.
+    velquin::reuseHeapBlocks();
     // Qt keeps its own copy of the arguments: the benchmark flags below are edited in place.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

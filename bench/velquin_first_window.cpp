@@ -18,6 +18,7 @@
 // Exits 1 when nothing was painted within 30 s.
 
 #include "app/MainApplication.h"
+#include "base/HeapReuse.h"
 #include "draw/FigureCanvas.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ protected:
 int main(int argc, char* argv[])
 {
     const auto mainEntered = std::chrono::steady_clock::now();
+    velquin::reuseHeapBlocks();  // as the program does
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquin"));
     // The pattern opened here is not one of the user's recent files.

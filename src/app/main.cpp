@@ -1,5 +1,6 @@
 #include "app/MainApplication.h"
 #include "app/WindowCommand.h"
+#include "base/HeapReuse.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    velquin::reuseHeapBlocks();
     velquin::reportFileSizeLimitAsError();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

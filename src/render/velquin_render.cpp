@@ -1,3 +1,4 @@
+#include "base/HeapReuse.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 #include "render/LibraryMessages.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    velquin::reuseHeapBlocks();
     velquin::reportFileSizeLimitAsError();
     velquin::quietLibraryMessages();
     velquin::prepareOffscreenProcess(argc, argv);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace velquin {
+
+// Below this size a freed block stays in the heap for the next allocation rather than going back
+// to the system: reading a series allocates and frees the same few buffers for each of thousands
+// of files, and a buffer mapped anew each time costs its page faults again (half the reading
+// time of a 200 KB pattern). Larger blocks, such as a 10^6-point pattern's, are still mapped.
+inline constexpr std::size_t kHeapReuseBytes = std::size_t(32) << 20;
+
+// Keeps blocks up to kHeapReuseBytes in the heap, and up to that much free memory at its top.
+// Called once at the start of a program, before its threads start; does nothing where the C
+// library has no such setting.
+void reuseHeapBlocks();
+
+}  // namespace velquin
