@@ -21,6 +21,7 @@ SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, Q
     addChoices(plot, &SeriesSettings::kind,
                {{QT_TR_NOOP("Series as Map"), SeriesKind::Map},
                 {QT_TR_NOOP("Series as Waterfall"), SeriesKind::Waterfall}});
+    plot->addSeparator();
     QMenu* colors = plot->addMenu(tr("Series Colour Map"));
     addChoices(colors, &SeriesSettings::colorMap,
                {{QT_TR_NOOP("viridis"), std::string("viridis")},
@@ -39,11 +40,13 @@ SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, Q
     addChoices(intensity, &SeriesSettings::intensity,
                {{QT_TR_NOOP("In Proportion"), SeriesIntensity::Linear},
                 {QT_TR_NOOP("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
+    plot->addSeparator();
     addToggle(plot, tr("Waterfall with Calculated Curves"), &SeriesSettings::calculated);
+    plot->addAction(tr("Waterfall Step…"), this, &SeriesMenu::askStep);
+    plot->addSeparator();
     plot->addAction(tr("Series Axis Title…"), this, &SeriesMenu::askTitle);
     plot->addAction(tr("Series Labels File…"), this, &SeriesMenu::chooseLabelsFile);
     plot->addAction(tr("No Series Labels File"), this, &SeriesMenu::forgetLabelsFile);
-    plot->addAction(tr("Waterfall Step…"), this, &SeriesMenu::askStep);
 }
 
 template <typename Value>
