@@ -8,13 +8,17 @@
 #include "session/SettleRule.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDropEvent>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -406,4 +410,21 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     menuEntry(w, "Series Axis Title…")->trigger();
     EXPECT_EQ(w.session().seriesSettings.title, "$T$ (K)");
     EXPECT_EQ(w.canvas()->yAxis->label(), QString());  // math titles are drawn beside the axis
+}
+
+TEST_F(SeriesFolderFollowed, APatternWrittenWhileADialogIsOpenJoinsOnceItCloses)
+{
+    // The dialog may use the canvas a redraw would replace.
+    QPointer<FigureCanvas> shown = w().canvas();
+    QDialog dialog(&w());
+    QTimer::singleShot(0, &dialog, [&] {
+        writeFile(dir, "run_300K.txt", patternText(300));
+        settle();
+        EXPECT_EQ(status(), "Series of 2 patterns");
+        EXPECT_EQ(w().canvas(), shown.data());
+        dialog.close();
+    });
+    dialog.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "Series of 3 patterns"; }, 20000)) << status().toStdString();
+    EXPECT_TRUE(shown.isNull());
 }
