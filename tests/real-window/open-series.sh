@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program: File > Open Series… with two patterns chosen in the real dialog draws their
 # map; File > Open Series Folder… draws all the patterns of the folder, and a pattern written into
-# the folder afterwards joins the figure.
+# the folder afterwards joins the figure; two files dragged from another program's window and
+# dropped onto the figure open as a series. VELQUIN_DRAG_SOURCE names that program.
 set -euo pipefail
 program=$(realpath "${1:?usage: open-series.sh VELQUIN}")
 . "$(dirname "$0")/xvfb-session.sh"
-trap cleanup EXIT
+drag_source=${VELQUIN_DRAG_SOURCE:?the drag source program}
+trap 'kill "${DRAG_PID:-}" 2>/dev/null || true; cleanup' EXIT
 
 # series_pattern FILE LABEL: a pattern whose one peak sits at 20 + LABEL/20 degrees.
 series_pattern() {
@@ -55,6 +57,23 @@ series_pattern "$series/run_400K.txt" 400
 wait_change "$PLOT_AREA" "$WORKDIR/three.png" "$WORKDIR/four.png" "a pattern written into the folder did not join"
 dark=$(viridis_dark "$WORKDIR/four.png")
 [ "$dark" -gt 50000 ] || fail "only $dark pixels of the map's background after the folder grew"
+# Two files dragged from another window onto the figure: the series of those two.
+QT_QPA_PLATFORM=xcb "$drag_source" 1380 760 "$series/run_100K.txt" "$series/run_400K.txt" >"$WORKDIR/drag.log" 2>&1 &
+DRAG_PID=$!
+wait_window "Drag Source" >/dev/null
+sleep 0.5
+xdotool mousemove 1420 790 mousedown 1
+sleep 0.3
+for _ in 1 2 3 4 5 6; do
+  xdotool mousemove_relative -- -100 -70
+  sleep 0.15
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove 150 700
+wait_change "$PLOT_AREA" "$WORKDIR/four.png" "$WORKDIR/dropped.png" "the dropped files were not drawn"
+grep -q "drag-source: dropped" "$WORKDIR/drag.log" || { cat "$WORKDIR/drag.log" >&2; fail "the drop was not taken"; }
+kill "$DRAG_PID" 2>/dev/null || true
 grep -q "^velquin: " "$WORKDIR/program.log" && { cat "$WORKDIR/program.log" >&2; fail "a message on stderr"; }
 exit_through_menu
-echo "open series: two files from the dialog, then their folder, which a new pattern joined"
+echo "open series: two files from the dialog, then their folder, which a new pattern joined, then two dropped files"
