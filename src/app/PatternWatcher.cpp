@@ -1,5 +1,7 @@
 #include "app/PatternWatcher.h"
 
+#include "app/SettleTimer.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -146,13 +148,7 @@ void PatternWatcher::report()
 
 void PatternWatcher::schedule()
 {
-    const auto next = rule_.nextDue();
-    if (!next) {
-        timer_.stop();
-        return;
-    }
-    const std::int64_t wait = std::clamp<std::int64_t>(*next - clock_.nowMs(), 0, std::numeric_limits<int>::max());
-    timer_.start(int(wait));
+    scheduleNextDue(timer_, rule_, clock_.nowMs());
 }
 
 void PatternWatcher::rearm()

@@ -1,5 +1,6 @@
 #include "app/SeriesWatcher.h"
 
+#include "app/SettleTimer.h"
 #include "series/SeriesFolder.h"
 
 #include <QFileInfo>
@@ -110,13 +111,7 @@ void SeriesWatcher::catchUp()
 
 void SeriesWatcher::schedule()
 {
-    const auto next = rule_.nextDue();
-    if (!next) {
-        timer_.stop();
-        return;
-    }
-    const std::int64_t wait = std::clamp<std::int64_t>(*next - clock_.nowMs(), 0, std::numeric_limits<int>::max());
-    timer_.start(int(wait));
+    scheduleNextDue(timer_, rule_, clock_.nowMs());
 }
 
 void SeriesWatcher::rearm()

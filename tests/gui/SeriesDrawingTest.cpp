@@ -63,6 +63,15 @@ QByteArray patternText(double label)
     return text;
 }
 
+// Patterns of the labels written to dir as run_LABELK.txt; their paths, in the order given.
+QStringList writeSeries(const QTemporaryDir& dir, std::initializer_list<int> labels)
+{
+    QStringList files;
+    for (int label : labels)
+        files << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    return files;
+}
+
 struct Drawn {
     std::unique_ptr<FigureCanvas> canvas = std::make_unique<FigureCanvas>();
     QImage image;
@@ -166,9 +175,7 @@ TEST(SeriesDrawing, TheWaterfallStacksTheCurvesInOrderAndApart)
 TEST(SeriesDrawing, ABadFileIsNamedAndTheFigureDrawnFromTheRest)
 {
     QTemporaryDir dir;
-    QStringList inputs;
-    for (int label : {300, 100, 200})
-        inputs << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    QStringList inputs = writeSeries(dir, {300, 100, 200});
     inputs << writeFile(dir, "run_150K.txt", "2theta Iobs Icalc\n1 2 x\n");
     QProcess process;
     process.start(QStringLiteral(VELQUIN_RENDER_PATH),
@@ -189,9 +196,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QTemporaryDir dir;
-    QStringList files;
-    for (int label : {300, 100, 200})
-        files << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    const QStringList files = writeSeries(dir, {300, 100, 200});
     const QString bad = writeFile(dir, "run_150K.txt", "2theta Iobs Icalc\n1 2 x\n");
 
     // Open Series: the map, each row at its label; the bad file is named and left out.
@@ -249,8 +254,7 @@ class SeriesFolderFollowed : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int label : {100, 200})
-            writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+        writeSeries(dir, {100, 200});
         writeFile(dir, "notes.log", "not a pattern\n");
         dialogs->folderAnswers.push_back(dir.path());
         w().open_series_folder();
@@ -373,9 +377,7 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QTemporaryDir dir;
-    QStringList files;
-    for (int label : {100, 200, 300})
-        files << writeFile(dir, QString("run_%1K.txt").arg(label), patternText(label));
+    const QStringList files = writeSeries(dir, {100, 200, 300});
     ASSERT_TRUE(w.openSeriesFiles(files));
     const auto background = [&] {
         FigureCanvas* canvas = w.canvas();
