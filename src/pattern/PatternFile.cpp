@@ -29,9 +29,9 @@ bool endsWithLineEnd(std::string_view bytes)
     return !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
 }
 
-Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes)
+Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads)
 {
-    PatternReadResult result = readPattern(bytes);
+    PatternReadResult result = maxThreads == 0 ? readPattern(bytes) : readPattern(bytes, maxThreads);
     if (!result) {
         // "p.txt, line 12: ..." for a line, "p.txt: holds no data lines" for the whole file.
         const char* joint = result.error().line != 0 ? ", " : ": ";

@@ -24,7 +24,8 @@ Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes = 
 // Whether the bytes end with a line end, as a completely written pattern file usually does.
 bool endsWithLineEnd(std::string_view bytes);
 
-// Parses the bytes of the file at `path`; a failure names the file.
-Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes);
+// Parses the bytes of the file at `path`, on up to `maxThreads` threads (all cores when 0); a
+// failure names the file.
+Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads = 0);
 
 }  // namespace velquin

@@ -422,8 +422,12 @@ PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const
 
 PatternReadResult readPattern(std::string_view bytes)
 {
-    const unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
-    return detail::readPattern(bytes, threads, detail::startThread);
+    return readPattern(bytes, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads)
+{
+    return detail::readPattern(bytes, std::clamp(maxThreads, 1u, kMaxThreads), detail::startThread);
 }
 
 }  // namespace velquin

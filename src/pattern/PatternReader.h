@@ -31,5 +31,8 @@ using PatternReadResult = Result<PatternData, PatternError>;
 // Parses a whole file's bytes. Never throws: bad input, UTF-16 text and a lack of memory are
 // refusals. Never reads fields after the third on non-five-field lines.
 PatternReadResult readPattern(std::string_view bytes);
+// The same on at most `maxThreads` threads: a caller that reads several files at once already
+// keeps the cores busy, and a helper thread for each file would only compete with its own.
+PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads);
 
 }  // namespace velquin

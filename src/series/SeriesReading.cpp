@@ -25,9 +25,9 @@ struct Reading {
 };
 
 Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view bytes, SeriesValue value,
-                                     bool withCalculated, std::size_t maxPoints)
+                                     bool withCalculated, std::size_t maxPoints, unsigned readerThreads = 0)
 {
-    auto data = parsePatternBytes(path, bytes);
+    auto data = parsePatternBytes(path, bytes, readerThreads);
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
@@ -88,6 +88,10 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         cut_ = cut;
     }
 
+    // The files share the threads; a file has threads of its own only where there are more
+    // threads than files.
+    const unsigned readerThreads =
+        std::max(1u, unsigned(std::max<std::size_t>(threads, 1) / std::max<std::size_t>(n, 1)));
     std::vector<Reading> readings(n);
     onThreads(n, threads, [&](std::size_t i) {
         const std::string& path = order.patterns[i].path;
@@ -110,7 +114,8 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
                 r.kind = Reading::Kind::BeingWritten;
                 return;
             }
-            auto profile = profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints);
+            auto profile =
+                profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints, readerThreads);
             if (!profile) {
                 r.refusal = profile.error().message();
                 return;
