@@ -1,11 +1,17 @@
 #include "app/SeriesMenu.h"
 
+#include "series/ColorMap.h"
 #include "widgets/DialogProvider.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
 #include <QMenu>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velquin {
 
@@ -19,27 +25,26 @@ SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, Q
     : QObject(plot), session_(session), dialogs_(dialogs), parent_(parent), hooks_(std::move(hooks))
 {
     addChoices(plot, &SeriesSettings::kind,
-               {{QT_TR_NOOP("Series as Map"), SeriesKind::Map},
-                {QT_TR_NOOP("Series as Waterfall"), SeriesKind::Waterfall}});
+               {{tr("Series as Map"), SeriesKind::Map}, {tr("Series as Waterfall"), SeriesKind::Waterfall}});
     plot->addSeparator();
     QMenu* colors = plot->addMenu(tr("Series Colour Map"));
-    addChoices(colors, &SeriesSettings::colorMap,
-               {{QT_TR_NOOP("viridis"), std::string("viridis")},
-                {QT_TR_NOOP("cividis (for colour-blind readers)"), std::string("cividis")},
-                {QT_TR_NOOP("grey"), std::string("grey")}});
+    std::vector<std::pair<QString, std::string>> maps;
+    for (std::string_view name : ColorMap::names())
+        maps.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size())), std::string(name));
+    addChoices(colors, &SeriesSettings::colorMap, maps);
     QMenu* shows = plot->addMenu(tr("Series Colour Shows"));
     addChoices(shows, &SeriesSettings::value,
-               {{QT_TR_NOOP("Observed Intensity"), SeriesValue::Observed},
-                {QT_TR_NOOP("Calculated Intensity"), SeriesValue::Calculated},
-                {QT_TR_NOOP("Difference"), SeriesValue::Difference}});
+               {{tr("Observed Intensity"), SeriesValue::Observed},
+                {tr("Calculated Intensity"), SeriesValue::Calculated},
+                {tr("Difference"), SeriesValue::Difference}});
     QMenu* scale = plot->addMenu(tr("Series Colour Scale"));
     addChoices(scale, &SeriesSettings::scale,
-               {{QT_TR_NOOP("Each Pattern's Highest Point"), SeriesScale::EachPattern},
-                {QT_TR_NOOP("The Whole Series' Highest Point"), SeriesScale::Global}});
+               {{tr("Each Pattern's Highest Point"), SeriesScale::EachPattern},
+                {tr("The Whole Series' Highest Point"), SeriesScale::Global}});
     QMenu* intensity = plot->addMenu(tr("Series Colour Intensity"));
     addChoices(intensity, &SeriesSettings::intensity,
-               {{QT_TR_NOOP("In Proportion"), SeriesIntensity::Linear},
-                {QT_TR_NOOP("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
+               {{tr("In Proportion"), SeriesIntensity::Linear},
+                {tr("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
     plot->addSeparator();
     addToggle(plot, tr("Waterfall with Calculated Curves"), &SeriesSettings::calculated);
     plot->addAction(tr("Waterfall Step…"), this, &SeriesMenu::askStep);
@@ -51,11 +56,11 @@ SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, Q
 
 template <typename Value>
 void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
-                            std::initializer_list<std::pair<const char*, Value>> choices)
+                            const std::vector<std::pair<QString, Value>>& choices)
 {
     auto* group = new QActionGroup(menu);
     for (const auto& [caption, value] : choices) {
-        QAction* entry = menu->addAction(tr(caption));
+        QAction* entry = menu->addAction(caption);
         entry->setCheckable(true);
         entry->setChecked(session_.seriesSettings.*setting == value);
         group->addAction(entry);

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -37,8 +39,7 @@ public:
 private:
     // Adds checkable entries, one of which is checked, that set one setting.
     template <typename Value>
-    void addChoices(QMenu* menu, Value SeriesSettings::*setting,
-                    std::initializer_list<std::pair<const char*, Value>> choices);
+    void addChoices(QMenu* menu, Value SeriesSettings::*setting, const std::vector<std::pair<QString, Value>>& choices);
     void addToggle(QMenu* menu, const QString& caption, bool SeriesSettings::*setting);
     void changed();
 

@@ -443,8 +443,7 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
     if (parser.isSet(run.colormap)) {
         auto map = ColorMap::named(parser.value(run.colormap).toStdString());
         if (!map)
-            return InputError{"--colormap", parser.value(run.colormap).toStdString(),
-                              "is not a colour map; choose one of viridis, cividis, grey"};
+            return InputError{"--colormap", parser.value(run.colormap).toStdString(), map.error().reason};
         series.colorMap = std::string((*map)->name());
     }
     if (parser.isSet(run.seriesStep)) {

@@ -65,15 +65,6 @@ std::size_t seriesProfilePoints(std::size_t patterns)
     return std::clamp(share, kFewestSeriesProfilePoints, kSeriesProfilePoints);
 }
 
-Result<SeriesProfile> readSeriesProfile(const std::string& path, SeriesValue value, bool withCalculated,
-                                        std::size_t maxPoints)
-{
-    auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return profileOfBytes(path, bytes->bytes(), value, withCalculated, maxPoints);
-}
-
 SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
 {
     return SeriesProfileStore(false).read(order, value, withCalculated, threads);

@@ -23,11 +23,6 @@ inline constexpr std::size_t kFewestSeriesProfilePoints = 512;
 // The points kept of each pattern of a series of `patterns`.
 std::size_t seriesProfilePoints(std::size_t patterns);
 
-// One pattern of a series read: the file parsed and found drawable, cut down to its profile as
-// soon as it is read, so that only the profiles of a long series stay in memory.
-Result<SeriesProfile> readSeriesProfile(const std::string& path, SeriesValue value, bool withCalculated,
-                                        std::size_t maxPoints = kSeriesProfilePoints);
-
 // The patterns of a series as read, in its order; a file that could not be read or drawn is left
 // out and named in `skipped` ("run_7.txt, line 3: field 2 'x' is not a number"). `waiting` names
 // the files caught while being written (SeriesProfileStore).

@@ -16,21 +16,6 @@ using namespace velquin::test;
 
 // File > Export Data…: the points and the reflection marks of the figure as two CSV files.
 
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString status(const MainApplication& w)
-{
-    return w.statusBar()->currentMessage();
-}
-
-}  // namespace
-
 TEST(ExportData, WritesThePointsOfTheShownAnglesAndTheMarksBeside)
 {
     LoadedWindowFixture f(200);

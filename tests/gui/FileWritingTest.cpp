@@ -27,21 +27,6 @@ using namespace velquin::test;
 // What the commands that write files do with a file already there, and how they refuse what
 // they cannot write.
 
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString status(const MainApplication& w)
-{
-    return w.statusBar()->currentMessage();
-}
-
-}  // namespace
-
 TEST(ReplacingAFile, EachCommandAsksAboutTheFileItWritesAndNoKeepsIt)
 {
     // The file dialogs answer full names; the export dialog answers a name as typed, which is in

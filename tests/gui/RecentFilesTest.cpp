@@ -36,11 +36,7 @@ struct FreshSettings {
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
     }
-    QByteArray fileOnDisk() const
-    {
-        QFile file(dir.filePath("velquin/velquin.ini"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray fileOnDisk() const { return bytesOf(dir.filePath("velquin/velquin.ini")); }
 };
 
 // The menu's entries as shown: "-" for a separator, "(off)" after one that cannot be chosen.

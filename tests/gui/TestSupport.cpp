@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -93,6 +94,17 @@ void deliverNotices()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString status(const MainApplication& window)
+{
+    return window.statusBar()->currentMessage();
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

@@ -84,6 +84,12 @@ private:
 // it returns.
 void deliverNotices();
 
+// The file's bytes; none when it cannot be read.
+QByteArray bytesOf(const QString& path);
+
+// What the window's status bar says now.
+QString status(const MainApplication& window);
+
 // Writes text to a file in dir and returns its path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 
