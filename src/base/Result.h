@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/InputError.h"
+#include "base/Error.h"
 
 #include <cassert>
 #include <utility>
@@ -9,8 +9,8 @@
 namespace velquin {
 
 // The outcome of every step that can fail: a value, or the error saying why there is none.
-// The error type defaults to InputError (which field holds what, and why it cannot be used).
-template <typename T, typename E = InputError>
+// The error says what kind of failure it is, which field holds what, and why.
+template <typename T, typename E = Error>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}

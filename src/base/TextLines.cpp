@@ -23,9 +23,9 @@ std::optional<std::string_view> TextLines::next()
     return trimBlanks(raw, " \t\r");
 }
 
-InputError lineError(const std::string& fileName, std::size_t line, const std::string& what)
+Error lineError(const std::string& fileName, std::size_t line, const std::string& what)
 {
-    return InputError{"", "", fileName + ", line " + std::to_string(line) + ": " + what};
+    return Error{"", "", fileName + ", line " + std::to_string(line) + ": " + what};
 }
 
 std::string quotedText(std::string_view raw)

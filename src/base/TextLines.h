@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/InputError.h"
+#include "base/Error.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,7 +27,7 @@ private:
 };
 
 // A refusal naming the file and line: "paper.ini, line 4: what".
-InputError lineError(const std::string& fileName, std::size_t line, const std::string& what);
+Error lineError(const std::string& fileName, std::size_t line, const std::string& what);
 
 // A text of the file as a message quotes it, made safe to show: the file may hold anything.
 std::string quotedText(std::string_view raw);

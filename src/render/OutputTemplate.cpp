@@ -11,9 +11,9 @@ namespace {
 
 constexpr const char* kFieldList = "{stem}, {name} and {dir}";
 
-InputError refusal(const QString& option, const QString& text, const std::string& reason)
+Error refusal(const QString& option, const QString& text, const std::string& reason)
 {
-    return InputError{option.toStdString(), text.toStdString(), reason + "; the fields are " + kFieldList};
+    return Error{option.toStdString(), text.toStdString(), reason + "; the fields are " + kFieldList};
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 namespace velquin {
 
 class Session;
-struct InputError;
+struct Error;
 
 // The message of a refused value, naming the option it came from.
-using RefusalText = std::function<QString(const InputError&)>;
+using RefusalText = std::function<QString(const Error&)>;
 
 // Reads, draws and writes each job in turn, each from a fresh copy of `base`: its pattern is
 // checked with the fields, drawn through the one drawing path and written at `dpi`, with its

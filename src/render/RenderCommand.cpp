@@ -65,16 +65,16 @@ QString withDefault(const char* help, const std::string& value)
     return QStringLiteral("%1 (default %2).").arg(QString::fromLatin1(help), QString::fromStdString(value));
 }
 
-QString refusalText(const InputError& error)
+QString refusalText(const Error& error)
 {
-    InputError named = error;
+    Error named = error;
     // On the command line a value is known by its option, not by the window's caption.
     if (named.name && named.name->option)
         named.field = named.name->option;
     return QString::fromStdString(named.message());
 }
 
-void printRefusal(const InputError& error)
+void printRefusal(const Error& error)
 {
     printError(refusalText(error));
 }
@@ -410,7 +410,7 @@ Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption&
             return value;
         names << QLatin1String(word);
     }
-    return InputError{"--" + option.names().front().toStdString(), given.toStdString(),
+    return Error{"--" + option.names().front().toStdString(), given.toStdString(),
                       "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
 }
 
@@ -443,7 +443,7 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
     if (parser.isSet(run.colormap)) {
         auto map = ColorMap::named(parser.value(run.colormap).toStdString());
         if (!map)
-            return InputError{"--colormap", parser.value(run.colormap).toStdString(), map.error().reason};
+            return Error{"--colormap", parser.value(run.colormap).toStdString(), map.error().reason};
         series.colorMap = std::string((*map)->name());
     }
     if (parser.isSet(run.seriesStep)) {

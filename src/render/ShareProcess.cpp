@@ -25,7 +25,7 @@ Result<int> checkProcessCount(const std::string& option, const std::string& text
     bool ok = false;
     const int count = QString::fromStdString(text).trimmed().toInt(&ok);
     if (!ok || count < 1 || count > kMaxProcesses)
-        return InputError{option, text, "must be a whole number from 1 to " + std::to_string(kMaxProcesses)};
+        return Error{option, text, "must be a whole number from 1 to " + std::to_string(kMaxProcesses)};
     return count;
 }
 

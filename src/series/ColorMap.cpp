@@ -61,7 +61,7 @@ Result<const ColorMap*> ColorMap::named(std::string_view name)
     std::string known;
     for (const ColorMap* map : allMaps())
         known.append(known.empty() ? "" : ", ").append(map->name());
-    return InputError{"Colour Map", std::string(name), "is not a colour map; choose one of " + known};
+    return Error{"Colour Map", std::string(name), "is not a colour map; choose one of " + known};
 }
 
 Rgb ColorMap::at(double value) const

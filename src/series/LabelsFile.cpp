@@ -69,7 +69,7 @@ Result<LabelsFile> parseLabelsFile(std::string_view text, const std::string& nam
 {
     // Refused before it is read: its lines would read as names of no pattern, and labels hold no NUL bytes.
     if (looksLikeUtf16(text))
-        return InputError{"", "", name + ": " + kUtf16Reason};
+        return Error{"", "", name + ": " + kUtf16Reason};
     return parseLabelsText(text, name);
 }
 

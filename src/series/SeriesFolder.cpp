@@ -23,7 +23,7 @@ bool isSeriesFileName(std::string_view name)
 Result<std::vector<std::string>> seriesFilesIn(const std::string& folder)
 {
     const auto refused = [&](const std::string& why) {
-        return InputError{"", "", "The folder '" + shownText(folder, 80) + "' " + why};
+        return Error{"", "", "The folder '" + shownText(folder, 80) + "' " + why};
     };
     std::error_code error;
     std::vector<std::string> paths;

@@ -58,7 +58,7 @@ Result<void> applyLabelsFile(std::vector<Placed>& placed, const LabelsFile& labe
             used[l] = true;
         }
         if (paths.size() > 1)
-            return InputError{"", "",
+            return Error{"", "",
                               lineOf(labels, line) + " is the name of " + std::to_string(paths.size()) +
                                   " patterns in different folders; name each by its path"};
     }

@@ -31,7 +31,7 @@ Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view b
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return InputError{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
+        return Error{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
     return profileOf(*data, value, withCalculated, maxPoints);
 }
 

@@ -8,7 +8,7 @@ Result<double> readWaterfallStep(const std::string& text, const std::string& fie
 {
     const auto step = parseFiniteField(text);
     if (!step || *step < 0 || *step > kMaxWaterfallStep)
-        return InputError{field, text, "must be a number from 0 to " + std::to_string(int(kMaxWaterfallStep))};
+        return Error{field, text, "must be a number from 0 to " + std::to_string(int(kMaxWaterfallStep))};
     return *step;
 }
 

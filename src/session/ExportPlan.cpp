@@ -87,7 +87,7 @@ Result<int> exportResolution(ImageFormat format, const std::optional<std::string
     if (given) {
         auto checked = checkResolution(kResolutionName.caption, *given, figure);
         if (!checked)
-            return InputError::of(kResolutionName, *given, checked.error().reason);
+            return Error::of(kResolutionName, *given, checked.error().reason);
         dpi = *checked;
     }
     return takesResolution(format) ? dpi : int(kFigureDpi);

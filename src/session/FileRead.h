@@ -19,11 +19,11 @@ struct FileRead {
                   // pattern's figure is not shown, as after New)
     };
     Kind kind = Kind::Ignored;
-    Result<FigureModel> figure = InputError{};
+    Result<FigureModel> figure = Error{};
 
     explicit operator bool() const { return kind == Kind::Loaded; }
     // Why the file was not loaded (Refused, Waiting).
-    const InputError& error() const { return figure.error(); }
+    const Error& error() const { return figure.error(); }
     Result<FigureModel>& operator*() & { return figure; }
     const Result<FigureModel>& operator*() const& { return figure; }
     Result<FigureModel>&& operator*() && { return std::move(figure); }

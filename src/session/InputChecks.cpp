@@ -27,14 +27,14 @@ Result<double> readNumber(const std::string& caption, const std::string& text)
     const std::string_view trimmed = trimBlanks(text);
     const auto value = parseDecimal(trimmed);
     if (!value)
-        return InputError{caption, text, "is not a number"};
+        return Error{caption, text, "is not a number"};
     if (std::isnan(*value))
-        return InputError{caption, text, "is not a finite number"};
+        return Error{caption, text, "is not a finite number"};
     if (std::isinf(*value)) {
         // "inf" is a word; "1e400" is a number too large for any axis or size.
         const bool spelledOut =
             std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; });
-        return InputError{caption, text, spelledOut ? "is not a finite number" : "is out of range"};
+        return Error{caption, text, spelledOut ? "is not a finite number" : "is out of range"};
     }
     return *value;
 }
@@ -43,7 +43,7 @@ Result<double> readNumber(const FieldName& name, const std::string& text)
 {
     auto v = readNumber(std::string(name.caption), text);
     if (!v)
-        return InputError::of(name, text, v.error().reason);
+        return Error::of(name, text, v.error().reason);
     return v;
 }
 
@@ -63,7 +63,7 @@ Result<double> readLength(const FieldName& name, const std::string& text)
         const std::string_view number = trimBlanks(trimmed.substr(0, trimmed.size() - unit.suffix.size()));
         auto v = readNumber(name, std::string(number));
         if (!v)
-            return InputError::of(name, text, v.error().reason);
+            return Error::of(name, text, v.error().reason);
         return *v / unit.perInch;
     }
     return readNumber(name, text);
@@ -100,13 +100,13 @@ Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSetti
         return v;
     if (row.unit == SettingUnit::Blanks) {
         if (*v > row.high)
-            return InputError::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
+            return Error::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
         return v;
     }
     const double high = row.unit == SettingUnit::Points ? std::floor(smallerSideInches * kPointsPerInch * row.high)
                                                         : row.high;
     if (*v < row.low || *v > high)
-        return InputError::of(row.name, setting.text(),
+        return Error::of(row.name, setting.text(),
                               "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
     return v;
 }
@@ -124,7 +124,7 @@ Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSetti
     if (*s + *l > 1.0 + kAxesBand) {
         const SettingDescriptor& row = describe(length);
         const char* dimension = row.unit == SettingUnit::FigureWidth ? "width" : "height";
-        return InputError::of(row.name, (settings.*length).text(),
+        return Error::of(row.name, (settings.*length).text(),
                               "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
                                   " (it starts at " + shown(*s) + ")");
     }
@@ -163,7 +163,7 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     f.height_px = static_cast<int>(std::floor(f.height_in * kFigureDpi));
     const double megapixels = double(f.width_px) * double(f.height_px) / 1e6;
     if (megapixels > kMaxFigureMegapixels)
-        return InputError::of(settings.size_y.name(), settings.size_y.text(),
+        return Error::of(settings.size_y.name(), settings.size_y.text(),
                               "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
                                   shown(kMaxFigureMegapixels) + ")");
 
@@ -250,7 +250,7 @@ Result<std::pair<int, std::string>> readPhaseName(const std::string& number, con
 {
     const auto phase = parseInteger(trimBlanks(number));
     if (!phase || *phase < kFirstNamedPhase || *phase > kLastNamedPhase)
-        return InputError{"", "",
+        return Error{"", "",
                           "'" + shownText(number) + "' is not a phase number from " + std::to_string(kFirstNamedPhase) +
                               " to " + std::to_string(kLastNamedPhase)};
     return std::pair{*phase, name};
@@ -261,12 +261,12 @@ Result<std::optional<double>> checkRangeField(const FieldName& name, const std::
     if (text.empty())
         return std::optional<double>{};
     if (trimBlanks(text).empty())
-        return InputError::of(name, text, "holds only blanks; clear the field for the automatic value");
+        return Error::of(name, text, "holds only blanks; clear the field for the automatic value");
     auto v = readNumber(name, text);
     if (!v)
         return v.error();
     if (std::abs(*v) > kLargestRangeEnd)
-        return InputError::of(name, text, "is out of range (at most " + shown(kLargestRangeEnd) + " either way)");
+        return Error::of(name, text, "is out of range (at most " + shown(kLargestRangeEnd) + " either way)");
     return std::optional<double>{*v};
 }
 
@@ -313,8 +313,8 @@ std::string narrowerThan()
 Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range)
 {
     switch (rangeFault(range)) {
-    case RangeFault::TooWide: return InputError::of(name, text, "makes the range too wide to draw");
-    case RangeFault::TooNarrow: return InputError::of(name, text, "makes the range " + narrowerThan());
+    case RangeFault::TooWide: return Error::of(name, text, "makes the range too wide to draw");
+    case RangeFault::TooNarrow: return Error::of(name, text, "makes the range " + narrowerThan());
     case RangeFault::None: break;
     }
     return {};
@@ -327,7 +327,7 @@ Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRang
         return {};
     const std::string whose = fileName.empty() ? "The pattern's " : fileName + ": its ";
     const char* values = axis == DataAxis::Angle ? "angles give an angle" : "intensities give an intensity";
-    return InputError{"", "",
+    return Error{"", "",
                       whose + values + " range from " + shown(range.lower) + " to " + shown(range.upper) + ", " +
                           (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThan())};
 }
@@ -338,13 +338,13 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
     if (!v)
         return v.error();
     if (*v != std::floor(*v) || *v < kMinExportDpi || *v > kMaxExportDpi)
-        return InputError{caption, text,
+        return Error{caption, text,
                           "must be a whole number of dots per inch between " + std::to_string(kMinExportDpi) + " and " +
                               std::to_string(kMaxExportDpi)};
     const int dpi = static_cast<int>(*v);
     const double megapixels = figure.width_in * dpi * figure.height_in * dpi / 1e6;
     if (megapixels > kMaxExportMegapixels)
-        return InputError{caption, text,
+        return Error{caption, text,
                           "makes an image of " + shown(std::round(megapixels)) + " million pixels (at most " +
                               shown(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
     return dpi;
@@ -357,7 +357,7 @@ Result<void> checkFontFamily(const std::string& family)
     std::string offered;
     for (std::string_view option : kFontOptions)
         offered += (offered.empty() ? "" : ", ") + std::string(option);
-    return InputError::of(kFontName, family, "is not one of " + offered);
+    return Error::of(kFontName, family, "is not one of " + offered);
 }
 
 namespace {
@@ -365,7 +365,7 @@ namespace {
 Result<void> checkColor(const ColorDescriptor& row, const std::string& text)
 {
     if (!isColorText(text))
-        return InputError::of(row.name, text, "is not a #rrggbb colour");
+        return Error::of(row.name, text, "is not a #rrggbb colour");
     return {};
 }
 
@@ -390,11 +390,11 @@ Result<void> checkPlotColors(const PlotColors& colors)
 Result<void> checkDrawable(const PatternData& pattern)
 {
     if (!pattern.isLoaded())
-        return InputError{"", "", "No pattern is loaded."};
+        return Error{"", "", "No pattern is loaded."};
     const bool scalable = std::any_of(pattern.intensity.begin(), pattern.intensity.end(),
                                       [](double v) { return std::isfinite(v) && v > 0; });
     if (!scalable)
-        return InputError{"", "", "The pattern has no finite positive observed intensity to scale to."};
+        return Error{"", "", "The pattern has no finite positive observed intensity to scale to."};
     return {};
 }
 

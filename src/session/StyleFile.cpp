@@ -129,11 +129,11 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
     }
 
     // The same checks as the fields', named by the line and key the value came from.
-    auto refuse = [&](const InputError& e) -> Result<Style> {
+    auto refuse = [&](const Error& e) -> Result<Style> {
         if (auto it = origins.find(e.name); e.name && it != origins.end())
             return lineError(name, it->second,
                              std::string(e.name->styleKey) + " " + quotedText(e.text) + " " + e.reason);
-        return InputError{"", "", name + ": " + InputError{e.field, shownText(e.text), e.reason}.message()};
+        return Error{"", "", name + ": " + Error{e.field, shownText(e.text), e.reason}.message()};
     };
     if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)
         return refuse(checked.error());
@@ -150,7 +150,7 @@ Result<Style> parseStyle(std::string_view text, const std::string& name, const G
     auto style = parseStyleText(text, name, settings, colors);
     // Only a file refused anyway is named as UTF-16, as the pattern reader does.
     if (!style && looksLikeUtf16(text))
-        return InputError{"", "", name + ": " + kUtf16Reason};
+        return Error{"", "", name + ": " + kUtf16Reason};
     return style;
 }
 
@@ -165,7 +165,7 @@ Result<Style> readStyleFile(const std::string& path, const GraphSettings& settin
 Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
 {
     if (auto written = writeWholeFile(path, styleText(settings, colors)); !written)
-        return InputError{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
+        return Error{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
     return {};
 }
 

@@ -93,7 +93,7 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
         (s.*c.field).setText(c.text);
         const auto result = checkGraphSettings(s, DrawingKind::PatternPlot);
         ASSERT_FALSE(result) << c.text;
-        const InputError& e = result.error();
+        const Error& e = result.error();
         EXPECT_EQ(e.field, c.caption);
         EXPECT_EQ(e.text, c.text);
         EXPECT_NE(e.message().find(c.reason), std::string::npos) << e.message();

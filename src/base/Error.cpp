@@ -1,10 +1,10 @@
-#include "base/InputError.h"
+#include "base/Error.h"
 
 #include "base/ShownText.h"
 
 namespace velquin {
 
-std::string InputError::message() const
+std::string Error::message() const
 {
     if (field.empty())
         return reason;

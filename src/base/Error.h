@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/FieldName.h"
+
+#include <string>
+
+namespace velquin {
+
+// Why a step failed: what kind of failure it is, which field (or option, or file) holds what, and
+// why it cannot be used. Every fallible step answers with it; exit statuses derive from `kind`.
+struct Error {
+    enum class Kind {
+        Input,   // a value, a file's content or a setting cannot be used
+        Usage,   // the command line itself is wrong
+        File,    // a file or folder cannot be read or written
+        System,  // the system refused: memory, threads, a library's own failure
+    };
+
+    std::string field;                // caption of the field, e.g. "Font Size Axes"; empty when no field is to blame
+    std::string text;                 // what the field holds
+    std::string reason;               // e.g. "is not a number"
+    const FieldName* name = nullptr;  // the field's names elsewhere, when it is one of the known inputs
+    Kind kind = Kind::Input;
+
+    // The refusal of a known input, under its caption.
+    static Error of(const FieldName& name, std::string text, std::string reason)
+    {
+        return Error{name.caption, std::move(text), std::move(reason), &name};
+    }
+    // A failure no field is to blame for, said by `reason` alone.
+    static Error plain(Kind kind, std::string reason) { return Error{{}, {}, std::move(reason), nullptr, kind}; }
+
+    // "Font Size Axes: 'abc' is not a number", or the reason alone when no field is named. The
+    // text is echoed cut short and with what cannot be seen shown by its code point.
+    std::string message() const;
+};
+
+}  // namespace velquin
