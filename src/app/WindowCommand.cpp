@@ -1,12 +1,11 @@
 #include "app/WindowCommand.h"
 
-#include "app/MainApplication.h"
 #include "cli/CommandLine.h"
+#include "presenter/MainPresenter.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QObject>
-#include <QStatusBar>
 
 namespace velquin {
 
@@ -108,23 +107,6 @@ WindowStart readWindowCommand(const QStringList& arguments)
             start.qtArguments << QLatin1Char('-') + name << value;
     }
     return start;
-}
-
-void openGivenPatterns(MainApplication& window, const QStringList& patterns)
-{
-    if (patterns.isEmpty())
-        return;
-    window.loadFile(patterns.front());
-    if (patterns.size() == 1)
-        return;
-    // Added to what the load said (the pattern's summary or why it was refused), which stays.
-    const qsizetype more = patterns.size() - 1;
-    const QString note =
-        more == 1 ? QObject::tr("1 more file given was not opened: the window shows one pattern")
-                  : QObject::tr("%1 more files given were not opened: the window shows one pattern").arg(more);
-    const QString shown = window.statusBar()->currentMessage();
-    window.statusBar()->showMessage(shown.isEmpty() ? note : shown + QStringLiteral("; ") + note);
-    printProgramLine(QLatin1String(kWindowProgram), note);
 }
 
 }  // namespace velquin

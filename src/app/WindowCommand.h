@@ -6,11 +6,6 @@
 
 namespace velquin {
 
-class MainApplication;
-
-// The window program's name, as its messages and --version give it.
-inline constexpr const char* kWindowProgram = "velquin";
-
 // What `velquin [options] [PATTERN...]` asks for.
 struct WindowStart {
     // Set when the run ends here, answered already: --help and --version (0), or a command line
@@ -26,9 +21,5 @@ struct WindowStart {
 // Reads the command line (the program's name first). Runs before the application object is made
 // and touches no display, so that --help and --version answer anywhere.
 WindowStart readWindowCommand(const QStringList& arguments);
-
-// Opens the first pattern file given as Upload does once its dialog closes: loaded and followed,
-// or the empty plot and the reason. The rest are named in a note: the window shows one pattern.
-void openGivenPatterns(MainApplication& window, const QStringList& patterns);
 
 }  // namespace velquin

@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     velquin::Session session;
     velquin::MainApplication window(session);
     // Loaded before the window shows, so that its first picture is the figure.
-    velquin::openGivenPatterns(window, start.patterns);
+    window.presenter().openGiven(start.patterns);
     window.show();
     return QApplication::exec();
 }

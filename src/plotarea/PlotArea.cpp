@@ -24,17 +24,17 @@ bool PlotArea::mayReplaceNow()
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
-void PlotArea::show(FigureModel model, View view)
+void PlotArea::show(FigureModel model, ShownView view)
 {
     place([&model](FigureCanvas& canvas) { buildFigure(std::move(model), canvas); }, view);
 }
 
-void PlotArea::show(SeriesFigureModel model, View view)
+void PlotArea::show(SeriesFigureModel model, ShownView view)
 {
     place([&model](FigureCanvas& canvas) { drawSeriesFigure(std::move(model), canvas); }, view);
 }
 
-void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, View view)
+void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, ShownView view)
 {
     QWidget* host = grid_->parentWidget();
     auto* canvas = new FigureCanvas(host);
@@ -49,7 +49,7 @@ void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, View view)
     auto* toolbar = new NavigationToolbar(canvas, frame);
     frameLayout->addWidget(toolbar);
     connect(toolbar, &NavigationToolbar::saveRequested, this, &PlotArea::saveRequested);
-    if (view == View::Kept && toolbar_)
+    if (view == ShownView::Kept && toolbar_)
         toolbar->continueNavigation(toolbar_->navigation());
 
     QWidget* focused = QApplication::focusWidget();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "figure/FigureModel.h"
+#include "figure/ShownView.h"
 #include "series/SeriesFigure.h"
 #include "widgets/GridPlacement.h"
 
@@ -24,15 +25,11 @@ class PlotArea : public QObject {
 public:
     PlotArea(QGridLayout* grid, const GridCell& canvasCell, const GridCell& toolbarCell, QObject* parent);
 
-    // Whether the new figure shows its own view, or keeps where the user navigated with the
-    // toolbar (a reload of the file).
-    enum class View { Fresh, Kept };
-
     // Puts a figure in place of the shown one. The keyboard focus, when it was in the plot area,
     // goes to the new canvas.
-    void show(FigureModel model, View view);
+    void show(FigureModel model, ShownView view);
     // The same for the figure of a series.
-    void show(SeriesFigureModel model, View view);
+    void show(SeriesFigureModel model, ShownView view);
 
     // Nothing is replaced while a dialog or menu runs its own event loop: that loop may be using
     // the canvas or the toolbar.
@@ -48,7 +45,7 @@ signals:
 
 private:
     // Puts a canvas that `draw` fills in place of the shown one.
-    void place(const std::function<void(FigureCanvas&)>& draw, View view);
+    void place(const std::function<void(FigureCanvas&)>& draw, ShownView view);
 
     QGridLayout* grid_;
     GridCell canvasCell_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presenter/ExportChoice.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,17 +13,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace velquin {
-
-// What File > Export Figure… asks for: the file (its extension says the format) and the
-// resolution as typed, in dots per inch. A relative file name stands for a file in the folder of
-// the file the dialog offered (see resolvedExportPath).
-struct ExportChoice {
-    QString path;
-    QString resolution;
-};
-
-// Looks at a choice before the dialog closes with it: empty when it can be used, else why not.
-using ExportCheck = std::function<QString(const ExportChoice&)>;
 
 // The file a typed name stands for: a relative name is taken in the folder of `offered`, the
 // file the dialog offered, never in the program's working folder.

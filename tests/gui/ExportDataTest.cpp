@@ -27,7 +27,7 @@ TEST(ExportData, WritesThePointsOfTheShownAnglesAndTheMarksBeside)
     w.parts().maxAngle->set_name("20");
     w.session().settings.phase_names[3] = "LaB6 \"SRM\"";
     f.dialogs->saveAnswers = {f.dir.filePath("out")};
-    w.export_data();
+    w.presenter().export_data();
 
     EXPECT_EQ(f.dialogs->titles, QStringList{"Export Data"});
     EXPECT_EQ(f.dialogs->filters, QStringList{"CSV files (*.csv)"});
@@ -81,7 +81,7 @@ TEST(ExportData, AnExistingFileOfThePairIsAskedAboutAndNoKeepsBoth)
 
         f.dialogs->saveAnswers = {pair[0]};
         f.dialogs->overwriteAnswers = {false};
-        w.export_data();
+        w.presenter().export_data();
         ASSERT_EQ(f.dialogs->overwriteAsked, QStringList{f.dir.filePath(c.existing.front())});
         for (const QString& path : pair)
             EXPECT_EQ(bytesOf(path), QFile::exists(path) ? old : QByteArray()) << path.toStdString();
@@ -92,7 +92,7 @@ TEST(ExportData, AnExistingFileOfThePairIsAskedAboutAndNoKeepsBoth)
         f.dialogs->overwriteAsked.clear();
         f.dialogs->saveAnswers = {pair[0]};
         f.dialogs->overwriteAnswers = {true, true};
-        w.export_data();
+        w.presenter().export_data();
         EXPECT_EQ(f.dialogs->overwriteAsked.size(), c.existing.size());
         EXPECT_TRUE(bytesOf(pair[0]).startsWith("two_theta,")) << status(w).toStdString();
         EXPECT_TRUE(bytesOf(pair[1]).startsWith("phase,two_theta,phase_name\n")) << status(w).toStdString();
@@ -103,24 +103,24 @@ TEST(ExportData, RefusesAsTheDrawingDoesAndSaysAFailedWrite)
 {
     MainWindowFixture f;
     MainApplication& w = *f.window;
-    w.export_data();
+    w.presenter().export_data();
     EXPECT_TRUE(f.dialogs->titles.isEmpty()) << "no file is asked for in vain";
     EXPECT_EQ(status(w), "Data not exported: No pattern is loaded.");
 
     QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(50))));
+    ASSERT_TRUE(w.presenter().loadFile(writeFile(dir, "p.txt", samplePattern(50))));
     w.parts().maxIntensity->set_name("abc");
-    w.export_data();
+    w.presenter().export_data();
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_EQ(status(w), "Data not exported: Maximum Intensity: 'abc' is not a number");
     w.parts().maxIntensity->set_name("");
 
     // Cancelled: nothing written.
-    w.export_data();
+    w.presenter().export_data();
     EXPECT_EQ(f.dialogs->titles, QStringList{"Export Data"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.txt"});
 
     f.dialogs->saveAnswers = {dir.filePath("missing/fig.csv")};
-    w.export_data();
+    w.presenter().export_data();
     EXPECT_EQ(status(w), "Data not exported: fig.csv: cannot be written: No such file or directory");
 }

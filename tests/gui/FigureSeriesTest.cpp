@@ -28,7 +28,7 @@ TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
     const QTemporaryDir& dir = f.dir;
     w.session().colors.color_code_residual = "#00a0a0";
     f.dialogs->saveAnswers = {dir.filePath("paper")};
-    w.save_style();
+    w.presenter().save_style();
     QFile saved(dir.filePath("paper.ini"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
@@ -42,7 +42,7 @@ TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
     ASSERT_NE(w.parts().Top, nullptr);
     QPointer<FigureCanvas> before = w.canvas();
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
-    w.load_style();
+    w.presenter().load_style();
     EXPECT_EQ(w.session().settings.size_x.text(), "10.0");
     EXPECT_EQ(w.parts().Top->size_x_entry->text(), "10.0");
     EXPECT_NE(w.canvas(), before);
@@ -58,14 +58,14 @@ TEST(StyleMenu, ABadStyleChangesNothingAndUnknownKeysAreReported)
     QTemporaryDir dir;
     QPointer<FigureCanvas> shown = w.canvas();
     f.dialogs->openAnswers = {writeFile(dir, "bad.ini", "[graph]\nfigure_height = 6\nfigure_width = 0\n")};
-    w.load_style();
+    w.presenter().load_style();
     EXPECT_EQ(w.canvas(), shown);
     EXPECT_EQ(w.session().settings.size_y.text(), "6.0");
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("bad.ini, line 3: figure_width '0' must be between 1 and 100"))
         << w.statusBar()->currentMessage().toStdString();
 
     f.dialogs->openAnswers = {writeFile(dir, "newer.ini", "[graph]\nfigure_height = 4\nglow = 3\n")};
-    w.load_style();
+    w.presenter().load_style();
     EXPECT_EQ(w.session().settings.size_y.text(), "4");
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("skipped line 3: unknown key 'glow' in [graph]"))
         << w.statusBar()->currentMessage().toStdString();
@@ -79,7 +79,7 @@ TEST(FigureSeries, AReloadKeepsTheViewModeHistoryAndFocus)
     QApplication::setActiveWindow(&w);
     QTemporaryDir dir;
     const QString path = writeFile(dir, "p.txt", samplePattern(50));
-    ASSERT_TRUE(w.loadFile(path));
+    ASSERT_TRUE(w.presenter().loadFile(path));
 
     // The user zooms in and switches to panning, with the focus in a field.
     w.canvas()->xAxis->setRange(20, 30);
@@ -112,7 +112,7 @@ TEST(FigureSeries, AReloadKeepsTheViewModeHistoryAndFocus)
     // Replot draws afresh from the fields.
     w.canvas()->xAxis->setRange(20, 30);
     emit w.canvas()->mouseRelease(nullptr);
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_NE(w.canvas()->xAxis->range(), QCPRange(20, 30));
     EXPECT_FALSE(w.toolbar()->backAction()->isEnabled());
     EXPECT_FALSE(w.toolbar()->panAction()->isChecked());
@@ -149,11 +149,11 @@ TEST(FigureSeries, TheStatusBarNamesAFontStandInAndTheReadOutClearsOnLeaving)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.session().settings.initial_font = "Gabriola";
-    ASSERT_TRUE(w.create_empty_plot());
+    ASSERT_TRUE(w.presenter().create_empty_plot());
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Gabriola is not installed; drawn in "))
         << w.statusBar()->currentMessage().toStdString();
     w.session().settings.initial_font = "Times New Roman";  // its metric twin is installed
-    ASSERT_TRUE(w.create_empty_plot());
+    ASSERT_TRUE(w.presenter().create_empty_plot());
     EXPECT_EQ(w.statusBar()->currentMessage(), "");
 
     QPointer<FigureCanvas> canvas = w.canvas();
@@ -189,7 +189,7 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     };
     for (const Case& c : cases) {
         f.dialogs->exportAnswers = {ExportChoice{dir.filePath(c.file), c.resolution}};
-        w.export_figure();
+        w.presenter().export_figure();
         const QString written = dir.filePath(c.file.contains('.') ? c.file : c.file + ".png");
         QImageReader reader(written);
         EXPECT_EQ(reader.format(), c.format)
@@ -207,17 +207,17 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     // A vector file needs no resolution; a raster one with a bad resolution is refused before
     // anything is drawn or written.
     f.dialogs->exportAnswers = {ExportChoice{dir.filePath("e.pdf"), "n/a"}};
-    w.export_figure();
+    w.presenter().export_figure();
     EXPECT_TRUE(QFile::exists(dir.filePath("e.pdf"))) << w.statusBar()->currentMessage().toStdString();
     QPointer<FigureCanvas> shown = w.canvas();
     for (const char* bad : {"abc", "0", "72.5", "2400"}) {
         f.dialogs->exportAnswers = {ExportChoice{dir.filePath("f.png"), bad}};
-        w.export_figure();
+        w.presenter().export_figure();
         EXPECT_FALSE(QFile::exists(dir.filePath("f.png"))) << bad;
         EXPECT_EQ(w.canvas(), shown) << bad;
         EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Not exported: Resolution: '")) << bad;
     }
     f.dialogs->exportAnswers = {std::nullopt};  // cancelled
-    w.export_figure();
+    w.presenter().export_figure();
     EXPECT_EQ(w.canvas(), shown);
 }

@@ -49,14 +49,14 @@ TEST(ReplacingAFile, EachCommandAsksAboutTheFileItWritesAndNoKeepsIt)
     };
     const Command commands[] = {
         // The name offered beside the pattern, exported a second time.
-        {"Export Figure", exportAs("p.png"), "p.png", [](MainApplication& w) { w.export_figure(); },
+        {"Export Figure", exportAs("p.png"), "p.png", [](MainApplication& w) { w.presenter().export_figure(); },
          "Not exported: ", "Exported ", image},
-        {"Export Figure, no extension", exportAs("again"), "again.png", [](MainApplication& w) { w.export_figure(); },
-         "Not exported: ", "Exported ", image},
-        {"Save Style, no extension", saveAs("paper"), "paper.ini", [](MainApplication& w) { w.save_style(); },
-         "Style not saved: ", "Style saved to ",
+        {"Export Figure, no extension", exportAs("again"), "again.png",
+         [](MainApplication& w) { w.presenter().export_figure(); }, "Not exported: ", "Exported ", image},
+        {"Save Style, no extension", saveAs("paper"), "paper.ini",
+         [](MainApplication& w) { w.presenter().save_style(); }, "Style not saved: ", "Style saved to ",
          [](const QByteArray& bytes) { return bytes.startsWith("# Velquin style"); }},
-        {"Save Plot, no extension", saveAs("plot"), "plot.png", [](MainApplication& w) { w.save(); },
+        {"Save Plot, no extension", saveAs("plot"), "plot.png", [](MainApplication& w) { w.presenter().save(); },
          "Not saved: ", "Saved ", image},
         {"the toolbar's save", saveAs("view.png"), "view.png",
          [](MainApplication& w) { w.toolbar()->saveAction()->trigger(); }, "Not saved: ", "Saved ", image},
@@ -105,7 +105,7 @@ TEST(ExportFigure, ARefusedChoiceKeepsTheDialogOpenAndARelativeNameIsBesideThePa
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    ASSERT_TRUE(w.presenter().loadFile(writeFile(dir, "p.txt", samplePattern(200))));
 
     // Each refusal is shown in the dialog and in the status bar; the next answer is given in the
     // same dialog and exported.
@@ -113,7 +113,7 @@ TEST(ExportFigure, ARefusedChoiceKeepsTheDialogOpenAndARelativeNameIsBesideThePa
                                 ExportChoice{"missing/a.png", "300"}, ExportChoice{"sub", "300"},
                                 ExportChoice{"sub/", "300"},          ExportChoice{"sub/a", "30"}};
     testing::internal::CaptureStderr();
-    w.export_figure();
+    w.presenter().export_figure();
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(f.dialogs->exportRefusals.size(), 5) << f.dialogs->exportRefusals.join('\n').toStdString();
     EXPECT_EQ(f.dialogs->exportRefusals[0], "Resolution: '30x' is not a number");
@@ -136,24 +136,24 @@ TEST(ExportFigure, ARefusedFigureAsksForNoFileAndACancelledExportDrawsNothing)
 {
     MainWindowFixture f;
     MainApplication& w = *f.window;
-    w.export_figure();  // nothing loaded
+    w.presenter().export_figure();  // nothing loaded
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_EQ(status(w), "Not exported: No pattern is loaded.");
 
     QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(200))));
+    ASSERT_TRUE(w.presenter().loadFile(writeFile(dir, "p.txt", samplePattern(200))));
     w.parts().minAngle->set_name("abc");
-    w.export_figure();
+    w.presenter().export_figure();
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_TRUE(status(w).startsWith("Not exported: ")) << status(w).toStdString();
     EXPECT_TRUE(status(w).contains("'abc' is not a number")) << status(w).toStdString();
 
     // After New the empty plot is shown; an export cancelled in its dialog leaves it so, and a
     // change of the file then reloads nothing.
-    w.clear();
+    w.presenter().clear();
     ASSERT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
     const QPointer<FigureCanvas> empty = w.canvas();
-    w.export_figure();
+    w.presenter().export_figure();
     EXPECT_EQ(f.dialogs->titles, QStringList{"Export Figure"});
     EXPECT_EQ(w.session().shown(), Session::Shown::EmptyPlot);
     EXPECT_FALSE(empty.isNull());
@@ -233,7 +233,7 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     w.parts().Top->size_x_length_entry->setText("0");  // typed, Close not pressed
     f.dialogs->saveAnswers = {dir.filePath("paper.ini")};
     testing::internal::CaptureStderr();
-    w.save_style();
+    w.presenter().save_style();
     const std::string err = testing::internal::GetCapturedStderr();
     const QString refusal =
         "Style not saved: Plot Width x: '0' must be between 0.01 and 1.5 (fraction of the figure width)";
@@ -243,7 +243,7 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     EXPECT_FALSE(QFile::exists(dir.filePath("paper.ini")));
 
     w.parts().Top->size_x_length_entry->setText("0.7");
-    w.save_style();
+    w.presenter().save_style();
     EXPECT_EQ(status(w), "Style saved to " + QDir::toNativeSeparators(dir.filePath("paper.ini")));
     EXPECT_TRUE(bytesOf(dir.filePath("paper.ini")).contains("plot_width_x = 0.7\n"));
 }
@@ -258,7 +258,7 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     w.parts().minAngle->set_name("abc");
     f.dialogs->openAnswers = {writeFile(dir, "paper.ini", "[graph]\nfigure_width = 7\nglow = 1\n")};
     testing::internal::CaptureStderr();
-    w.load_style();
+    w.presenter().load_style();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(w.session().settings.size_x.text(), "7");  // the style is in force
     EXPECT_FALSE(shown.isNull());
@@ -272,7 +272,7 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     // Once the field is corrected, the same style draws.
     w.parts().minAngle->set_name("");
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
-    w.load_style();
+    w.presenter().load_style();
     EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(w.canvas()->figureSize(), QSize(700, 600));
 }

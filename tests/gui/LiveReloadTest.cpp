@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/PatternWatcher.h"
 #include "base/Clock.h"
 #include "draw/FigureCanvas.h"
+#include "follow/FileFollower.h"
 #include "session/SettleRule.h"
 
 #include <QAction>
@@ -37,7 +37,7 @@ bool waitFor(const std::function<bool()>& condition)
 
 // Delivers the change notices queued, then waits until a watcher on the real clock has decided
 // about them: afterwards no signal is still to come from what happened before.
-bool waitUntilQuiet(const PatternWatcher& watcher)
+bool waitUntilQuiet(const FileFollower& watcher)
 {
     deliverNotices();
     return waitFor([&] { return !watcher.isSettling(); });
@@ -45,7 +45,7 @@ bool waitUntilQuiet(const PatternWatcher& watcher)
 
 // Delivers the notices of what was written, moves the clock on by `ms` and lets the watcher do
 // what falls due by then.
-void pass(TestClock& clock, PatternWatcher& watcher, std::int64_t ms)
+void pass(TestClock& clock, FileFollower& watcher, std::int64_t ms)
 {
     deliverNotices();
     clock.advance(ms);
@@ -54,7 +54,7 @@ void pass(TestClock& clock, PatternWatcher& watcher, std::int64_t ms)
 
 // Lets every change the watcher knows of be reported: afterwards no signal is still to come from
 // what happened before.
-void passUntilQuiet(TestClock& clock, PatternWatcher& watcher)
+void passUntilQuiet(TestClock& clock, FileFollower& watcher)
 {
     deliverNotices();
     for (int i = 0; i < 100 && watcher.isSettling(); ++i)
@@ -90,7 +90,7 @@ protected:
     void SetUp() override
     {
         path = writeFile(dir, "p.txt", samplePattern(50));
-        ASSERT_TRUE(f.window->loadFile(path));
+        ASSERT_TRUE(f.window->presenter().loadFile(path));
         ASSERT_EQ(w().session().pattern().pointCount(), 50u);
     }
     MainApplication& w() { return *f.window; }
@@ -151,7 +151,7 @@ TEST_F(LiveReload, ReplacedByRenameIsReloadedAndStillFollowed)
 
         replaceByRename(path, samplePattern(int(start) + 10));
         ASSERT_TRUE(waitForPoints(start + 10));
-        EXPECT_TRUE(waitFor([&] { return w().patternWatcher()->isWatchingFile(); }));
+        EXPECT_TRUE(waitFor([&] { return w().presenter().follower()->isWatchingFile(); }));
 
         rewrite(path, samplePattern(int(start) + 20));
         ASSERT_TRUE(waitForPoints(start + 20));
@@ -201,7 +201,7 @@ TEST_F(LiveReload, WaitsWhileADialogOrMenuRunsItsOwnEventLoop)
         const std::size_t start = w().session().pattern().pointCount();
         QPointer<FigureCanvas> shown = w().canvas();
         c.run(&w(), [&](QWidget* open) {
-            QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
+            QSignalSpy noticed(w().presenter().follower(), &FileFollower::changed);
             replaceByRename(path, samplePattern(int(start) + 10));
             EXPECT_TRUE(waitFor([&] { return noticed.count() > 0; }));
             QTest::qWait(1000);  // several chances for the held-back reload to look again
@@ -225,7 +225,8 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
         {"entry unchecked", [](MainApplication& m) { m.reloadAction()->setChecked(false); },
          [](MainApplication& m) { m.reloadAction()->setChecked(true); }},
         // New shows the empty plot; Replot shows the pattern again.
-        {"after New", [](MainApplication& m) { m.clear(); }, [](MainApplication& m) { m.replot_graph(); }},
+        {"after New", [](MainApplication& m) { m.presenter().clear(); },
+         [](MainApplication& m) { m.presenter().replot_graph(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +234,7 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
         c.switchOff(w());
         QPointer<FigureCanvas> shown = w().canvas();
 
-        QSignalSpy noticed(w().patternWatcher(), &PatternWatcher::changed);
+        QSignalSpy noticed(w().presenter().follower(), &FileFollower::changed);
         rewrite(path, samplePattern(int(start) + 10));
         ASSERT_TRUE(waitFor([&] { return noticed.count() > 0; }));
         EXPECT_EQ(w().session().pattern().pointCount(), start);
@@ -253,15 +254,15 @@ TEST_F(LiveReload, NoReloadWhileSwitchedOffUntilSwitchedOnAgain)
 TEST_F(LiveReload, FollowsOnlyTheLastLoadedFile)
 {
     const QString other = writeFile(dir, "other.txt", samplePattern(60));
-    ASSERT_TRUE(w().loadFile(other));
+    ASSERT_TRUE(w().presenter().loadFile(other));
 
     // A file that fails to load does not take over the watch either.
     const QString broken = writeFile(dir, "broken.txt", "2Theta Yobs Ycalc\n1 2\n");
-    EXPECT_FALSE(w().loadFile(broken));
-    EXPECT_EQ(w().patternWatcher()->path(), other);
+    EXPECT_FALSE(w().presenter().loadFile(broken));
+    EXPECT_EQ(w().presenter().follower()->path(), other);
 
     rewrite(path, samplePattern(70));
-    ASSERT_TRUE(waitUntilQuiet(*w().patternWatcher()));
+    ASSERT_TRUE(waitUntilQuiet(*w().presenter().follower()));
     EXPECT_EQ(w().session().pattern().pointCount(), 60u);
     rewrite(other, samplePattern(90));
     ASSERT_TRUE(waitForPoints(90));
@@ -275,10 +276,10 @@ protected:
     void SetUp() override
     {
         path = writeFile(dir, "p.txt", samplePattern(50));
-        ASSERT_TRUE(window->loadFile(path));
+        ASSERT_TRUE(window->presenter().loadFile(path));
     }
     MainApplication& w() { return *window; }
-    void pass(std::int64_t ms) { ::pass(clock, *window->patternWatcher(), ms); }
+    void pass(std::int64_t ms) { ::pass(clock, *window->presenter().follower(), ms); }
     QString status() const { return window->statusBar()->currentMessage(); }
 
     QTemporaryDir dir;  // outlives the window, which watches inside it
@@ -359,12 +360,12 @@ TEST_F(LiveReloadOnTestClock, FileLeftIncompleteIsSaidSoWithSinceWhen)
 }
 
 // The watcher on its own, on a clock of the test's.
-class PatternWatcherTest : public ::testing::Test {
+class FileFollowerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         path = writeFile(dir, "p.txt", samplePattern(5));
-        watcher.watch(path);
+        watcher.followFile(path);
         ASSERT_TRUE(watcher.isWatchingFile());
     }
     void pass(std::int64_t ms) { ::pass(clock, watcher, ms); }
@@ -373,11 +374,11 @@ protected:
     QTemporaryDir dir;
     QString path;
     TestClock clock;
-    PatternWatcher watcher{nullptr, {}, clock};
-    QSignalSpy spy{&watcher, &PatternWatcher::changed};
+    FileFollower watcher{nullptr, {}, clock};
+    QSignalSpy spy{&watcher, &FileFollower::changed};
 };
 
-TEST_F(PatternWatcherTest, BurstOfWritesBecomesOneSignal)
+TEST_F(FileFollowerTest, BurstOfWritesBecomesOneSignal)
 {
     // All seven land before the first notice is delivered, as a quick writer's pieces do.
     for (int points = 6; points <= 12; ++points)
@@ -393,14 +394,14 @@ TEST_F(PatternWatcherTest, BurstOfWritesBecomesOneSignal)
     EXPECT_EQ(spy.count(), 1);
 }
 
-TEST_F(PatternWatcherTest, FileStillBeingWrittenIsNotReported)
+TEST_F(FileFollowerTest, FileStillBeingWrittenIsNotReported)
 {
     // Deleted, then written anew in pieces: until the next look only the directory is watched,
     // and the pieces written meanwhile send no notice at all.
     ASSERT_TRUE(QFile::remove(path));
     passUntilQuiet();
     QByteArrayList seen;
-    QObject::connect(&watcher, &PatternWatcher::changed, [&](const QString& changed) {
+    QObject::connect(&watcher, &FileFollower::changed, [&](const QString& changed) {
         QFile file(changed);
         seen << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
     });
@@ -425,7 +426,7 @@ TEST_F(PatternWatcherTest, FileStillBeingWrittenIsNotReported)
     EXPECT_EQ(seen.size(), 1);
 }
 
-TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
+TEST_F(FileFollowerTest, OtherFilesInTheDirectoryAreNotChanges)
 {
     writeFile(dir, "refinement.log", "cycle 1\n");
     replaceByRename(dir.filePath("notes.txt"), "unrelated\n");
@@ -434,7 +435,7 @@ TEST_F(PatternWatcherTest, OtherFilesInTheDirectoryAreNotChanges)
     EXPECT_EQ(spy.count(), 0);
 }
 
-TEST_F(PatternWatcherTest, DeletedFileIsReportedWhenItComesBack)
+TEST_F(FileFollowerTest, DeletedFileIsReportedWhenItComesBack)
 {
     ASSERT_TRUE(QFile::remove(path));
     passUntilQuiet();
@@ -450,10 +451,10 @@ TEST_F(PatternWatcherTest, DeletedFileIsReportedWhenItComesBack)
     EXPECT_EQ(spy.count(), 2);
 }
 
-TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
+TEST_F(FileFollowerTest, WatchingAnotherFileOrStoppingLetsGo)
 {
     const QString second = writeFile(dir, "q.txt", samplePattern(5));
-    watcher.watch(second);
+    watcher.followFile(second);
     EXPECT_EQ(watcher.path(), second);
     rewrite(path, samplePattern(9));
     passUntilQuiet();
@@ -470,13 +471,13 @@ TEST_F(PatternWatcherTest, WatchingAnotherFileOrStoppingLetsGo)
 }
 
 // The watcher on the real clock, with its own times: rewritten in place, then replaced.
-TEST(PatternWatcherOnRealClock, FollowsRewritesAndReplacements)
+TEST(FileFollowerOnRealClock, FollowsRewritesAndReplacements)
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir, "p.txt", samplePattern(5));
-    PatternWatcher watcher;
-    QSignalSpy spy(&watcher, &PatternWatcher::changed);
-    watcher.watch(path);
+    FileFollower watcher;
+    QSignalSpy spy(&watcher, &FileFollower::changed);
+    watcher.followFile(path);
 
     rewrite(path, samplePattern(6));
     ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));

@@ -123,7 +123,7 @@ TEST(MainWindow, CanvasFollowsTheSettingsAndNothingOfTheOldOneRemains)
     w.session().settings.size_x.setText("5");
     w.session().settings.size_y.setText(" 3.5 ");
     EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));  // settings show only at the next drawing
-    w.create_empty_plot();
+    w.presenter().create_empty_plot();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(w.canvas()->figureSize(), QSize(500, 350));
     EXPECT_EQ(w.canvas()->size(), QSize(500, 350));
@@ -144,7 +144,7 @@ TEST(MainWindow, BadSettingLeavesTheFigureAndSaysWhy)
                           Case{&GraphSettings::size_y, "0"}, Case{&GraphSettings::size_y_length, "nan"}}) {
         GraphSettings saved = w.session().settings;
         (w.session().settings.*c.field).setText(c.text);
-        w.create_empty_plot();
+        w.presenter().create_empty_plot();
         EXPECT_EQ(w.canvas(), shown);
         const QString message = w.statusBar()->currentMessage();
         EXPECT_TRUE(message.contains(QString::fromStdString((w.session().settings.*c.field).caption())))
@@ -162,14 +162,14 @@ TEST(MainWindow, NewClearsFieldsButKeepsMaximumIntensityAndThePattern)
     for (auto* item : {w.parts().compound.get(), w.parts().minAngle.get(), w.parts().maxAngle.get(),
                        w.parts().minIntensity.get(), w.parts().maxIntensity.get()})
         item->set_name("12");
-    w.clear();
+    w.presenter().clear();
     EXPECT_EQ(w.parts().filename->get_name(), "");
     EXPECT_EQ(w.parts().compound->get_name(), "");
     EXPECT_EQ(w.parts().minIntensity->get_name(), "");
     EXPECT_EQ(w.parts().maxIntensity->get_name(), "12");
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_FALSE(w.canvas()->legend->visible());  // the empty plot
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_TRUE(w.canvas()->legend->visible());  // the pattern is back, with the cleared ranges
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(10, 80));
     EXPECT_EQ(w.canvas()->yAxis->range().upper, 12);
@@ -181,15 +181,15 @@ TEST(MainWindow, SelectColorChangesTheSwatchAtOnceAndTheCurveLater)
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
     f.dialogs->colorAnswers = {QString("#123456"), std::nullopt};
-    w.choose_color();
+    w.presenter().choose_color();
     EXPECT_EQ(f.dialogs->titles.last(), "Choose color");
     EXPECT_EQ(w.session().colors.color_code, "#123456");
     EXPECT_TRUE(w.parts().color_entry->styleSheet().contains("#123456"));
     EXPECT_EQ(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 0);
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_GT(countColor(renderCanvas(w), QColor("#123456"), {}, 10), 40);
 
-    w.choose_color();  // cancelled: the colour stays
+    w.presenter().choose_color();  // cancelled: the colour stays
     EXPECT_EQ(w.session().colors.color_code, "#123456");
     EXPECT_TRUE(w.parts().color_entry->styleSheet().contains("#123456"));
 }
@@ -268,7 +268,7 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
     MainWindowFixture f;
     for (std::string_view family : GraphSettings::font_options) {
         f.window->session().settings.initial_font = std::string(family);
-        EXPECT_TRUE(f.window->create_empty_plot()) << family;
+        EXPECT_TRUE(f.window->presenter().create_empty_plot()) << family;
         EXPECT_FALSE(QFontInfo(figureFont(std::string(family), 16)).family().isEmpty());
     }
 }

@@ -222,7 +222,7 @@ TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromEditGraph)
 
     // Text too small for print is said, not refused.
     w.session().settings.font_size_ticks.setText("4");
-    EXPECT_TRUE(w.redraw());
+    EXPECT_TRUE(w.presenter().redraw());
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Font Size Ticks 4 points: text smaller than 5 points"))
         << w.statusBar()->currentMessage().toStdString();
 }

@@ -41,7 +41,7 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
     const QString path = writeFile(dir, "seven.txt", samplePattern(700, {1, 2, 3, 4, 5, 6, 7}));
     // samplePattern puts reflection i at 15 + 9 i degrees.
     f.dialogs->openAnswers = {path};
-    w.upload();
+    w.presenter().upload();
     EXPECT_EQ(f.dialogs->titles.last(), "Open File");
     EXPECT_EQ(f.dialogs->filters.last(), "Text file (*.txt);;All files (*)");
     EXPECT_EQ(w.parts().filename->get_name(), path);
@@ -49,7 +49,7 @@ TEST(PatternPlot, LoadDrawsAllElementsInTheirRowsAndColours)
 
     w.session().colors.color_code_reflection1 = "#ff8800";
     w.parts().minIntensity->set_name("-90");
-    w.replot_graph();
+    w.presenter().replot_graph();
     const QImage image = renderCanvas(w);
     const PlotColors& c = w.session().colors;
     const char* expected[] = {c.color_code_reflection1.c_str(),
@@ -101,7 +101,7 @@ TEST(PatternPlot, RangesFromFieldsAndReversedAxes)
     w.parts().maxAngle->set_name("20");
     w.parts().minIntensity->set_name("100");
     w.parts().maxIntensity->set_name("-40");
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(20, 60));
     EXPECT_TRUE(w.canvas()->xAxis->rangeReversed());
     EXPECT_TRUE(w.canvas()->yAxis->rangeReversed());
@@ -115,7 +115,7 @@ TEST(PatternPlot, LegendShowsTheCompoundAwayFromTheData)
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
     w.parts().compound->set_name("La$_2$O$_3$");
-    w.replot_graph();
+    w.presenter().replot_graph();
     QCPLegend* legend = w.canvas()->legend;
     ASSERT_TRUE(legend->visible());
     EXPECT_EQ(legend->itemCount(), 2);
@@ -133,7 +133,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     const QString good = writeFile(dir, "good.txt", samplePattern(100));
-    ASSERT_TRUE(w.loadFile(good));
+    ASSERT_TRUE(w.presenter().loadFile(good));
     QPointer<FigureCanvas> shown = w.canvas();
     struct Case {
         QString name;
@@ -148,7 +148,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
     };
     for (const Case& c : cases) {
         const QString path = writeFile(dir, c.name, c.bytes);
-        EXPECT_FALSE(w.loadFile(path));
+        EXPECT_FALSE(w.presenter().loadFile(path));
         EXPECT_EQ(w.session().pattern().pointCount(), 100u);
         EXPECT_EQ(w.parts().filename->get_name(), good);
         EXPECT_EQ(w.canvas(), shown);
@@ -158,7 +158,7 @@ TEST(PatternPlot, FailedLoadsChangeNothing)
             EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
         }
     }
-    EXPECT_FALSE(w.loadFile(dir.filePath("missing.txt")));
+    EXPECT_FALSE(w.presenter().loadFile(dir.filePath("missing.txt")));
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("missing.txt"))
         << w.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(w.canvas(), shown);
@@ -169,12 +169,12 @@ TEST(PatternPlot, ReplotNeedsTwoPointsToolWindowsDrawOne)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "one.txt", "h\n30 100 90 30 1\n")));
+    ASSERT_TRUE(w.presenter().loadFile(writeFile(dir, "one.txt", "h\n30 100 90 30 1\n")));
     EXPECT_EQ(w.canvas()->xAxis->range(), QCPRange(28.5, 31.5));
     QPointer<FigureCanvas> shown = w.canvas();
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_EQ(w.canvas(), shown);
-    EXPECT_TRUE(w.redraw());
+    EXPECT_TRUE(w.presenter().redraw());
     EXPECT_NE(w.canvas(), shown);
 }
 
@@ -186,7 +186,7 @@ TEST(PatternPlot, RefusedRangeKeepsTheFigure)
     QPointer<FigureCanvas> shown = w.canvas();
     for (const char* text : {"inf", "nan", "abc", " "}) {
         w.parts().maxAngle->set_name(text);
-        w.replot_graph();
+        w.presenter().replot_graph();
         EXPECT_EQ(w.canvas(), shown);
         EXPECT_TRUE(w.statusBar()->currentMessage().contains("Maximum Angle / deg"));
     }
@@ -198,7 +198,7 @@ TEST(PatternPlot, SameInputsGiveTheSameImage)
     ASSERT_TRUE(f.loaded);
     MainApplication& w = *f.window;
     const QImage first = renderCanvas(w);
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_EQ(renderCanvas(w), first);
 }
 
@@ -225,7 +225,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
         w.session().settings.size_x.setText(c.width);
         w.session().settings.size_y.setText(c.height);
         f.dialogs->saveAnswers = {dir.filePath(c.name)};
-        w.save();
+        w.presenter().save();
         QImageReader reader(dir.filePath(c.written));
         EXPECT_EQ(reader.format(), c.format) << c.name.toStdString();
         const QImage image = reader.read();
@@ -241,7 +241,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
               "PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)");
 
     f.dialogs->saveAnswers = {dir.filePath("v.pdf")};
-    w.save();
+    w.presenter().save();
     QFile pdf(dir.filePath("v.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray pdfBytes = pdf.readAll();
@@ -249,7 +249,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
     EXPECT_TRUE(pdfBytes.contains("/MediaBox [0 0 360.000000 288.000000]"));  // 5 x 4 inches in points
 
     f.dialogs->saveAnswers = {dir.filePath("v.svg")};
-    w.save();
+    w.presenter().save();
     QFile svgFile(dir.filePath("v.svg"));
     ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
     const QByteArray svgBytes = svgFile.readAll();
@@ -267,7 +267,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     MainApplication& w = *f.window;
     const QTemporaryDir& dir = f.dir;
     QPointer<FigureCanvas> shown = w.canvas();
-    w.save();  // cancelled
+    w.presenter().save();  // cancelled
     EXPECT_EQ(w.canvas(), shown);
 
     // A refused value: nothing is written, an existing file stays even when its replacement was agreed.
@@ -275,7 +275,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     w.parts().maxIntensity->set_name("abc");
     f.dialogs->saveAnswers = {existing};
     f.dialogs->overwriteAnswers = {true};
-    w.save();
+    w.presenter().save();
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "old bytes");
@@ -284,7 +284,7 @@ TEST(SavePlot, CancelAndFailuresKeepFilesAndFigure)
     // A directory that cannot be written: the path and the reason are reported.
     w.parts().maxIntensity->set_name("");
     f.dialogs->saveAnswers = {dir.filePath("no/such/dir/x.png")};
-    w.save();
+    w.presenter().save();
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("no/such/dir/x.png"))
         << w.statusBar()->currentMessage().toStdString();
 }

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/PatternWatcher.h"
 #include "app/RecentMenu.h"
 #include "draw/FigureCanvas.h"
+#include "follow/FileFollower.h"
 #include "widgets/RecentStore.h"
 
 #include <QAction>
@@ -75,14 +75,14 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
         MainWindowFixture f;
         EXPECT_EQ(entries(*f.window->recentMenu()),
                   (QStringList{"No recent files (off)", "-", "Clear Recent Files (off)"}));
-        ASSERT_TRUE(f.window->loadFile(first));
-        ASSERT_TRUE(f.window->loadFile(second));
-        EXPECT_FALSE(f.window->loadFile(bad)) << "a refused file is not listed";
-        ASSERT_TRUE(f.window->loadStyleFile(style));
+        ASSERT_TRUE(f.window->presenter().loadFile(first));
+        ASSERT_TRUE(f.window->presenter().loadFile(second));
+        EXPECT_FALSE(f.window->presenter().loadFile(bad)) << "a refused file is not listed";
+        ASSERT_TRUE(f.window->presenter().loadStyleFile(style));
         // Changed in this run only.
         f.window->parts().compound->set_name("La$_2$O$_3$");
         f.dialogs->colorAnswers.push_back(QStringLiteral("#123456"));
-        f.window->choose_color();
+        f.window->presenter().choose_color();
     }
     EXPECT_TRUE(settings.fileOnDisk().contains(second.toUtf8())) << "written out when the window ended";
 
@@ -101,7 +101,7 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
     entry(*w.recentMenu(), "&2 " + first)->trigger();
     EXPECT_EQ(w.session().patternPath(), first.toStdString());
     EXPECT_EQ(w.parts().filename->get_name(), first);
-    EXPECT_EQ(w.patternWatcher()->path(), first);
+    EXPECT_EQ(w.presenter().follower()->path(), first);
     EXPECT_GT(countColor(renderCanvas(w), QColor(Qt::red)), 100) << "the calculated curve is drawn";
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern), (QStringList{first, second}));
 
@@ -116,8 +116,8 @@ TEST(RecentFiles, AFileThatIsGoneIsMarkedAndLeavesTheListWhenChosenWithoutChangi
     const QString gone = writeFile(dir, "gone.txt", samplePattern(50));
     const QString kept = writeFile(dir, "kept.txt", samplePattern(50));
     MainWindowFixture f;
-    ASSERT_TRUE(f.window->loadFile(gone));
-    ASSERT_TRUE(f.window->loadFile(kept));
+    ASSERT_TRUE(f.window->presenter().loadFile(gone));
+    ASSERT_TRUE(f.window->presenter().loadFile(kept));
     ASSERT_TRUE(QFile::remove(gone));
     const QPointer<FigureCanvas> canvas = f.window->canvas();
 
@@ -179,7 +179,7 @@ TEST(RecentFiles, ASavedStyleIsListedAsALoadedOneIs)
     MainWindowFixture f;
     const QString saved = dir.filePath("mine.ini");
     f.dialogs->saveAnswers = {saved};
-    f.window->save_style();
+    f.window->presenter().save_style();
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Style), QStringList{saved});
 }
@@ -242,7 +242,7 @@ TEST(RecentFiles, FileDialogsStartInTheFolderLastUsed)
     // remembers only the folder of its own last use, and only in this run.
     const auto openWithoutDialog = [](const QTemporaryDir& dir) {
         MainWindowFixture f;
-        return f.window->loadFile(writeFile(dir, "q.txt", samplePattern(20)));
+        return f.window->presenter().loadFile(writeFile(dir, "q.txt", samplePattern(20)));
     };
 
     EXPECT_EQ(RecentStore::lastFolder(), "") << "the toolkit's own start before any folder was used";

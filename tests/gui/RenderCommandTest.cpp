@@ -167,7 +167,7 @@ TEST(RenderCommand, WritesThePixelsSavePlotWrites)
     const QString pattern = writeFile(dir, "p.txt", samplePattern(800, {1, 2, 3, 1, 2}));
     MainWindowFixture f;
     MainApplication& w = *f.window;
-    ASSERT_TRUE(w.loadFile(pattern));
+    ASSERT_TRUE(w.presenter().loadFile(pattern));
     w.parts().compound->set_name("La$_2$O$_3$");
     w.parts().minAngle->set_name("15");
     w.parts().maxIntensity->set_name("110");
@@ -178,7 +178,7 @@ TEST(RenderCommand, WritesThePixelsSavePlotWrites)
     w.session().colors.color_code = "#0a0b0c";
     w.session().colors.color_code_reflection2 = "#a0b0c0";
     f.dialogs->saveAnswers = {dir.filePath("gui.png")};
-    w.save();
+    w.presenter().save();
 
     const RenderRun run = render({pattern,
                                   "-o",

@@ -2,9 +2,9 @@
 // and apart, and a bad file among good ones left out and named.
 #include "TestSupport.h"
 
-#include "app/SeriesWatcher.h"
 #include "draw/FigureCanvas.h"
 #include "draw/SeriesItems.h"
+#include "follow/FileFollower.h"
 #include "session/SettleRule.h"
 
 #include <QAction>
@@ -201,7 +201,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
 
     // Open Series: the map, each row at its label; the bad file is named and left out.
     f.dialogs->openManyAnswers.push_back(files + QStringList{bad});
-    w.open_series();
+    w.presenter().open_series();
     EXPECT_EQ(f.dialogs->titles.back(), "Open Series");
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Series of 3 patterns; left out run_150K.txt, line 2"))
@@ -216,7 +216,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
 
     // Save Plot writes the series as shown.
     f.dialogs->saveAnswers.push_back(dir.filePath("series.png"));
-    w.save();
+    w.presenter().save();
     const QImage saved(dir.filePath("series.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), w.canvas()->figureSize());
@@ -224,10 +224,10 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
 
     // Replot draws the series again, now as a waterfall; Export Data refuses a series.
     w.session().seriesSettings.kind = SeriesKind::Waterfall;
-    w.replot_graph();
+    w.presenter().replot_graph();
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_EQ(w.canvas()->yAxis->range().lower < 0, true);
-    w.export_data();
+    w.presenter().export_data();
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Data not exported: the figure shows a series"));
 
     // Dropping several files opens them as a series; dropping one loads it as a pattern.
@@ -257,7 +257,7 @@ protected:
         writeSeries(dir, {100, 200});
         writeFile(dir, "notes.log", "not a pattern\n");
         dialogs->folderAnswers.push_back(dir.path());
-        w().open_series_folder();
+        w().presenter().open_series_folder();
     }
     MainApplication& w() { return *window; }
     QString status() const { return window->statusBar()->currentMessage(); }
@@ -267,7 +267,7 @@ protected:
         for (int i = 0; i < 20; ++i) {
             deliverNotices();
             clock.advance(kSettleMs);
-            window->seriesWatcher()->catchUp();
+            window->presenter().follower()->catchUp();
         }
     }
     // The brightest column of the map's row at `label`, in degrees.
@@ -295,7 +295,7 @@ TEST_F(SeriesFolderFollowed, APatternWrittenIntoTheFolderJoinsAndARewrittenOneIs
 {
     EXPECT_EQ(dialogs->titles.back(), "Open Series Folder");
     ASSERT_EQ(status(), "Series of 2 patterns");
-    ASSERT_TRUE(w().seriesWatcher()->isFollowing());
+    ASSERT_TRUE(w().presenter().follower()->isFollowing());
 
     // A new pattern joins the figure at its label, once its writer is done.
     writeFile(dir, "run_300K.txt", patternText(300));
@@ -324,8 +324,8 @@ TEST_F(SeriesFolderFollowed, APatternWrittenIntoTheFolderJoinsAndARewrittenOneIs
     EXPECT_EQ(status(), "Series of 4 patterns");
 
     // New leaves the series, and its folder is no longer followed.
-    w().clear();
-    EXPECT_FALSE(w().seriesWatcher()->isFollowing());
+    w().presenter().clear();
+    EXPECT_FALSE(w().presenter().follower()->isFollowing());
 }
 
 TEST_F(SeriesFolderFollowed, AFolderDroppedOpensItsSeriesAndAFolderWithoutPatternsIsRefused)
@@ -342,7 +342,7 @@ TEST_F(SeriesFolderFollowed, AFolderDroppedOpensItsSeriesAndAFolderWithoutPatter
     EXPECT_EQ(status(), "Series of 1 pattern");
 
     QTemporaryDir empty;
-    EXPECT_FALSE(w().openSeriesFolder(empty.path()));
+    EXPECT_FALSE(w().presenter().openSeriesFolder(empty.path()));
     EXPECT_TRUE(status().startsWith("Series not opened: The folder '")) << status().toStdString();
     EXPECT_TRUE(status().endsWith("holds no pattern file (*.txt)")) << status().toStdString();
     EXPECT_EQ(w().session().seriesSource().folder, other.path().toStdString());
@@ -378,7 +378,7 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     MainApplication& w = *f.window;
     QTemporaryDir dir;
     const QStringList files = writeSeries(dir, {100, 200, 300});
-    ASSERT_TRUE(w.openSeriesFiles(files));
+    ASSERT_TRUE(w.presenter().openSeriesFiles(files));
     const auto background = [&] {
         FigureCanvas* canvas = w.canvas();
         return renderCanvas(w).pixel(qRound(canvas->xAxis->coordToPixel(60)), qRound(canvas->yAxis->coordToPixel(200)));

@@ -86,7 +86,8 @@ std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& s
 }
 
 LoadedWindowFixture::LoadedWindowFixture(int points)
-    : pattern(writeFile(dir, QStringLiteral("p.txt"), samplePattern(points))), loaded(window->loadFile(pattern))
+    : pattern(writeFile(dir, QStringLiteral("p.txt"), samplePattern(points))),
+      loaded(window->presenter().loadFile(pattern))
 {
 }
 

@@ -459,7 +459,7 @@ TEST(EditColors, CloseAndUpdateRecoloursThePattern)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     QTemporaryDir dir;
-    ASSERT_TRUE(w.loadFile(writeFile(dir, "p.txt", samplePattern(400, {1, 2, 3}))));
+    ASSERT_TRUE(w.presenter().loadFile(writeFile(dir, "p.txt", samplePattern(400, {1, 2, 3}))));
     const QColor mark("#00a0a0");
     EXPECT_EQ(countColor(renderCanvas(w), mark, {}, 10), 0);
     const int oldMarks = countColor(renderCanvas(w), QColor("#0000ff"), {}, 10);

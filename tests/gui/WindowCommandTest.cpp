@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/PatternWatcher.h"
 #include "app/WindowCommand.h"
 #include "cli/CommandLine.h"
+#include "follow/FileFollower.h"
 #include "widgets/RecentStore.h"
 
 #include <QDir>
@@ -119,10 +119,10 @@ TEST(WindowCommand, TheFirstPatternGivenIsOpenedAndFollowedAsUploadDoes)
     const QString first = writeFile(dir, "first.txt", samplePattern(80));
     const QString second = writeFile(dir, "second.txt", samplePattern(80));
     MainWindowFixture f;
-    openGivenPatterns(*f.window, {first, second, dir.filePath("third.txt")});
+    f.window->presenter().openGiven({first, second, dir.filePath("third.txt")});
     EXPECT_EQ(f.window->session().patternPath(), first.toStdString());
     EXPECT_EQ(f.window->parts().filename->get_name(), first);
-    EXPECT_EQ(f.window->patternWatcher()->path(), first);
+    EXPECT_EQ(f.window->presenter().follower()->path(), first);
     EXPECT_TRUE(f.window->reloadAction()->isChecked());
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern).value(0), first);
     EXPECT_EQ(f.window->statusBar()->currentMessage(),
@@ -144,7 +144,7 @@ TEST(WindowCommand, APatternThatCannotBeLoadedLeavesTheEmptyPlotAndSaysWhy)
     };
     for (const auto& c : cases) {
         MainWindowFixture f;
-        openGivenPatterns(*f.window, {c.path});
+        f.window->presenter().openGiven({c.path});
         EXPECT_EQ(f.window->session().shown(), Session::Shown::EmptyPlot) << c.path.toStdString();
         EXPECT_TRUE(f.window->statusBar()->currentMessage().contains(c.reason))
             << f.window->statusBar()->currentMessage().toStdString();

@@ -1,0 +1,42 @@
+#include "app/WindowDialogs.h"
+
+#include "widgets/DialogProvider.h"
+
+namespace velquin {
+
+QString WindowDialogs::askOpenFile(const QString& title, const QString& filters)
+{
+    return dialogs_.openFileName(parent_, title, filters);
+}
+
+QStringList WindowDialogs::askOpenFiles(const QString& title, const QString& filters)
+{
+    return dialogs_.openFileNames(parent_, title, filters);
+}
+
+QString WindowDialogs::askFolder(const QString& title)
+{
+    return dialogs_.existingFolder(parent_, title);
+}
+
+QString WindowDialogs::askSaveFile(const QString& title, const QString& filters)
+{
+    return dialogs_.saveFileName(parent_, title, filters);
+}
+
+bool WindowDialogs::confirmOverwrite(const QString& path)
+{
+    return dialogs_.confirmOverwrite(parent_, path);
+}
+
+std::optional<QString> WindowDialogs::askColor(const QString& title)
+{
+    return dialogs_.chooseColor(parent_, title);
+}
+
+std::optional<ExportChoice> WindowDialogs::askExport(const QString& suggested, const ExportCheck& check)
+{
+    return dialogs_.exportChoice(parent_, suggested, check);
+}
+
+}  // namespace velquin

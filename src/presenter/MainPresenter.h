@@ -1,0 +1,152 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "follow/FileFollower.h"
+#include "presenter/MainDialogs.h"
+#include "presenter/MainView.h"
+#include "session/Session.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace velquin {
+
+// The window program's name, as its messages and --version give it.
+inline constexpr const char* kWindowProgram = "velquin";
+
+// Every decision of the main window: what each command does with the session, which figure is
+// shown with which view, what a reload keeps, what New resets, how a series is opened and
+// followed, and what the status bar says. The window only shows what it is told (MainView) and
+// calls the commands below from its buttons and menus.
+class MainPresenter : public QObject {
+    Q_OBJECT
+public:
+    // `session`, `view`, `dialogs` and `clock` (the time the follower waits by) outlive the presenter.
+    MainPresenter(Session& session, MainView& view, MainDialogs& dialogs, const Clock& clock = steadyClock(),
+                  QObject* parent = nullptr);
+
+    // The first figure: the empty plot, with graph settings made for a screen of this size.
+    void start(int screenWidth, int screenHeight);
+
+    // Commands.
+    void clear();
+    void choose_color();
+    void upload();
+    void get_data();
+    void replot_graph();
+    void save();
+    // File > Open Series…: several pattern files as one figure.
+    void open_series();
+    // File > Open Series Folder…: every pattern file of a folder as one figure, joined by those
+    // written there later.
+    void open_series_folder();
+    // File > Export Figure…: the figure drawn as Save Plot draws it, written at a chosen
+    // resolution and format.
+    void export_figure();
+    // File > Export Data…: what the figure shows as text a spreadsheet opens, the points in the
+    // chosen file and the reflection marks beside it (fig.csv, fig-reflections.csv).
+    void export_data();
+    // File > Load Style… and Save Style…: the graph settings and colours from or to a style file.
+    void load_style();
+    void save_style();
+    // The toolbar's save: writes the figure shown when the dialog closes.
+    void saveShownView();
+    bool create_empty_plot();
+    bool plot_fendrel();
+    // What the tool windows' Close buttons draw: the loaded pattern (even of one point),
+    // otherwise the empty plot. False when an input was refused; the shown figure then stays.
+    bool redraw();
+    // Draws what Replot draws, as the series menu's choices do.
+    bool replot();
+
+    // Loads a pattern file as Upload does after its dialog; false (and a message) when the file
+    // is refused and nothing changed.
+    bool loadFile(const QString& path);
+    // Opens the files as a series, as Open Series does; false (and a message) when no figure
+    // could be drawn of them and nothing changed.
+    bool openSeriesFiles(const QStringList& files);
+    // The same for a folder, as Open Series Folder does.
+    bool openSeriesFolder(const QString& folder);
+    // The pattern files the program was started with: the first opens as Upload opens it once its
+    // dialog closes, loaded and followed, or the empty plot stays with the reason. The rest are
+    // named in a note: the window shows one pattern.
+    void openGiven(const QStringList& patterns);
+    // Files dropped onto the window: one file is a pattern; several, or a folder, are a series.
+    void openDropped(const QStringList& paths);
+    // Loads a style file as Load Style does after its dialog; false (and a message) when the
+    // file is refused and nothing changed.
+    bool loadStyleFile(const QString& path);
+    // File > Style Presets: applies the preset of that name like a loaded style file.
+    bool applyPreset(const QString& name);
+    // A file of Open Recent that is no longer there was taken off the list.
+    void recentGone(const QString& path);
+    // File > Reload When File Changes.
+    void setFollowing(bool on);
+
+    // Shows a message in the status bar and on stderr.
+    void report(const QString& message);
+
+    Session& session() { return session_; }
+    // What follows the shown figure's files on disk.
+    FileFollower* follower() { return &follower_; }
+    // The file Upload last chose.
+    const QString& file_name() const { return file_name_; }
+
+private:
+    // Copies the texts of the six fields into the session before it is asked.
+    void copyFieldsToSession();
+    // Shows the session's field texts after it changed them (New).
+    void showFieldsOfSession();
+    // Asks the session for the figure of a trigger and shows it; false when it was refused.
+    bool draw(Session::Trigger trigger);
+    // Puts a checked figure in place of the shown one; on a refused input the shown figure
+    // stays and the status bar says why.
+    bool showFigure(Result<FigureModel> model, ShownView view = ShownView::Fresh);
+    void placeFigure(FigureModel model, ShownView view = ShownView::Fresh);
+    bool openSeries(SeriesSource source);
+    // Draws the series again with the settings in force, as a redraw while it is shown does.
+    bool drawSeries(ShownView view = ShownView::Fresh);
+    void showSeries(SeriesFigureModel model, const SeriesLeftOut& leftOut, ShownView view);
+    // A file of the followed series changed: drawn again, keeping where the user navigated.
+    void redrawChangedSeries();
+    // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
+    bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
+    // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
+    // file kept is said in the status bar after `notDone` ("Not exported").
+    bool mayWrite(const QString& path, const QString& notDone);
+    // Shows the figure of a freshly loaded pattern, and in the status bar what it holds.
+    void showLoaded(Result<FigureModel> figure, ShownView view = ShownView::Fresh);
+    QString askImagePath();
+    bool writeImage(const QString& chosen);
+    // The followed files changed. While a dialog or menu runs its own event loop the reload
+    // waits: the drawing would replace the canvas and toolbar that loop may be using.
+    void reloadWhenNoDialogIsOpen();
+    // The loaded pattern's file was rewritten.
+    void reloadChangedPattern();
+    QString changedWhileNotFollowed() const;
+    // Says that the file has been incomplete since when, once it has stayed so for long; false
+    // when it has not (yet), or when the figure no longer follows it.
+    bool sayFileIncomplete();
+    // Shows a message as report() does, unless the status bar shows it already: a file written
+    // slowly is found incomplete at each look.
+    void reportUnlessShown(const QString& message);
+    // The file the loaded pattern came from, as the toolkit names it; empty before the first load.
+    QString loadedPatternPath() const;
+
+    Session& session_;
+    MainView& view_;
+    MainDialogs& dialogs_;
+    FileFollower follower_;
+    QTimer pendingReload_;
+    QString file_name_;
+    bool resumePending_ = false;  // following was switched on again: read a file changed meanwhile
+    // What the status bar adds about the shown figure (a font stand-in, small text); empty when nothing.
+    QString figureNote_;
+};
+
+}  // namespace velquin
