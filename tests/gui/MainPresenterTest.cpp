@@ -1,0 +1,226 @@
+// The main window's decisions, made by the presenter against a fake view: no widget is involved.
+#include "TestSupport.h"
+
+#include "presenter/MainPresenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <variant>
+
+using namespace velquin;
+using namespace velquin::test;
+
+namespace {
+
+// A view that remembers what it was told to show.
+class FakeView : public MainView {
+public:
+    MainFields fields;  // the texts typed
+    QString status;
+    QString swatch;
+    // Each figure shown, in order: the pattern's (with or without data) or a series', and its view.
+    struct Shown {
+        bool series = false;
+        bool hasPattern = false;
+        ShownView view = ShownView::Fresh;
+    };
+    std::vector<Shown> shown;
+    bool dialogOpen = false;
+    QStringList recent;
+
+    QString fieldText(std::string MainFields::*field) const override { return QString::fromStdString(fields.*field); }
+    void setFieldText(std::string MainFields::*field, const QString& text) override
+    {
+        fields.*field = text.toStdString();
+    }
+    void showSwatch(const QString& color) override { swatch = color; }
+    QString statusMessage() const override { return status; }
+    void showStatus(const QString& message) override { status = message; }
+    void showFigure(FigureModel model, ShownView view) override { shown.push_back({false, model.has_pattern, view}); }
+    void showFigure(SeriesFigureModel, ShownView view) override { shown.push_back({true, false, view}); }
+    Result<void> writeShownFigure(const QString& path, int) override
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return Error::plain(Error::Kind::File, "cannot be written");
+        return {};
+    }
+    QString fontStandIn(const std::string&) const override { return {}; }
+    bool mayReplaceFigureNow() const override { return !dialogOpen; }
+    void showSettingsInToolWindows() override {}
+    void noteRecent(RecentKind, const QString& path) override { recent << path; }
+};
+
+// Dialogs that answer from queues; an empty queue cancels (and keeps an existing file).
+class QueuedDialogs : public MainDialogs {
+public:
+    std::deque<QString> files;
+    std::deque<std::optional<ExportChoice>> exports;
+    QStringList exportRefusals;
+
+    QString askOpenFile(const QString&, const QString&) override { return next(); }
+    QStringList askOpenFiles(const QString&, const QString&) override { return {next()}; }
+    QString askFolder(const QString&) override { return next(); }
+    QString askSaveFile(const QString&, const QString&) override { return next(); }
+    bool confirmOverwrite(const QString&) override { return false; }
+    std::optional<QString> askColor(const QString&) override { return std::nullopt; }
+    std::optional<ExportChoice> askExport(const QString&, const ExportCheck& check) override
+    {
+        // As the dialog does: a refused choice keeps it open for the next one.
+        while (!exports.empty()) {
+            const std::optional<ExportChoice> choice = exports.front();
+            exports.pop_front();
+            if (!choice)
+                return std::nullopt;
+            const QString refusal = check(*choice);
+            if (refusal.isEmpty())
+                return choice;
+            exportRefusals << refusal;
+        }
+        return std::nullopt;
+    }
+
+private:
+    QString next()
+    {
+        if (files.empty())
+            return {};
+        QString answer = files.front();
+        files.pop_front();
+        return answer;
+    }
+};
+
+class MainPresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override { presenter.start(1536, 864); }
+    // Notices delivered and the clock moved on until the follower has reported what it saw.
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            deliverNotices();
+            clock.advance(kSettleMs);
+            presenter.follower()->catchUp();
+        }
+    }
+
+    QTemporaryDir dir;
+    TestClock clock;
+    FakeView view;
+    QueuedDialogs dialogs;
+    Session session;
+    MainPresenter presenter{session, view, dialogs, clock};
+};
+
+TEST_F(MainPresenterTest, StartsWithTheEmptyPlotAndLoadsAChosenPatternAndFollowsIt)
+{
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_FALSE(view.shown.back().hasPattern);
+    EXPECT_EQ(view.swatch, QString::fromStdString(session.colors.color_code));
+
+    const QString path = writeFile(dir, "p.txt", samplePattern(40));
+    dialogs.files = {path};
+    presenter.upload();
+    ASSERT_EQ(view.shown.size(), 2u);
+    EXPECT_TRUE(view.shown.back().hasPattern);
+    EXPECT_EQ(view.shown.back().view, ShownView::Fresh);
+    EXPECT_EQ(view.status, "p.txt: 40 points, 3 reflections");
+    EXPECT_EQ(view.fieldText(&MainFields::filename), path);
+    EXPECT_EQ(view.recent, QStringList{path});
+    EXPECT_EQ(presenter.follower()->path(), path);
+
+    // A file that cannot be read changes nothing, and the status bar says why.
+    const QString bad = writeFile(dir, "bad.txt", "2Theta Yobs Ycalc\n10 abc 3\n");
+    EXPECT_FALSE(presenter.loadFile(bad));
+    EXPECT_EQ(view.shown.size(), 2u);
+    EXPECT_TRUE(view.status.contains("line 2")) << view.status.toStdString();
+    EXPECT_EQ(presenter.follower()->path(), path);
+}
+
+TEST_F(MainPresenterTest, ARewriteIsDrawnKeepingTheViewOnceNoDialogIsOpen)
+{
+    const QString path = writeFile(dir, "p.txt", samplePattern(40));
+    ASSERT_TRUE(presenter.loadFile(path));
+    const std::size_t before = view.shown.size();
+
+    view.dialogOpen = true;
+    writeFile(dir, "p.txt", samplePattern(60));
+    settle();
+    EXPECT_EQ(view.shown.size(), before);
+    EXPECT_EQ(session.pattern().pointCount(), 40u);
+
+    // The held-back reload looks again by itself once the dialog is gone.
+    view.dialogOpen = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown.size() == before + 1; }, 20000));
+    EXPECT_EQ(view.shown.back().view, ShownView::Kept);
+    EXPECT_EQ(view.status, "p.txt: 60 points, 3 reflections");
+}
+
+TEST_F(MainPresenterTest, NewClearsTheFieldsButTheMaximumIntensityAndKeepsFollowingThePattern)
+{
+    const QString path = writeFile(dir, "p.txt", samplePattern(40));
+    ASSERT_TRUE(presenter.loadFile(path));
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        view.fields.*field.member = "50";
+
+    presenter.clear();
+    EXPECT_FALSE(view.shown.back().hasPattern);
+    EXPECT_EQ(view.fieldText(&MainFields::filename), "");
+    EXPECT_EQ(view.fieldText(&MainFields::minAngle), "");
+    EXPECT_EQ(view.fieldText(&MainFields::compound), "");
+    EXPECT_EQ(view.fieldText(&MainFields::maxIntensity), "50");
+    EXPECT_EQ(presenter.follower()->path(), path);
+
+    // Replot shows the pattern again, as it is on disk now.
+    writeFile(dir, "p.txt", samplePattern(60));
+    presenter.replot_graph();
+    EXPECT_TRUE(view.shown.back().hasPattern);
+    EXPECT_EQ(session.pattern().pointCount(), 60u);
+    EXPECT_EQ(view.status, "p.txt changed while it was not followed; read again");
+}
+
+TEST_F(MainPresenterTest, ExportRefusesWhatCannotBeWrittenWhileItsDialogStaysOpen)
+{
+    const QString path = writeFile(dir, "p.txt", samplePattern(40));
+    ASSERT_TRUE(presenter.loadFile(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    dialogs.exports = {ExportChoice{"sub", "300"}, ExportChoice{"a.bmp", "300"}, ExportChoice{"missing/a.png", "300"},
+                       ExportChoice{"a.png", "30x"}, ExportChoice{"a.png", "300"}};
+    presenter.export_figure();
+
+    const QString native = QDir::toNativeSeparators(dir.path());
+    EXPECT_EQ(dialogs.exportRefusals,
+              (QStringList{native + "/sub: is a folder, not a file",
+                           native + "/a.bmp: unknown image type (use .png, .jpg, .tif, .pdf or .svg)",
+                           native + "/missing/a.png: the folder " + native + "/missing does not exist",
+                           "Resolution: '30x' is not a number"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.png")));
+    EXPECT_EQ(view.status, "Exported " + native + "/a.png");
+}
+
+TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
+{
+    QTemporaryDir series;
+    writeFile(series, "run_10.txt", samplePattern(40));
+    writeFile(series, "run_20.txt", samplePattern(40));
+    dialogs.files = {series.path()};
+    presenter.open_series_folder();
+    ASSERT_TRUE(view.shown.back().series);
+    EXPECT_EQ(view.status, "Series of 2 patterns");
+    EXPECT_EQ(presenter.follower()->source().folder, series.path().toStdString());
+
+    writeFile(series, "run_30.txt", samplePattern(40));
+    settle();
+    EXPECT_EQ(view.status, "Series of 3 patterns");
+    EXPECT_EQ(view.shown.back().view, ShownView::Kept);
+
+    presenter.clear();
+    EXPECT_FALSE(presenter.follower()->isFollowing());
+}
+
+}  // namespace
