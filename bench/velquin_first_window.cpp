@@ -135,7 +135,8 @@ int main(int argc, char* argv[])
         watcher.painted = false;
         const double cpu0 = velquin::cpuMsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
-        const bool opened = series ? window.openSeriesFolder(arguments[2]) : window.loadFile(arguments[2]);
+        const bool opened = series ? window.presenter().openSeriesFolder(arguments[2])
+                                   : window.presenter().loadFile(arguments[2]);
         if (!opened || !waitForPaint()) {
             std::fprintf(stderr, "\nvelquin_first_window: %s was not loaded and painted\n",
                          arguments[2].toLocal8Bit().constData());

@@ -148,12 +148,9 @@ bool MainPresenter::draw(Session::Trigger trigger)
     copyFieldsToSession();
     if (session_.drawsSeries(trigger))
         return drawSeries();
-    auto figure = session_.figureFor(trigger);
-    if (!figure)
-        return showFigure(figure.error());
-    if (!figure->has_value())
+    if (!session_.draws(trigger))
         return false;
-    return showFigure(std::move(**figure));
+    return showFigure(session_.figureFor(trigger));
 }
 
 bool MainPresenter::showFigure(Result<FigureModel> checked, ShownView view)
@@ -249,11 +246,11 @@ void MainPresenter::get_data()
 bool MainPresenter::loadFile(const QString& path)
 {
     copyFieldsToSession();
-    auto loaded = session_.load(localPath(path));
-    if (!loaded) {
+    if (auto loaded = session_.load(localPath(path)); !loaded) {
         report(messageOf(loaded.error()));
         return false;
     }
+    auto figure = session_.figureFor(Session::Trigger::Load);
     file_name_ = path;
     view_.setFieldText(&MainFields::filename, path);
     // While a series stays shown (the pattern's own figure was refused), its files stay followed.
@@ -261,7 +258,7 @@ bool MainPresenter::loadFile(const QString& path)
         follower_.followFile(path);
         follower_.fileRead();
     }
-    showLoaded(std::move(*loaded));
+    showLoaded(std::move(figure));
     view_.noteRecent(RecentKind::Pattern, path);
     return true;
 }
@@ -311,24 +308,26 @@ void MainPresenter::reloadChangedPattern()
 {
     copyFieldsToSession();
     const bool resuming = std::exchange(resumePending_, false);
-    FileRead reload = resuming ? session_.resumeFollowing() : session_.reload();
-    switch (reload.kind) {
-    case FileRead::Kind::Ignored: follower_.fileRead(); return;
-    case FileRead::Kind::Waiting:
+    const auto reread = resuming ? session_.resumeFollowing() : session_.reload();
+    if (!reread) {
+        follower_.fileRead();
+        report(tr("Not reloaded: %1").arg(messageOf(reread.error())));
+        return;
+    }
+    switch (*reread) {
+    case Session::Reread::Unchanged: follower_.fileRead(); return;
+    case Session::Reread::Incomplete:
         follower_.fileIncomplete();
         if (!sayFileIncomplete())
-            reportUnlessShown(tr("Reload waiting: %1").arg(messageOf(reload.figure.error())));
+            reportUnlessShown(tr("Reload waiting: %1").arg(QString::fromStdString(session_.waitNotice())));
         return;
-    case FileRead::Kind::Refused:
-        follower_.fileRead();
-        report(tr("Not reloaded: %1").arg(messageOf(reload.figure.error())));
-        return;
-    case FileRead::Kind::Loaded:
+    case Session::Reread::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
         follower_.follow(follower_.source());
         follower_.fileRead();
+        // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
         if (session_.shown() == Session::Shown::PatternPlot)
-            showLoaded(std::move(reload.figure), ShownView::Kept);
+            showLoaded(session_.figureFor(Session::Trigger::Load), ShownView::Kept);
         if (resuming)
             report(changedWhileNotFollowed());
         return;
@@ -358,11 +357,13 @@ void MainPresenter::replot_graph()
     QString note;
     if (session_.shown() != Session::Shown::PatternPlot) {
         copyFieldsToSession();
-        FileRead reread = session_.resumeFollowing();
-        if (reread.kind == FileRead::Kind::Loaded)
+        const auto reread = session_.resumeFollowing();
+        if (!reread)
+            note = tr("Not read again: %1").arg(messageOf(reread.error()));
+        else if (*reread == Session::Reread::Loaded)
             note = changedWhileNotFollowed();
-        else if (reread.kind != FileRead::Kind::Ignored)
-            note = tr("Not read again: %1").arg(messageOf(reread.figure.error()));
+        else if (*reread == Session::Reread::Incomplete)
+            note = tr("Not read again: %1").arg(QString::fromStdString(session_.waitNotice()));
     }
     draw(Session::Trigger::Replot);
     if (!note.isEmpty())
@@ -517,8 +518,8 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     // One message says both: the style is in force, and why the figure still shows the old one.
     if (!figure)
         message += tr(", but the figure was not drawn: %1").arg(messageOf(figure.error()));
-    else if (figure->has_value())
-        placeFigure(std::move(**figure));
+    else
+        placeFigure(std::move(figure).value());
     for (const std::string& note : *skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(note));
     if (!figureNote_.isEmpty())
@@ -621,26 +622,24 @@ void MainPresenter::openDropped(const QStringList& paths)
 bool MainPresenter::openSeries(SeriesSource source)
 {
     copyFieldsToSession();
-    SeriesLeftOut leftOut;
-    auto figure = session_.openSeries(std::move(source), leftOut);
-    if (!figure) {
-        report(tr("Series not opened: %1").arg(messageOf(figure.error())));
+    auto drawing = session_.openSeries(std::move(source));
+    if (!drawing) {
+        report(tr("Series not opened: %1").arg(messageOf(drawing.error())));
         return false;
     }
     follower_.follow(session_.seriesSource());
-    showSeries(std::move(figure).value(), leftOut, ShownView::Fresh);
+    showSeries(std::move(drawing).value(), ShownView::Fresh);
     return true;
 }
 
 bool MainPresenter::drawSeries(ShownView view)
 {
-    SeriesLeftOut leftOut;
-    auto figure = session_.seriesFigure(leftOut);
-    if (!figure) {
-        report(tr("Nothing drawn: %1").arg(messageOf(figure.error())));
+    auto drawing = session_.seriesFigure();
+    if (!drawing) {
+        report(tr("Nothing drawn: %1").arg(messageOf(drawing.error())));
         return false;
     }
-    showSeries(std::move(figure).value(), leftOut, view);
+    showSeries(std::move(drawing).value(), view);
     return true;
 }
 
@@ -654,13 +653,14 @@ void MainPresenter::redrawChangedSeries()
     follower_.drawn();
 }
 
-void MainPresenter::showSeries(SeriesFigureModel model, const SeriesLeftOut& leftOut, ShownView view)
+void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view)
 {
-    const int count = int(model.entries.size());
+    const int count = int(drawing.figure.entries.size());
     QString message = count == 1 ? tr("Series of 1 pattern") : tr("Series of %1 patterns").arg(count);
-    for (const std::string& note : model.notes)
+    for (const std::string& note : drawing.figure.notes)
         message += QStringLiteral("; ") + QString::fromStdString(note);
-    view_.showFigure(std::move(model), view);
+    const SeriesLeftOut& leftOut = drawing.leftOut;
+    view_.showFigure(std::move(drawing.figure), view);
     figureNote_.clear();
     for (const std::string& file : leftOut.skipped)
         message += tr("; left out %1").arg(QString::fromStdString(file));

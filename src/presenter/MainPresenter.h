@@ -111,7 +111,7 @@ private:
     bool openSeries(SeriesSource source);
     // Draws the series again with the settings in force, as a redraw while it is shown does.
     bool drawSeries(ShownView view = ShownView::Fresh);
-    void showSeries(SeriesFigureModel model, const SeriesLeftOut& leftOut, ShownView view);
+    void showSeries(SeriesDrawing drawing, ShownView view);
     // A file of the followed series changed: drawn again, keeping where the user navigated.
     void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.

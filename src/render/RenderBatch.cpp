@@ -34,24 +34,24 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
         // and the others are still drawn.
         try {
             Session session = base;
-            auto loaded = session.load(QFile::encodeName(job.input).toStdString());
-            if (!loaded) {
+            if (auto loaded = session.load(QFile::encodeName(job.input).toStdString()); !loaded) {
                 fail(QString::fromStdString(loaded.error().message()));
                 continue;
             }
-            if (!*loaded) {
-                fail(refusalText(loaded->error()));
+            auto figure = session.figureFor(Session::Trigger::Load);
+            if (!figure) {
+                fail(refusalText(figure.error()));
                 continue;
             }
             // The data goes first, as the model's series move into the figure.
             if (!job.data.isEmpty()) {
-                if (auto written = writeFigureData(**loaded, QFile::encodeName(job.data).toStdString()); !written) {
+                if (auto written = writeFigureData(*figure, QFile::encodeName(job.data).toStdString()); !written) {
                     fail(QString::fromStdString(written.error().message()));
                     continue;
                 }
             }
             FigureCanvas canvas;
-            buildFigure(std::move(*loaded).value(), canvas);
+            buildFigure(std::move(figure).value(), canvas);
             if (auto written = exportFigure(canvas, job.output, dpi); !written)
                 fail(written.error());
         } catch (const std::bad_alloc&) {

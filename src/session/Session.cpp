@@ -75,24 +75,25 @@ void Session::leaveSeries()
         seriesProfiles_.clear();
 }
 
-Result<std::optional<FigureModel>> Session::figureFor(Trigger trigger)
+bool Session::draws(Trigger trigger) const
 {
-    auto some = [](Result<FigureModel> r) -> Result<std::optional<FigureModel>> {
-        if (!r)
-            return r.error();
-        return std::optional<FigureModel>(std::move(r).value());
-    };
+    return trigger != Trigger::Replot || pattern_.pointCount() >= 2;
+}
+
+Result<FigureModel> Session::figureFor(Trigger trigger)
+{
     switch (trigger) {
     case Trigger::Start:
-    case Trigger::New: return some(emptyFigure());
+    case Trigger::New: return emptyFigure();
     case Trigger::Replot:
-        if (pattern_.pointCount() < 2)
-            return std::optional<FigureModel>{};
-        return some(patternFigure());
-    case Trigger::ToolClose: return some(pattern_.isLoaded() ? patternFigure() : emptyFigure());
-    case Trigger::Save: return some(patternFigure());
+        if (!draws(trigger))
+            return Error::plain(Error::Kind::Input, "fewer than two points to draw");
+        return patternFigure();
+    case Trigger::ToolClose: return pattern_.isLoaded() ? patternFigure() : emptyFigure();
+    case Trigger::Save:
+    case Trigger::Load: return patternFigure();
     }
-    return std::optional<FigureModel>{};
+    return emptyFigure();
 }
 
 Result<FigureSettings> Session::checkSavedFigure() const
@@ -130,49 +131,47 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     return {};
 }
 
-FileRead Session::load(const std::string& path)
+Result<void> Session::load(const std::string& path)
 {
     auto bytes = readFileBytes(path);
     if (!bytes)
-        return {FileRead::Kind::Refused, bytes.error()};
-    if (auto adopted = adopt(path, bytes->bytes()); !adopted)
-        return {FileRead::Kind::Refused, adopted.error()};
-    return {FileRead::Kind::Loaded, patternFigure()};
+        return bytes.error();
+    return adopt(path, bytes->bytes());
 }
 
-FileRead Session::reload()
+Result<Session::Reread> Session::reload()
 {
     if (!followFile || shown_ != Shown::PatternPlot || patternPath_.empty())
-        return {};
+        return Reread::Unchanged;
     return reread();
 }
 
-FileRead Session::resumeFollowing()
+Result<Session::Reread> Session::resumeFollowing()
 {
     if (!followFile || patternPath_.empty() || fileStampOf(patternPath_) == patternStamp_)
-        return {};
+        return Reread::Unchanged;
     return reread();
 }
 
-FileRead Session::reread()
+Result<Session::Reread> Session::reread()
 {
     incompleteReason_.clear();
     auto bytes = readFileBytes(patternPath_);
     if (!bytes)
-        return {FileRead::Kind::Refused, bytes.error()};
+        return bytes.error();
     // The loaded file ended its last line; a file that does not is caught half-written.
     if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes())) {
         incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
-        return {FileRead::Kind::Waiting,
-                Error{"", "",
-                           shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
+        return Reread::Incomplete;
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
-        return {FileRead::Kind::Refused, adopted.error()};
-    // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
-    if (shown_ != Shown::PatternPlot)
-        return {FileRead::Kind::Loaded};
-    return {FileRead::Kind::Loaded, patternFigure()};
+        return adopted.error();
+    return Reread::Loaded;
+}
+
+std::string Session::waitNotice() const
+{
+    return shownFileName(patternPath_) + " is being written; the reload waits for it to be complete";
 }
 
 std::string Session::incompleteNotice(const std::string& since) const
@@ -209,10 +208,10 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }
 
-Result<SeriesFigureModel> Session::openSeries(SeriesSource source, SeriesLeftOut& leftOut)
+Result<SeriesDrawing> Session::openSeries(SeriesSource source)
 {
     SeriesSource before = std::exchange(seriesSource_, std::move(source));
-    auto figure = seriesFigure(leftOut);
+    auto figure = seriesFigure();
     if (!figure)
         seriesSource_ = std::move(before);  // a series that cannot be drawn changes nothing
     return figure;
@@ -236,7 +235,7 @@ Result<FigureSettings> Session::checkedSeriesSettings() const
     return checked;
 }
 
-Result<SeriesFigureModel> Session::seriesFigure(SeriesLeftOut& leftOut)
+Result<SeriesDrawing> Session::seriesFigure()
 {
     auto checked = checkedSeriesSettings();
     if (!checked)
@@ -257,13 +256,12 @@ Result<SeriesFigureModel> Session::seriesFigure(SeriesLeftOut& leftOut)
     const bool withCalculated = seriesSettings.kind == SeriesKind::Waterfall && seriesSettings.calculated;
     SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
                                            std::max(1u, std::thread::hardware_concurrency()));
-    leftOut = {std::move(read.skipped), std::move(read.waiting)};
     auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
     if (!figure)
-        return figure;
+        return figure.error();
     shown_ = Shown::SeriesPlot;
     figure->notes.insert(figure->notes.end(), order->unusedLabels.begin(), order->unusedLabels.end());
-    return figure;
+    return SeriesDrawing{std::move(figure).value(), {std::move(read.skipped), std::move(read.waiting)}};
 }
 
 Result<void> Session::setSeriesLabels(const std::string& path)

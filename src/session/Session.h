@@ -8,7 +8,6 @@
 #include "pattern/PatternData.h"
 #include "series/SeriesFigure.h"
 #include "series/SeriesReading.h"
-#include "session/FileRead.h"
 #include "session/MainFields.h"
 #include "session/StyleFile.h"
 
@@ -33,6 +32,12 @@ struct SeriesLeftOut {
     std::vector<std::string> waiting;
 };
 
+// A series' figure and the files it left out.
+struct SeriesDrawing {
+    SeriesFigureModel figure;
+    SeriesLeftOut leftOut;
+};
+
 // Everything a run holds (the loaded pattern and its file, the graph settings, the plot colours
 // and the texts of the main window's fields) and every rule of what to draw when. The window
 // copies its texts in, asks for a figure and shows the answer; velquin-render does the same
@@ -50,6 +55,13 @@ public:
         Replot,     // Replot: the pattern, when it has two points or more; otherwise nothing
         ToolClose,  // the Close buttons of the tool windows: the pattern, or the empty plot when none is loaded
         Save,       // Save Plot: the pattern, even of one point
+        Load,       // a pattern file was loaded or read again: its pattern, even of one point
+    };
+    // What reading the followed file again came to, when it could be read.
+    enum class Reread {
+        Unchanged,   // nothing to do: the file is not followed, or has not changed
+        Incomplete,  // the file is still being written; the reload waits for its next change
+        Loaded,      // read and taken as the loaded pattern
     };
     // Which figure the plot area shows.
     enum class Shown { Nothing, EmptyPlot, PatternPlot, SeriesPlot };
@@ -67,8 +79,10 @@ public:
     const std::string& patternPath() const { return patternPath_; }
     Shown shown() const { return shown_; }
 
-    // The figure a trigger draws; nothing when it draws nothing (Replot of fewer than two points).
-    Result<std::optional<FigureModel>> figureFor(Trigger trigger);
+    // Whether a trigger draws a figure: Replot draws nothing of fewer than two points.
+    bool draws(Trigger trigger) const;
+    // The figure a trigger draws, where it draws one.
+    Result<FigureModel> figureFor(Trigger trigger);
 
     // Save Plot's figure, checked but neither drawn nor counted as shown: its settings, or why it
     // would be refused. Asked before a file name is, so that no name is asked for in vain.
@@ -79,17 +93,20 @@ public:
     Result<FigureModel> clear();
 
     // Loads a pattern file chosen by the user. The file is read and checked whole first: a file
-    // that cannot be read, parsed or drawn changes nothing (Refused). Once loaded, the pattern
-    // and its path stay even when its drawing is refused for a field (`figure` says why).
-    FileRead load(const std::string& path);
+    // that cannot be read, parsed or drawn changes nothing. Once loaded, the pattern and its path
+    // stay even when its drawing (figureFor(Trigger::Load)) is refused for a field.
+    Result<void> load(const std::string& path);
 
     // The loaded pattern's file changed on disk: read again where its figure is shown and the
-    // file is followed; Ignored otherwise.
-    FileRead reload();
+    // file is followed; Unchanged otherwise. A file that cannot be loaded changes nothing. Once
+    // Loaded, the figure is drawn where the pattern's figure is shown (figureFor(Trigger::Load)).
+    Result<Reread> reload();
     // Following the file resumes (Replot after New, or the reload entry ticked again): a file
     // that changed on disk since it was read is read again, with the usual checks, whatever the
-    // figure shows; nothing happens (Ignored) when it has not changed or is not followed.
-    FileRead resumeFollowing();
+    // figure shows; nothing happens (Unchanged) when it has not changed or is not followed.
+    Result<Reread> resumeFollowing();
+    // Why the last reread waits (Incomplete): the file is being written.
+    std::string waitNotice() const;
 
     // What the status bar says once the file the last reload found incomplete has stayed so for
     // a while: since when (`since`, the time of day as the caller writes it), why, and that the
@@ -114,14 +131,14 @@ public:
 
     // Opens a series (File > Open Series…, Open Series Folder…, several files or a folder
     // dropped): the series' figure with the settings and fields in force, or why it cannot be
-    // drawn. Files that cannot be read or drawn are left out and named in `leftOut`. Once drawn,
-    // the series is what the figure shows until a pattern is loaded or New clears it.
-    Result<SeriesFigureModel> openSeries(SeriesSource source, SeriesLeftOut& leftOut);
+    // drawn. Files that cannot be read or drawn are left out and named. Once drawn, the series is
+    // what the figure shows until a pattern is loaded or New clears it.
+    Result<SeriesDrawing> openSeries(SeriesSource source);
     // Whether a trigger draws the series rather than a pattern: Replot, a tool window's Close and
     // Save Plot while the series is shown. Its figure takes the series' files as they are now: a
     // folder's pattern files as it holds them now, and each file read again where it changed.
     bool drawsSeries(Trigger trigger) const;
-    Result<SeriesFigureModel> seriesFigure(SeriesLeftOut& leftOut);
+    Result<SeriesDrawing> seriesFigure();
     // The series last opened; its folder is followed where it has one.
     const SeriesSource& seriesSource() const { return seriesSource_; }
     // Takes the labels of the series' patterns from a labels file (`file label` lines), read and
@@ -145,7 +162,7 @@ private:
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
     Result<void> adopt(const std::string& path, std::string_view bytes);
     // Reads the followed file again, with the checks of a load and the wait for a complete file.
-    FileRead reread();
+    Result<Reread> reread();
 
     PatternData pattern_;
     std::string patternPath_;

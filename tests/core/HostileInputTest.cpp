@@ -19,17 +19,14 @@ const char* const kHostileNumbers[] = {"1e9",  "1e-9",  "-1",       "0",      "1
                                        "-inf", "1e400", "4.9e-324", "1e-320", " ",     "",       "0x10", "1,5"};
 
 // A figure, or a refusal with a message naming the field.
-void expectFigureOrNamedRefusal(const Result<std::optional<FigureModel>>& drawn, const std::string& field,
-                                const std::string& text)
+void expectFigureOrNamedRefusal(const Result<FigureModel>& drawn, const std::string& field, const std::string& text)
 {
     if (drawn) {
-        if (drawn->has_value()) {
-            const FigureModel& m = **drawn;
-            EXPECT_GT(m.settings.width_px, 0) << field << " " << text;
-            EXPECT_TRUE(std::isfinite(m.x_range.lower) && std::isfinite(m.x_range.upper)) << field << " " << text;
-            EXPECT_NE(m.x_range.lower, m.x_range.upper) << field << " " << text;
-            EXPECT_NE(m.y_range.lower, m.y_range.upper) << field << " " << text;
-        }
+        const FigureModel& m = *drawn;
+        EXPECT_GT(m.settings.width_px, 0) << field << " " << text;
+        EXPECT_TRUE(std::isfinite(m.x_range.lower) && std::isfinite(m.x_range.upper)) << field << " " << text;
+        EXPECT_NE(m.x_range.lower, m.x_range.upper) << field << " " << text;
+        EXPECT_NE(m.y_range.lower, m.y_range.upper) << field << " " << text;
         return;
     }
     EXPECT_EQ(drawn.error().field, field) << text << ": " << drawn.error().message();
@@ -54,8 +51,8 @@ protected:
     Session loaded()
     {
         Session session;
-        auto r = session.load(write("h\n10 100 90 12 1\n20 50 55 22 2\n30 80 70\n"));
-        EXPECT_TRUE(r && *r);
+        EXPECT_TRUE(session.load(write("h\n10 100 90 12 1\n20 50 55 22 2\n30 80 70\n")));
+        EXPECT_TRUE(session.figureFor(Session::Trigger::Load));
         return session;
     }
 
@@ -117,7 +114,7 @@ TEST_F(HostileInput, CompoundNamesFontsAndColours)
         session.fields.compound = name;
         const auto drawn = session.figureFor(Session::Trigger::Replot);
         ASSERT_TRUE(drawn);
-        EXPECT_EQ((*drawn)->cmpd, name);
+        EXPECT_EQ(drawn->cmpd, name);
     }
 
     Session session = loaded();
@@ -159,8 +156,8 @@ TEST_F(HostileInput, PatternFiles)
             continue;
         }
         // Drawn, or refused with a reason: values too close together for an axis, for one.
-        if (!*loaded) {
-            EXPECT_FALSE(loaded->error().message().empty());
+        if (const auto drawn = session.figureFor(Session::Trigger::Load); !drawn) {
+            EXPECT_FALSE(drawn.error().message().empty());
         }
     }
 }

@@ -43,13 +43,24 @@ std::string patternText(int points)
 
 enum class Outcome { Nothing, EmptyPlot, PatternPlot, Refused };
 
-Outcome outcomeOf(const Result<std::optional<FigureModel>>& r)
+Outcome outcomeOf(const Result<FigureModel>& r)
 {
     if (!r)
         return Outcome::Refused;
-    if (!r->has_value())
-        return Outcome::Nothing;
-    return (*r)->has_pattern ? Outcome::PatternPlot : Outcome::EmptyPlot;
+    return r->has_pattern ? Outcome::PatternPlot : Outcome::EmptyPlot;
+}
+
+// What a reread came to, by name.
+std::string what(const Result<Session::Reread>& r)
+{
+    if (!r)
+        return "refused";
+    switch (*r) {
+    case Session::Reread::Unchanged: return "unchanged";
+    case Session::Reread::Incomplete: return "incomplete";
+    case Session::Reread::Loaded: return "loaded";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -97,8 +108,9 @@ TEST(Session, WhatEachTriggerDrawsInEachState)
         }
         if (c.state == State::BadField)
             session.fields.minAngle = "ten";
+        const bool draws = session.draws(c.trigger);
         const auto drawn = session.figureFor(c.trigger);
-        EXPECT_EQ(outcomeOf(drawn), c.outcome) << int(c.state) << " " << int(c.trigger);
+        EXPECT_EQ(draws ? outcomeOf(drawn) : Outcome::Nothing, c.outcome) << int(c.state) << " " << int(c.trigger);
         if (c.outcome == Outcome::Refused) {
             EXPECT_FALSE(drawn.error().message().empty());
         }
@@ -160,10 +172,10 @@ TEST(Session, ALoadedPatternStaysWhenItsDrawingIsRefusedForAField)
     Session session;
     session.fields.maxIntensity = "lots";
     const std::string path = dir.write("p.txt", patternText(4));
-    const auto loaded = session.load(path);
-    ASSERT_TRUE(loaded);
-    ASSERT_FALSE(*loaded);
-    EXPECT_EQ(loaded->error().message(), "Maximum Intensity: 'lots' is not a number");
+    ASSERT_TRUE(session.load(path));
+    const auto drawn = session.figureFor(Session::Trigger::Load);
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error().message(), "Maximum Intensity: 'lots' is not a number");
     EXPECT_EQ(session.pattern().pointCount(), 4u);
     EXPECT_EQ(session.fields.filename, path);
     EXPECT_NE(session.shown(), Session::Shown::PatternPlot);
@@ -175,24 +187,23 @@ TEST(Session, AReloadWaitsForAFileStillBeingWritten)
     Session session;
     const std::string path = dir.write("p.txt", patternText(5));
     ASSERT_TRUE(session.load(path));
+    ASSERT_TRUE(session.figureFor(Session::Trigger::Load));
 
     // Cut inside the last number: three fields, but no line end where the loaded file had one.
     dir.write("p.txt", patternText(5) + "15 10");
-    EXPECT_EQ(session.reload().kind, FileRead::Kind::Waiting);
+    EXPECT_EQ(what(session.reload()), "incomplete");
     dir.write("p.txt", patternText(5) + "15 10");
     dir.write("p.txt", patternText(5) + "15 105 90");
-    EXPECT_EQ(session.reload().kind, FileRead::Kind::Waiting);
+    EXPECT_EQ(what(session.reload()), "incomplete");
     EXPECT_EQ(session.pattern().pointCount(), 5u);
 
     dir.write("p.txt", patternText(6));
-    const auto done = session.reload();
-    ASSERT_EQ(done.kind, FileRead::Kind::Loaded);
-    EXPECT_TRUE(done.figure);
+    ASSERT_EQ(what(session.reload()), "loaded");
+    EXPECT_TRUE(session.figureFor(Session::Trigger::Load));
     EXPECT_EQ(session.pattern().pointCount(), 6u);
 
     dir.write("p.txt", "h\n1 2\n");
-    const auto refused = session.reload();
-    EXPECT_EQ(refused.kind, FileRead::Kind::Refused);
+    EXPECT_EQ(what(session.reload()), "refused");
     EXPECT_EQ(session.pattern().pointCount(), 6u);
 }
 
@@ -202,6 +213,7 @@ TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
     Session session;
     const std::string path = dir.write("p.txt", patternText(5));
     ASSERT_TRUE(session.load(path));
+    ASSERT_TRUE(session.figureFor(Session::Trigger::Load));
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
 
     struct Case {
@@ -216,7 +228,7 @@ TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write("p.txt", c.bytes);
-        ASSERT_EQ(session.reload().kind, FileRead::Kind::Waiting);
+        ASSERT_EQ(what(session.reload()), "incomplete");
         EXPECT_EQ(session.incompleteNotice("14:03:12"), std::string("p.txt is incomplete since 14:03:12: ") + c.reason +
                                                             "; the figure shows the file as it was");
     }
@@ -229,10 +241,10 @@ TEST(Session, AFileFoundIncompleteIsNamedWithWhyAndSince)
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
     ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
     dir.write("p.txt", patternText(6));
-    ASSERT_EQ(session.reload().kind, FileRead::Kind::Loaded);
+    ASSERT_EQ(what(session.reload()), "loaded");
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
     dir.write("p.txt", patternText(6) + "16");
-    ASSERT_EQ(session.reload().kind, FileRead::Kind::Waiting);
+    ASSERT_EQ(what(session.reload()), "incomplete");
     const std::string other = dir.write("q.txt", patternText(7));
     ASSERT_TRUE(session.load(other));
     EXPECT_EQ(session.incompleteNotice("14:03:12"), "");
@@ -244,38 +256,38 @@ TEST(Session, AReloadRedrawsOnlyThePatternShownAndOnlyWhenFollowing)
     Session session;
     const std::string path = dir.write("p.txt", patternText(5));
     ASSERT_TRUE(session.load(path));
+    ASSERT_TRUE(session.figureFor(Session::Trigger::Load));
     session.followFile = false;
-    EXPECT_EQ(session.reload().kind, FileRead::Kind::Ignored);
+    EXPECT_EQ(what(session.reload()), "unchanged");
     session.followFile = true;
     ASSERT_TRUE(session.clear());  // the empty plot is shown now
-    EXPECT_EQ(session.reload().kind, FileRead::Kind::Ignored);
+    EXPECT_EQ(what(session.reload()), "unchanged");
     ASSERT_TRUE(session.figureFor(Session::Trigger::Replot));
-    EXPECT_EQ(session.reload().kind, FileRead::Kind::Loaded);
+    EXPECT_EQ(what(session.reload()), "loaded");
 }
 
 // When following resumes, the file is read again only when it changed meanwhile, and only
 // while it is followed; an empty plot shown after New stays until the next drawing.
 TEST(Session, ResumingReadsAFileChangedWhileNotFollowed)
 {
-    using Kind = FileRead::Kind;
     ScratchDir dir;
     Session session;
     const std::string path = dir.write("p.txt", patternText(5));
     ASSERT_TRUE(session.load(path));
     ASSERT_TRUE(session.clear());
-    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "unchanged";
+    EXPECT_EQ(what(session.resumeFollowing()), "unchanged") << "unchanged";
 
     dir.write("p.txt", patternText(7));
     session.followFile = false;
-    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "not followed";
+    EXPECT_EQ(what(session.resumeFollowing()), "unchanged") << "not followed";
     session.followFile = true;
-    EXPECT_EQ(session.resumeFollowing().kind, Kind::Loaded);
+    EXPECT_EQ(what(session.resumeFollowing()), "loaded");
     EXPECT_EQ(session.pattern().pointCount(), 7u);
     EXPECT_EQ(session.shown(), Session::Shown::EmptyPlot);
-    EXPECT_EQ(session.resumeFollowing().kind, Kind::Ignored) << "read already";
+    EXPECT_EQ(what(session.resumeFollowing()), "unchanged") << "read already";
 
     dir.write("p.txt", "header\n1 2\n");
-    EXPECT_EQ(session.resumeFollowing().kind, Kind::Refused);
+    EXPECT_EQ(what(session.resumeFollowing()), "refused");
     EXPECT_EQ(session.pattern().pointCount(), 7u);
 }
 
@@ -330,8 +342,9 @@ TEST(Session, ARangeTheDataMakesUndrawableBlamesTheFile)
         session.fields = c.fields;
         const auto loaded = session.load(dir.write(c.name, c.bytes));
         ASSERT_TRUE(loaded) << c.name << ": " << loaded.error().message();
-        ASSERT_FALSE(*loaded) << c.name;
-        EXPECT_EQ(loaded->error().message(), c.message);
+        const auto drawn = session.figureFor(Session::Trigger::Load);
+        ASSERT_FALSE(drawn) << c.name;
+        EXPECT_EQ(drawn.error().message(), c.message);
     }
     // Without a file to name, the pattern is blamed.
     PatternData pattern;
