@@ -127,8 +127,7 @@ void MainApplication::buildMenus()
     // No standard key means "draw again" on every desktop, so Replot names its own.
     plot->addAction(tr("Replot Graph"), p, &MainPresenter::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
     plot->addSeparator();
-    new SeriesMenu(plot, session(), *dialogs_, this,
-                   {[p] { p->replot(); }, [p](const QString& message) { p->report(message); }});
+    new SeriesMenu(plot, *p);
     QMenu* help = menuBar_->addMenu(tr("Help"));
     help->addAction(tr("Welcome"), this, &MainApplication::welcome);
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);

@@ -1,11 +1,9 @@
 #include "app/SeriesMenu.h"
 
 #include "series/ColorMap.h"
-#include "widgets/DialogProvider.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
 #include <QMenu>
 
 #include <string>
@@ -15,14 +13,7 @@
 
 namespace velquin {
 
-namespace {
-
-constexpr const char* kLabelsFilter = QT_TR_NOOP("Text file (*.txt);;All files (*)");
-
-}  // namespace
-
-SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, QWidget* parent, Hooks hooks)
-    : QObject(plot), session_(session), dialogs_(dialogs), parent_(parent), hooks_(std::move(hooks))
+SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), presenter_(presenter)
 {
     addChoices(plot, &SeriesSettings::kind,
                {{tr("Series as Map"), SeriesKind::Map}, {tr("Series as Waterfall"), SeriesKind::Waterfall}});
@@ -47,11 +38,11 @@ SeriesMenu::SeriesMenu(QMenu* plot, Session& session, DialogProvider& dialogs, Q
                 {tr("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
     plot->addSeparator();
     addToggle(plot, tr("Waterfall with Calculated Curves"), &SeriesSettings::calculated);
-    plot->addAction(tr("Waterfall Step…"), this, &SeriesMenu::askStep);
+    plot->addAction(tr("Waterfall Step…"), &presenter, &MainPresenter::askWaterfallStep);
     plot->addSeparator();
-    plot->addAction(tr("Series Axis Title…"), this, &SeriesMenu::askTitle);
-    plot->addAction(tr("Series Labels File…"), this, &SeriesMenu::chooseLabelsFile);
-    plot->addAction(tr("No Series Labels File"), this, &SeriesMenu::forgetLabelsFile);
+    plot->addAction(tr("Series Axis Title…"), &presenter, &MainPresenter::askSeriesTitle);
+    plot->addAction(tr("Series Labels File…"), &presenter, &MainPresenter::chooseSeriesLabelsFile);
+    plot->addAction(tr("No Series Labels File"), &presenter, &MainPresenter::forgetSeriesLabelsFile);
 }
 
 template <typename Value>
@@ -62,11 +53,11 @@ void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
     for (const auto& [caption, value] : choices) {
         QAction* entry = menu->addAction(caption);
         entry->setCheckable(true);
-        entry->setChecked(session_.seriesSettings.*setting == value);
+        entry->setChecked(presenter_.session().seriesSettings.*setting == value);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, setting, value = value] {
-            session_.seriesSettings.*setting = value;
-            changed();
+            presenter_.session().seriesSettings.*setting = value;
+            presenter_.seriesSettingChanged();
         });
     }
 }
@@ -75,62 +66,11 @@ void SeriesMenu::addToggle(QMenu* menu, const QString& caption, bool SeriesSetti
 {
     QAction* entry = menu->addAction(caption);
     entry->setCheckable(true);
-    entry->setChecked(session_.seriesSettings.*setting);
+    entry->setChecked(presenter_.session().seriesSettings.*setting);
     connect(entry, &QAction::toggled, this, [this, setting](bool on) {
-        session_.seriesSettings.*setting = on;
-        changed();
+        presenter_.session().seriesSettings.*setting = on;
+        presenter_.seriesSettingChanged();
     });
-}
-
-void SeriesMenu::askStep()
-{
-    const auto typed = dialogs_.askText(parent_, tr("Waterfall Step"), tr("Step between curves (%):"),
-                                        QString::number(session_.seriesSettings.step));
-    if (!typed)
-        return;
-    auto step = readWaterfallStep(typed->trimmed().toStdString(), "Waterfall Step");
-    if (!step) {
-        hooks_.report(QString::fromStdString(step.error().message()));
-        return;
-    }
-    session_.seriesSettings.step = *step;
-    changed();
-}
-
-void SeriesMenu::askTitle()
-{
-    const auto typed = dialogs_.askText(parent_, tr("Series Axis Title"), tr("Title ($math$ as in the compound name):"),
-                                        QString::fromStdString(session_.seriesSettings.title));
-    if (!typed)
-        return;
-    session_.seriesSettings.title = typed->toStdString();
-    changed();
-}
-
-void SeriesMenu::chooseLabelsFile()
-{
-    const QString chosen = dialogs_.openFileName(parent_, tr("Series Labels File"), tr(kLabelsFilter));
-    if (chosen.isEmpty())
-        return;
-    if (auto taken = session_.setSeriesLabels(QFile::encodeName(chosen).toStdString()); !taken) {
-        hooks_.report(tr("Labels file not taken: %1").arg(QString::fromStdString(taken.error().message())));
-        return;
-    }
-    changed();
-}
-
-void SeriesMenu::forgetLabelsFile()
-{
-    if (session_.seriesLabelsPath().empty())
-        return;
-    (void)session_.setSeriesLabels({});
-    changed();
-}
-
-void SeriesMenu::changed()
-{
-    if (session_.drawsSeries(Session::Trigger::Replot))
-        hooks_.redraw();
 }
 
 }  // namespace velquin

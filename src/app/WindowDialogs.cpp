@@ -29,6 +29,11 @@ bool WindowDialogs::confirmOverwrite(const QString& path)
     return dialogs_.confirmOverwrite(parent_, path);
 }
 
+std::optional<QString> WindowDialogs::askText(const QString& title, const QString& label, const QString& text)
+{
+    return dialogs_.askText(parent_, title, label, text);
+}
+
 std::optional<QString> WindowDialogs::askColor(const QString& title)
 {
     return dialogs_.chooseColor(parent_, title);

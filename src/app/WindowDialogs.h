@@ -19,6 +19,7 @@ public:
     QString askFolder(const QString& title) override;
     QString askSaveFile(const QString& title, const QString& filters) override;
     bool confirmOverwrite(const QString& path) override;
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
     std::optional<QString> askColor(const QString& title) override;
     std::optional<ExportChoice> askExport(const QString& suggested, const ExportCheck& check) override;
 

@@ -22,6 +22,8 @@ public:
     virtual QString askSaveFile(const QString& title, const QString& filters) = 0;
     // Whether the existing file at `path` may be replaced; false keeps it.
     virtual bool confirmOverwrite(const QString& path) = 0;
+    // A line of text, offered as `text` first.
+    virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& text) = 0;
     // A #rrggbb colour.
     virtual std::optional<QString> askColor(const QString& title) = 0;
     // The file and resolution of an export; `check` refuses a choice while the dialog stays open.

@@ -3,6 +3,7 @@
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
+#include "series/SeriesSettings.h"
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/InputChecks.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kStyleFilter = QT_TR_NOOP("Style files (*.ini);;All files (*)");
 constexpr const char* kPatternFilter = QT_TR_NOOP("Text file (*.txt);;All files (*)");
+constexpr const char* kLabelsFilter = kPatternFilter;
 // Enough of a path to tell one file from another in the status bar.
 constexpr std::size_t kMaxShownPathChars = 200;
 // How often a reload held back by an open dialog or menu looks again.
@@ -670,6 +672,57 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view)
         view_.showStatus(message);
     else
         report(message);
+}
+
+void MainPresenter::seriesSettingChanged()
+{
+    if (session_.drawsSeries(Session::Trigger::Replot))
+        replot();
+}
+
+void MainPresenter::askWaterfallStep()
+{
+    const auto typed = dialogs_.askText(tr("Waterfall Step"), tr("Step between curves (%):"),
+                                        QString::number(session_.seriesSettings.step));
+    if (!typed)
+        return;
+    auto step = readWaterfallStep(typed->trimmed().toStdString(), "Waterfall Step");
+    if (!step) {
+        report(messageOf(step.error()));
+        return;
+    }
+    session_.seriesSettings.step = *step;
+    seriesSettingChanged();
+}
+
+void MainPresenter::askSeriesTitle()
+{
+    const auto typed = dialogs_.askText(tr("Series Axis Title"), tr("Title ($math$ as in the compound name):"),
+                                        QString::fromStdString(session_.seriesSettings.title));
+    if (!typed)
+        return;
+    session_.seriesSettings.title = typed->toStdString();
+    seriesSettingChanged();
+}
+
+void MainPresenter::chooseSeriesLabelsFile()
+{
+    const QString chosen = dialogs_.askOpenFile(tr("Series Labels File"), tr(kLabelsFilter));
+    if (chosen.isEmpty())
+        return;
+    if (auto taken = session_.setSeriesLabels(localPath(chosen)); !taken) {
+        report(tr("Labels file not taken: %1").arg(messageOf(taken.error())));
+        return;
+    }
+    seriesSettingChanged();
+}
+
+void MainPresenter::forgetSeriesLabelsFile()
+{
+    if (session_.seriesLabelsPath().empty())
+        return;
+    (void)session_.setSeriesLabels({});
+    seriesSettingChanged();
 }
 
 }  // namespace velquin

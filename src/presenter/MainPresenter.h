@@ -85,6 +85,15 @@ public:
     bool applyPreset(const QString& name);
     // A file of Open Recent that is no longer there was taken off the list.
     void recentGone(const QString& path);
+    // The Plot menu's series entries. A choice of how a series is drawn was made: the series
+    // shown is drawn again with it.
+    void seriesSettingChanged();
+    // Waterfall Step…, Series Axis Title…, Series Labels File… and No Series Labels File: a typed
+    // value or a file that is refused changes nothing and is reported.
+    void askWaterfallStep();
+    void askSeriesTitle();
+    void chooseSeriesLabelsFile();
+    void forgetSeriesLabelsFile();
     // File > Reload When File Changes.
     void setFollowing(bool on);
 

@@ -68,6 +68,7 @@ public:
     QString askFolder(const QString&) override { return next(); }
     QString askSaveFile(const QString&, const QString&) override { return next(); }
     bool confirmOverwrite(const QString&) override { return false; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> askColor(const QString&) override { return std::nullopt; }
     std::optional<ExportChoice> askExport(const QString&, const ExportCheck& check) override
     {
