@@ -15,6 +15,7 @@
 #include "plotarea/PlotArea.h"
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
 #include "session/InputChecks.h"
 #include "session/StylePresets.h"
 #include "tools/EditColorsWindow.h"
@@ -79,39 +80,6 @@ std::string localPath(const QString& path)
 QString qtPath(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// Where and how an export writes.
-struct ExportTarget {
-    QString path;  // absolute, with its extension
-    int dpi;
-};
-
-// The file and resolution an export of a figure with these settings writes, or why the choice
-// cannot be used. `offered` is the file the dialog offered: a relative name is in its folder.
-Result<ExportTarget, QString> exportTarget(const ExportChoice& choice, const QString& offered,
-                                           const FigureSettings& figure)
-{
-    // A folder's name is refused as such, not given an extension.
-    const QString named = resolvedExportPath(choice.path, offered);
-    if (choice.path.trimmed().endsWith(QLatin1Char('/')) || QFileInfo(named).isDir())
-        return QDir::toNativeSeparators(named) + QLatin1String(": is a folder, not a file");
-    const QString path = imagePathWithExtension(named);
-    const QString native = QDir::toNativeSeparators(path);
-    const ImageFormat format = imageFormatForPath(path);
-    if (format == ImageFormat::Unknown)
-        return unknownImageTypeMessage(path);
-    if (const std::string reason = unwritableFileReason(localPath(path)); !reason.empty())
-        return native + QLatin1String(": ") + QString::fromStdString(reason);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("%1: the folder %2 does not exist").arg(native, QDir::toNativeSeparators(folder));
-    // The dialog offers its resolution only for the formats that take one.
-    const auto given = takesResolution(format) ? std::optional(choice.resolution.toStdString()) : std::nullopt;
-    auto dpi = exportResolution(format, given, figure);
-    if (!dpi)
-        return QString::fromStdString(dpi.error().message());
-    return ExportTarget{path, *dpi};
 }
 
 // The desktop's keys for a standard command; `fallback` where the desktop has none (there is no
@@ -235,12 +203,11 @@ void MainApplication::buildRecentMenu(QMenu* file)
 
 void MainApplication::buildFields()
 {
-    parts_.filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
-                                                  EntryItem::Options{.row = 1,
-                                                                     .column = 3,
-                                                                     .padx = 100,
-                                                                     .columnspan = 3,
-                                                                     .ipadx = 80});
+    // The columns are the window's own: always room for the captions.
+    parts_.filename =
+        EntryItem::create(grid_, tr(kCaptionFileName),
+                          EntryItem::Options{.row = 1, .column = 3, .padx = 100, .columnspan = 3, .ipadx = 80})
+            .value();
     parts_.filename->create_EntryItem(10, 6, 30);
 
     struct Field {
@@ -255,7 +222,7 @@ void MainApplication::buildFields()
         {parts_.maxIntensity, tr(kCaptionMaxIntensity), 7, 16},
     };
     for (const Field& f : fields) {
-        f.item = std::make_unique<EntryItem>(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1});
+        f.item = EntryItem::create(grid_, f.caption, EntryItem::Options{.row = f.row, .column = 1}).value();
         f.item->create_EntryItem(10, 6, f.ipadxLabel);
         // Return after typing a range or the name draws with it, as Replot does.
         connect(f.item->entry, &QLineEdit::returnPressed, this, &MainApplication::replot_graph);
@@ -641,16 +608,14 @@ void MainApplication::replot_graph()
 
 QString MainApplication::askImagePath()
 {
-    return dialogs_->saveFileName(
-        this, tr("Save file"),
-        tr("PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+    return dialogs_->saveFileName(this, tr("Save file"), QString::fromStdString(imageSaveFilters()));
 }
 
 bool MainApplication::writeImage(const QString& chosen)
 {
     const QString path = imagePathWithExtension(chosen);
     if (auto written = exportFigure(*canvas(), path); !written) {
-        report(tr("Not saved: %1").arg(written.error()));
+        report(tr("Not saved: %1").arg(QString::fromStdString(written.error().message())));
         return false;
     }
     status_->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
@@ -683,31 +648,38 @@ void MainApplication::export_figure()
         session_.patternPath().empty()
             ? QDir::home().filePath(QStringLiteral("figure.png"))
             : QFile::decodeName(QByteArray::fromStdString(figureBesidePattern(session_.patternPath())));
+    // A relative name is in the folder of the file offered.
+    const auto exportTarget = [&](const ExportChoice& c) {
+        return checkExportTarget({localPath(c.path.trimmed()), localPath(QFileInfo(suggested).absolutePath()),
+                                  c.resolution.toStdString()},
+                                 figure);
+    };
     // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
-    const auto choice = dialogs_->exportChoice(this, suggested, [&](const ExportChoice& c) {
-        auto target = exportTarget(c, suggested, figure);
+    const auto choice = dialogs_->exportChoice(this, suggested, [&](const ExportChoice& c) -> Result<void> {
+        auto target = exportTarget(c);
         if (target)
-            return QString();
-        report(tr("Not exported: %1").arg(target.error()));
+            return {};
+        report(tr("Not exported: %1").arg(QString::fromStdString(target.error().message())));
         return target.error();
     });
     if (!choice)
         return;
-    const auto target = exportTarget(*choice, suggested, figure);
+    const auto target = exportTarget(*choice);
     if (!target) {
-        report(tr("Not exported: %1").arg(target.error()));
+        report(tr("Not exported: %1").arg(QString::fromStdString(target.error().message())));
         return;
     }
-    if (!mayWrite(target->path, tr("Not exported")))
+    const QString path = qtPath(target->path);
+    if (!mayWrite(path, tr("Not exported")))
         return;
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
     if (!draw(Session::Trigger::Save))
         return;
-    if (auto written = exportFigure(*canvas(), target->path, target->dpi); !written) {
-        report(tr("Not exported: %1").arg(written.error()));
+    if (auto written = exportFigure(*canvas(), path, target->dpi); !written) {
+        report(tr("Not exported: %1").arg(QString::fromStdString(written.error().message())));
         return;
     }
-    status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(target->path)));
+    status_->showMessage(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainApplication::export_data()

@@ -120,7 +120,8 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return Error{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
+        return Error::plain(Error::Kind::Input,
+                            shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
     pattern_ = std::move(data).value();
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
@@ -164,8 +165,8 @@ FileRead Session::reread()
     if (patternEndsWithLineEnd_ && !endsWithLineEnd(bytes->bytes())) {
         incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
         return {FileRead::Kind::Waiting,
-                Error{"", "",
-                           shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
+                Error::plain(Error::Kind::File, shownFileName(patternPath_) +
+                                                    " is being written; the reload waits for it to be complete")};
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {FileRead::Kind::Refused, adopted.error()};
@@ -204,7 +205,8 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
         std::string names;
         for (const StylePreset& known : stylePresets())
             names += (names.empty() ? "" : ", ") + known.name;
-        return Error{"", "", "'" + shownText(name) + "' is not a style preset; the presets are " + names};
+        return Error::plain(Error::Kind::Input,
+                            "'" + shownText(name) + "' is not a style preset; the presets are " + names);
     }
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,8 +22,8 @@ struct ExportChoice {
     QString resolution;
 };
 
-// Looks at a choice before the dialog closes with it: empty when it can be used, else why not.
-using ExportCheck = std::function<QString(const ExportChoice&)>;
+// Looks at a choice before the dialog closes with it: whether it can be used, and if not, why.
+using ExportCheck = std::function<Result<void>(const ExportChoice&)>;
 
 // The file a typed name stands for: a relative name is taken in the folder of `offered`, the
 // file the dialog offered, never in the program's working folder.

@@ -68,11 +68,12 @@ TEST(WindowCommand, PatternsAreOpenedFromWhereTheCommandRunsAndQtKeepsItsOwnOpti
         {{"--", "-reverse", "-style"}, {here + "/-reverse", here + "/-style"}, {}},
     };
     for (const Case& c : cases) {
-        const WindowStart start = readWindowCommand(QStringList{"velquin"} + c.arguments);
+        const auto start = readWindowCommand(QStringList{"velquin"} + c.arguments);
         const std::string what = c.arguments.join(' ').toStdString();
-        EXPECT_FALSE(start.exitStatus.has_value()) << what;
-        EXPECT_EQ(start.patterns, c.patterns) << what;
-        EXPECT_EQ(start.qtArguments, c.qtArguments) << what;
+        ASSERT_TRUE(start) << what;
+        EXPECT_FALSE(start->answered) << what;
+        EXPECT_EQ(start->patterns, c.patterns) << what;
+        EXPECT_EQ(start->qtArguments, c.qtArguments) << what;
     }
 }
 
