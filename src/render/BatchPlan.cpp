@@ -89,12 +89,9 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
     jobs.reserve(std::size_t(inputs.size()));
     for (const QString& input : inputs) {
         const QString path = output.pathFor(input);
-        const std::string_view extension = kImageFormats.front().extensions.front();
+        const QLatin1String extension(kDefaultImageExtension.data(), qsizetype(kDefaultImageExtension.size()));
         BatchJob& job =
-            jobs.emplace_back(BatchJob{input, output.givesExtension()
-                                                  ? path
-                                                  : path + QLatin1Char('.') +
-                                                        QLatin1String(extension.data(), qsizetype(extension.size()))});
+            jobs.emplace_back(BatchJob{input, output.givesExtension() ? path : path + QLatin1Char('.') + extension});
         if (data) {
             const QString named = data->pathFor(input);
             job.data = data->givesExtension()

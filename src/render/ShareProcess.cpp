@@ -1,5 +1,6 @@
 #include "render/ShareProcess.h"
 
+#include "cli/CommandLine.h"
 #include "render/Interruption.h"
 
 #include <QDir>
@@ -80,8 +81,9 @@ Result<bool> ShareProcess::finish()
 {
     process_.waitForFinished(-1);
     removeShareProcess(pid_t(process_.processId()));
-    if (process_.exitStatus() == QProcess::NormalExit && (process_.exitCode() == 0 || process_.exitCode() == 1))
-        return process_.exitCode() == 0;
+    if (process_.exitStatus() == QProcess::NormalExit &&
+        (process_.exitCode() == kExitSuccess || process_.exitCode() == kExitFailure))
+        return process_.exitCode() == kExitSuccess;
     QStringList missing;
     for (const BatchJob& job : share_) {
         const QFileInfo output(job.output);

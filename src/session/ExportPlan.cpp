@@ -98,7 +98,7 @@ bool hasExtension(std::string_view path)
 
 std::string imagePathWithExtension(const std::string& path)
 {
-    return hasExtension(path) ? path : path + "." + std::string(kImageFormats.front().extensions.front());
+    return hasExtension(path) ? path : path + "." + std::string(kDefaultImageExtension);
 }
 
 std::string folderOfPath(std::string_view path)
@@ -124,7 +124,8 @@ std::string stemOfPath(std::string_view path)
 std::string figureBesidePattern(const std::string& patternPath)
 {
     const std::string folder = folderOfPath(patternPath);
-    return (folder.ends_with('/') ? folder : folder + "/") + stemOfPath(patternPath) + ".png";
+    return (folder.ends_with('/') ? folder : folder + "/") + stemOfPath(patternPath) + "." +
+           std::string(kDefaultImageExtension);
 }
 
 Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure)

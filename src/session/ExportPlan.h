@@ -35,6 +35,9 @@ inline constexpr std::array kImageFormats{
     ImageFormatInfo{ImageFormat::Svg, "SVG", {"svg", ""}, false, "SVG Files (*.svg)"},
 };
 
+// The extension a name without one is given, that of the first type: "png".
+inline constexpr std::string_view kDefaultImageExtension = kImageFormats.front().extensions.front();
+
 // Format from the file name's extension, any letter case; no extension means PNG.
 ImageFormat imageFormatForPath(std::string_view path);
 

@@ -2,6 +2,7 @@
 
 #include "base/WholeFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <sys/stat.h>
@@ -56,9 +57,9 @@ std::string cleanPath(const std::string& path)
 
 std::string resolvedExportPath(const std::string& typed, const std::string& folder)
 {
-    if (folder.empty() || typed.starts_with('/'))
-        return folder.empty() ? typed : cleanPath(typed);
-    return cleanPath(folder + "/" + typed);
+    if (folder.empty())
+        return typed;
+    return cleanPath(typed.starts_with('/') ? typed : folder + "/" + typed);
 }
 
 Result<ImageFormat> checkImageType(const std::string& path)
