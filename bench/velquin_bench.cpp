@@ -168,7 +168,7 @@ void BM_BuildAndRenderPng(benchmark::State& state)
         FigureCanvas canvas;
         buildFigure(std::move(model).value(), canvas);
         if (auto written = exportFigure(canvas, path); !written) {
-            state.SkipWithError(written.error().toStdString().c_str());
+            state.SkipWithError(written.error().message().c_str());
             return;
         }
     }

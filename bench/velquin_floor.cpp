@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     }
     velquin::FileBytes file;
     if (auto loaded = file.load(argv[1], velquin::kMaxPatternFileBytes); !loaded) {
-        std::fprintf(stderr, "velquin_floor: %s: %s\n", argv[1], loaded.error().c_str());
+        std::fprintf(stderr, "velquin_floor: %s: %s\n", argv[1], loaded.error().message().c_str());
         return 1;
     }
     // The figure velquin-render draws by default.

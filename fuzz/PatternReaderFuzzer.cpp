@@ -76,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(r == d.residual[i] || (std::isnan(r) && std::isnan(d.residual[i])));
         }
     } else {
-        const velquin::PatternError& e = result.error();
+        const velquin::Error& e = result.error();
         check(!e.reason.empty() && e.text.size() <= 256);
-        check(e.field >= 0 && e.field <= 5);
+        check(e.fieldNumber >= 0 && e.fieldNumber <= 5);
         // Only what concerns the whole file is tied to no line.
         const bool wholeFile = e.reason == "holds no data lines" || e.reason == velquin::kUtf16Reason ||
                                e.reason == "not enough memory to read it";
-        check((e.line == 0) == (e.field == 0 && wholeFile));
+        check((e.line == 0) == (e.fieldNumber == 0 && wholeFile));
         // The message must stay one short, clean line whatever the bytes were: the echoed text
         // is at most 41 characters of up to 4 bytes each.
         const std::string message = e.message();

@@ -6,15 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <stdexcept>
-
 namespace velquin {
+
+Result<std::unique_ptr<EntryItem>> EntryItem::create(QGridLayout* parent, const QString& name, Options options)
+{
+    if (options.column < 1)
+        return Error::plain(Error::Kind::Input,
+                            "EntryItem: column must be at least 1, the caption needs the column to its left");
+    return std::unique_ptr<EntryItem>(new EntryItem(parent, name, std::move(options)));
+}
 
 EntryItem::EntryItem(QGridLayout* parent, const QString& name_, Options options_)
     : name(name_), options(std::move(options_)), grid_(parent)
 {
-    if (options.column < 1)
-        throw std::invalid_argument("EntryItem: column must be at least 1, the caption needs the column to its left");
     QWidget* window = parent->parentWidget();
     entry = makeEntry(window, options.width);
     entry->setEnabled(options.state == State::Normal);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/Result.h"
 #include "widgets/GridPlacement.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class QComboBox;
 class QGridLayout;
@@ -28,9 +31,9 @@ public:
         QStringList options{QStringLiteral("0")};
     };
 
-    // Creates the caption, the entry and the option menu; places none of them.
-    EntryItem(QGridLayout* parent, const QString& name, Options options);
-    EntryItem(QGridLayout* parent, const QString& name) : EntryItem(parent, name, Options{}) {}
+    // Creates the caption, the entry and the option menu; places none of them. Refused when the
+    // column leaves no room for the caption.
+    static Result<std::unique_ptr<EntryItem>> create(QGridLayout* parent, const QString& name, Options options);
 
     void create_EntryItem(int padx_label = 10, int pady_label = 6, int ipadx_label = 0);
     void set_name(const QString& new_name = QStringLiteral("NaN"));
@@ -52,6 +55,7 @@ public:
     QComboBox* menu;
 
 private:
+    EntryItem(QGridLayout* parent, const QString& name, Options options);
     GridCell entryCell() const;
     QGridLayout* grid_;
 };

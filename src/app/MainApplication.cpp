@@ -137,12 +137,11 @@ void MainApplication::buildMenus()
 
 void MainApplication::buildFields()
 {
-    parts_.filename = std::make_unique<EntryItem>(grid_, tr(kCaptionFileName),
-                                                  EntryItem::Options{.row = 1,
-                                                                     .column = 3,
-                                                                     .padx = 100,
-                                                                     .columnspan = 3,
-                                                                     .ipadx = 80});
+    // The columns are the window's own: always room for the captions.
+    parts_.filename =
+        EntryItem::create(grid_, tr(kCaptionFileName),
+                          EntryItem::Options{.row = 1, .column = 3, .padx = 100, .columnspan = 3, .ipadx = 80})
+            .value();
     parts_.filename->create_EntryItem(10, 6, 30);
 
     // The range fields and the compound name, in the table's order, down the left of the window.
@@ -152,8 +151,9 @@ void MainApplication::buildFields()
     int row = 3;
     for (std::size_t i = 0; i < std::size(kMainFieldTable); ++i, ++row) {
         auto& item = *items[i];
-        item = std::make_unique<EntryItem>(grid_, tr(kMainFieldTable[i].name.caption),
-                                           EntryItem::Options{.row = row, .column = 1});
+        item =
+            EntryItem::create(grid_, tr(kMainFieldTable[i].name.caption), EntryItem::Options{.row = row, .column = 1})
+                .value();
         item->create_EntryItem(10, 6, kLabelPadding[i]);
         // Return after typing a range or the name draws with it, as Replot does.
         connect(item->entry, &QLineEdit::returnPressed, presenter_, &MainPresenter::replot_graph);
@@ -250,9 +250,7 @@ void MainApplication::showFigure(SeriesFigureModel model, ShownView view)
 
 Result<void> MainApplication::writeShownFigure(const QString& path, int dpi)
 {
-    if (auto written = exportFigure(*canvas(), path, dpi); !written)
-        return Error::plain(Error::Kind::File, written.error().toStdString());
-    return {};
+    return exportFigure(*canvas(), path, dpi);
 }
 
 QString MainApplication::fontStandIn(const std::string& family) const

@@ -52,7 +52,7 @@ QString qtOptionList()
 
 }  // namespace
 
-WindowStart readWindowCommand(const QStringList& arguments)
+Result<WindowStart> readWindowCommand(const QStringList& arguments)
 {
     const QString program = QLatin1String(kWindowProgram);
     QCommandLineParser parser;
@@ -81,19 +81,15 @@ WindowStart readWindowCommand(const QStringList& arguments)
     }
 
     WindowStart start;
-    if (!parser.parse(arguments)) {
-        start.exitStatus = usageError(program, parser.errorText());
-        return start;
-    }
-    if ((start.exitStatus = answerHelpOrVersion(parser, program, qtOptionList())))
+    if (!parser.parse(arguments))
+        return usageError(program, parser.errorText());
+    if ((start.answered = answerHelpOrVersion(parser, program, qtOptionList())))
         return start;
     for (const QString& pattern : parser.positionalArguments()) {
-        if (pattern == kStandardInput) {
-            start.exitStatus =
-                usageError(program, QStringLiteral(
-                                        "the window follows files, not standard input (-); velquin-render - draws it"));
-            return start;
-        }
+        if (pattern == kStandardInput)
+            return usageError(program,
+                              QStringLiteral(
+                                  "the window follows files, not standard input (-); velquin-render - draws it"));
         start.patterns << (pattern.isEmpty() ? pattern : QFileInfo(pattern).absoluteFilePath());
     }
     for (const QtOption& o : kQtOptions) {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QStringList>
+#include "base/Result.h"
 
-#include <optional>
+#include <QStringList>
 
 namespace velquin {
 
 // What `velquin [options] [PATTERN...]` asks for.
 struct WindowStart {
-    // Set when the run ends here, answered already: --help and --version (0), or a command line
-    // it cannot take (2, one line on stderr).
-    std::optional<int> exitStatus;
+    // --help or --version was answered: the run ends here.
+    bool answered = false;
     // The pattern files given, as absolute paths, in order.
     QStringList patterns;
     // The toolkit's own options (-platform, -style, ...), as QApplication takes them after the
@@ -18,8 +17,9 @@ struct WindowStart {
     QStringList qtArguments;
 };
 
-// Reads the command line (the program's name first). Runs before the application object is made
-// and touches no display, so that --help and --version answer anywhere.
-WindowStart readWindowCommand(const QStringList& arguments);
+// Reads the command line (the program's name first), or refuses it (kind Usage, said on stderr in
+// one line). Runs before the application object is made and touches no display, so that --help
+// and --version answer anywhere.
+Result<WindowStart> readWindowCommand(const QStringList& arguments);
 
 }  // namespace velquin

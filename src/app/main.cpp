@@ -15,13 +15,15 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const velquin::WindowStart start = velquin::readWindowCommand(arguments);
-    if (start.exitStatus)
-        return *start.exitStatus;
+    const auto start = velquin::readWindowCommand(arguments);
+    if (!start)
+        return velquin::exitStatusFor(start.error());
+    if (start->answered)
+        return velquin::exitStatusOf({});
 
     // Qt gets its own options only; they must outlive the application object.
     std::vector<QByteArray> qtStrings{QByteArray(argv[0])};
-    for (const QString& argument : start.qtArguments)
+    for (const QString& argument : start->qtArguments)
         qtStrings.push_back(argument.toLocal8Bit());
     std::vector<char*> qtArgv;
     for (QByteArray& argument : qtStrings)
@@ -37,7 +39,7 @@ int main(int argc, char* argv[])
     velquin::Session session;
     velquin::MainApplication window(session);
     // Loaded before the window shows, so that its first picture is the figure.
-    window.presenter().openGiven(start.patterns);
+    window.presenter().openGiven(start->patterns);
     window.show();
     return QApplication::exec();
 }

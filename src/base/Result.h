@@ -10,11 +10,11 @@ namespace velquin {
 
 // The outcome of every step that can fail: a value, or the error saying why there is none.
 // The error says what kind of failure it is, which field holds what, and why.
-template <typename T, typename E = Error>
+template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -40,33 +40,33 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const E& error() const
+    const Error& error() const
     {
         assert(!ok());
         return std::get<1>(state_);
     }
 
 private:
-    std::variant<T, E> state_;
+    std::variant<T, Error> state_;
 };
 
 // A step that yields nothing but can fail.
-template <typename E>
-class [[nodiscard]] Result<void, E> {
+template <>
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(E error) : error_(std::move(error)), failed_(true) {}
+    Result(Error error) : error_(std::move(error)), failed_(true) {}
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    const E& error() const
+    const Error& error() const
     {
         assert(failed_);
         return error_;
     }
 
 private:
-    E error_{};
+    Error error_{};
     bool failed_ = false;
 };
 

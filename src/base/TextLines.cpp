@@ -25,7 +25,7 @@ std::optional<std::string_view> TextLines::next()
 
 Error lineError(const std::string& fileName, std::size_t line, const std::string& what)
 {
-    return Error{"", "", fileName + ", line " + std::to_string(line) + ": " + what};
+    return Error::plain(Error::Kind::Input, fileName + ", line " + std::to_string(line) + ": " + what);
 }
 
 std::string quotedText(std::string_view raw)

@@ -20,9 +20,14 @@ namespace {
 char g_partialPath[PATH_MAX];
 volatile std::sig_atomic_t g_partialSet = 0;
 
-std::string systemReason(int code)
+Error systemFailure(int code)
 {
-    return std::strerror(code);
+    return Error::plain(Error::Kind::File, std::strerror(code));
+}
+
+Error refusal(std::string reason)
+{
+    return Error::plain(Error::Kind::File, std::move(reason));
 }
 
 // The file a name reaches: links followed when their file exists.
@@ -80,44 +85,42 @@ void forgetPartial()
     g_partialSet = 0;
 }
 
-bool writeAll(int fd, std::string_view bytes, int* code)
+Result<void> writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            // A write that takes nothing without an error is a full device.
-            *code = written < 0 ? errno : ENOSPC;
-            return false;
-        }
+        // A write that takes nothing without an error is a full device.
+        if (written <= 0)
+            return systemFailure(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
-}  // namespace
-
-std::string unwritableFileReason(const std::string& path)
-{
-    if (path.empty())
-        return "no file name given";
-    if (path.back() == '/')
-        return "names a folder, not a file";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return "is a folder, not a file";
-        if (!S_ISREG(info.st_mode))
-            return "is not a regular file (a device or a pipe); it is not written";
     }
     return {};
 }
 
-Result<void, std::string> writeWholeFile(const std::string& path, std::string_view bytes)
+}  // namespace
+
+Result<void> checkWritableName(const std::string& path)
 {
-    if (std::string reason = unwritableFileReason(path); !reason.empty())
-        return reason;
+    if (path.empty())
+        return refusal("no file name given");
+    if (path.back() == '/')
+        return refusal("names a folder, not a file");
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return refusal("is a folder, not a file");
+        if (!S_ISREG(info.st_mode))
+            return refusal("is not a regular file (a device or a pipe); it is not written");
+    }
+    return {};
+}
+
+Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
+{
+    if (auto writable = checkWritableName(path); !writable)
+        return writable;
     const std::string target = resolvedTarget(path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
@@ -125,26 +128,23 @@ Result<void, std::string> writeWholeFile(const std::string& path, std::string_vi
     std::string partial;
     const int fd = createPartial(target, &partial);
     if (fd < 0)
-        return systemReason(errno);
+        return systemFailure(errno);
     rememberPartial(partial);
-    int code = 0;
-    bool ok = writeAll(fd, bytes, &code);
+    Result<void> written = writeAll(fd, bytes);
     // The replaced file's permissions carry over, as an editor keeps them.
-    if (ok && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
-        code = errno, ok = false;
+    if (written && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        written = systemFailure(errno);
     // Some file systems (network, quotas) report a full disk only when the data is flushed.
-    if (ok && ::fsync(fd) != 0)
-        code = errno, ok = false;
-    if (::close(fd) != 0 && ok)
-        code = errno, ok = false;
-    if (ok && ::rename(partial.c_str(), target.c_str()) != 0)
-        code = errno, ok = false;
-    if (!ok)
+    if (written && ::fsync(fd) != 0)
+        written = systemFailure(errno);
+    if (::close(fd) != 0 && written)
+        written = systemFailure(errno);
+    if (written && ::rename(partial.c_str(), target.c_str()) != 0)
+        written = systemFailure(errno);
+    if (!written)
         ::unlink(partial.c_str());
     forgetPartial();
-    if (!ok)
-        return systemReason(code);
-    return {};
+    return written;
 }
 
 void discardWriteInProgress() noexcept

@@ -13,11 +13,13 @@ namespace velquin {
 // and leaves the old one byte for byte; the error is the system's own reason ("No space left on
 // device", "File too large"). A name that is a link is followed, so the link stays and its file
 // is replaced. An existing target that is not a regular file (a folder, a device, a pipe) is
-// refused, and so is an empty name or one that ends in a folder separator.
-Result<void, std::string> writeWholeFile(const std::string& path, std::string_view bytes);
+// refused, and so is an empty name or one that ends in a folder separator. Failures are of kind
+// File.
+Result<void> writeWholeFile(const std::string& path, std::string_view bytes);
 
-// Why `path` cannot name a file to write, before anything is encoded; empty when it can.
-std::string unwritableFileReason(const std::string& path);
+// Whether `path` can name a file to write, looked at before anything is encoded; the refusal's
+// reason says why not ("is a folder, not a file"), without the name.
+Result<void> checkWritableName(const std::string& path);
 
 // For signal handlers (async-signal-safe): removes the new file of a write that is under way,
 // so that a process ended by a signal leaves no partial file behind.

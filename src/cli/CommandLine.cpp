@@ -22,6 +22,16 @@ void printOut(const QString& text)
 
 }  // namespace
 
+int exitStatusFor(const Error& error)
+{
+    return error.kind == Error::Kind::Usage ? kExitUsage : kExitFailure;
+}
+
+int exitStatusOf(const Result<void>& outcome)
+{
+    return outcome ? kExitSuccess : exitStatusFor(outcome.error());
+}
+
 QString programVersion()
 {
     return QStringLiteral(VELQUIN_VERSION);
@@ -34,8 +44,7 @@ void printProgramLine(const QString& program, const QString& message)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
 }
 
-std::optional<int> answerHelpOrVersion(const QCommandLineParser& parser, const QString& program,
-                                       const QString& moreForHelpAll)
+bool answerHelpOrVersion(const QCommandLineParser& parser, const QString& program, const QString& moreForHelpAll)
 {
     const bool all = parser.isSet(QStringLiteral("help-all"));
     if (all || parser.isSet(QStringLiteral("help"))) {
@@ -46,22 +55,23 @@ std::optional<int> answerHelpOrVersion(const QCommandLineParser& parser, const Q
         if (text.startsWith(usage) && usageEnd > 0)
             text.replace(0, usageEnd, usage + program);
         printOut(all ? text + moreForHelpAll : text);
-        return kExitSuccess;
+        return true;
     }
     if (parser.isSet(QStringLiteral("version"))) {
         printOut(QStringLiteral("%1 %2\n").arg(program, programVersion()));
-        return kExitSuccess;
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
-int usageError(const QString& program, const QString& message)
+Error usageError(const QString& program, const QString& message)
 {
     QString text = message;
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    printProgramLine(program, QStringLiteral("%1; see %2 --help").arg(text, program));
-    return kExitUsage;
+    const QString line = QStringLiteral("%1; see %2 --help").arg(text, program);
+    printProgramLine(program, line);
+    return Error::plain(Error::Kind::Usage, line.toStdString());
 }
 
 }  // namespace velquin

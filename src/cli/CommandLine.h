@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "base/Result.h"
 
-#include <optional>
+#include <QString>
 
 class QCommandLineParser;
 
@@ -18,6 +18,12 @@ enum ExitStatus : int {
     kExitUsage = 2,    // the command line itself is wrong
 };
 
+// The status a run ends with after `error`: kExitUsage for a wrong command line, kExitFailure for
+// anything else. Every exit status of both programs derives from here (those of signals aside).
+int exitStatusFor(const Error& error);
+// kExitSuccess for a run that did all it was asked, else the status of its error.
+int exitStatusOf(const Result<void>& outcome);
+
 // The version both programs report.
 QString programVersion();
 
@@ -27,12 +33,12 @@ QString programVersion();
 void printProgramLine(const QString& program, const QString& message);
 
 // Answers --help (and --help-all, whose text ends with `moreForHelpAll`) and --version on stdout.
-// The exit status when one of them was asked, nothing when the run goes on. Needs no
-// QCoreApplication, so it can answer before anything touches a display.
-std::optional<int> answerHelpOrVersion(const QCommandLineParser& parser, const QString& program,
-                                       const QString& moreForHelpAll = {});
+// Whether one of them was asked: the run then ends, successfully. Needs no QCoreApplication, so
+// it can answer before anything touches a display.
+bool answerHelpOrVersion(const QCommandLineParser& parser, const QString& program, const QString& moreForHelpAll = {});
 
-// One line on stderr saying what is wrong and where help is; returns kExitUsage.
-int usageError(const QString& program, const QString& message);
+// A command line the program cannot take: one line on stderr saying what is wrong and where help
+// is. Returns the usage error it said.
+Error usageError(const QString& program, const QString& message);
 
 }  // namespace velquin

@@ -4,6 +4,7 @@
 #include "draw/FigureCanvas.h"
 #include "draw/PngWriter.h"
 #include "figure/GraphSettings.h"
+#include "session/ExportTarget.h"
 
 #include <qcustomplot.h>
 
@@ -27,11 +28,6 @@ QString imagePathWithExtension(const QString& path)
     return QString::fromStdString(imagePathWithExtension(path.toStdString()));
 }
 
-QString unknownImageTypeMessage(const QString& path)
-{
-    return QDir::toNativeSeparators(path) + QLatin1String(": ") + QString::fromLatin1(kUnknownImageType);
-}
-
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
@@ -47,9 +43,17 @@ bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heigh
     return painter.end();
 }
 
+// Why an image could not be made, when the painter or encoder gives no reason of its own.
+constexpr const char* kNotEncoded = "the image could not be encoded";
+
+// A device or encoder that gives an empty reason still refuses.
+Error notWritten(const QString& reason)
+{
+    return Error::plain(Error::Kind::File, reason.isEmpty() ? kNotEncoded : reason.toStdString());
+}
+
 // The figure at `dpi`: QCustomPlot draws the same layout through a painter scaled by dpi/100.
-Result<void, QString> writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi,
-                                  QIODevice& file)
+Result<void> writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
 {
     QImage image = plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / kMetresPerInch));
@@ -63,22 +67,24 @@ Result<void, QString> writeRaster(QCustomPlot& plot, ImageFormat format, int wid
         writer.setCompression(kTiffLzw);
     if (writer.write(image))
         return {};
-    return writer.error() == QImageWriter::UnsupportedFormatError
-               ? QStringLiteral("this installation cannot write %1 images (Qt's image format plugin is missing)")
-                     .arg(QString::fromLatin1(writer.format()).toUpper())
-               : writer.errorString();
+    if (writer.error() == QImageWriter::UnsupportedFormatError)
+        return Error::plain(Error::Kind::System,
+                            QStringLiteral(
+                                "this installation cannot write %1 images (Qt's image format plugin is missing)")
+                                .arg(QString::fromLatin1(writer.format()).toUpper())
+                                .toStdString());
+    return notWritten(writer.errorString());
 }
 
 // A vector drawing that could not be painted says so in the same words for PDF and SVG.
-Result<void, QString> painted(bool done)
+Result<void> painted(bool done)
 {
     if (done)
         return {};
-    return QString();
+    return notWritten({});
 }
 
-Result<void, QString> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi,
-                                QIODevice& file)
+Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
 {
     switch (format) {
     case ImageFormat::Png:
@@ -103,34 +109,33 @@ Result<void, QString> writeInto(QCustomPlot& plot, ImageFormat format, int width
     }
     case ImageFormat::Unknown: break;
     }
-    return QString();
+    return notWritten({});
 }
 
 }  // namespace
 
-Result<void, QString> exportFigure(FigureCanvas& canvas, const QString& path, int dpi)
+Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi)
 {
     const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
-    const QString native = QDir::toNativeSeparators(path);
-    const ImageFormat format = imageFormatForPath(path);
-    if (format == ImageFormat::Unknown)
-        return unknownImageTypeMessage(path);
+    const std::string native = QDir::toNativeSeparators(path).toStdString();
+    // The refusal as the export's: the file named, then why.
+    const auto refused = [&](const Error& error) { return Error::plain(error.kind, native + ": " + error.message()); };
     const std::string localPath = QFile::encodeName(path).toStdString();
-    if (const std::string reason = unwritableFileReason(localPath); !reason.empty())
-        return native + QLatin1String(": ") + QString::fromStdString(reason);
+    const auto format = checkImageType(localPath);
+    if (!format)
+        return format.error();
+    if (auto writable = checkWritableName(localPath); !writable)
+        return refused(writable.error());
     // The whole image is encoded in memory first: a file is only ever written complete.
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (auto drawn = writeInto(canvas, format, widthPx, heightPx, dpi, buffer); !drawn) {
-        const QString reason = drawn.error().isEmpty() ? QStringLiteral("the image could not be encoded")
-                                                       : drawn.error();
-        return native + QLatin1String(": ") + reason;
-    }
+    if (auto drawn = writeInto(canvas, *format, widthPx, heightPx, dpi, buffer); !drawn)
+        return refused(drawn.error().reason.empty() ? notWritten({}) : drawn.error());
     buffer.close();
     if (auto written = writeWholeFile(localPath, std::string_view(encoded.constData(), std::size_t(encoded.size())));
         !written)
-        return native + QLatin1String(": ") + QString::fromStdString(written.error());
+        return refused(written.error());
     return {};
 }
 

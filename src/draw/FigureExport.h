@@ -14,14 +14,11 @@ class FigureCanvas;
 ImageFormat imageFormatForPath(const QString& path);
 QString imagePathWithExtension(const QString& path);
 
-// The refusal of a name whose extension is no image type this program writes.
-QString unknownImageTypeMessage(const QString& path);
-
 // Writes the figure as it stands. PNG, JPEG and TIFF (LZW) are the figure at `dpi` dots per
 // inch on white: the same layout, fonts and lines at dpi/100 times the figure's pixels, with the
 // resolution recorded in the file. PDF and SVG are vector drawings of the figure's size in inches
 // and take no resolution. `dpi` is one checkResolution accepted. The file is replaced only when
 // the new one is complete. A failure says the path and the reason.
-Result<void, QString> exportFigure(FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
+Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
 
 }  // namespace velquin

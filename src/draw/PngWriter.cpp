@@ -67,14 +67,14 @@ bool encodeRows(png_structp png, png_infop info, Sink* sink, const PngLayout* la
 
 }  // namespace
 
-Result<void, QString> writeFigurePng(const QImage& image, QIODevice& device)
+Result<void> writeFigurePng(const QImage& image, QIODevice& device)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return QStringLiteral("out of memory for the PNG encoder");
+        return Error::plain(Error::Kind::System, "out of memory for the PNG encoder");
     }
     Sink sink{&device};
     std::vector<png_bytep> rows(std::size_t(rgb.height()));
@@ -86,7 +86,8 @@ Result<void, QString> writeFigurePng(const QImage& image, QIODevice& device)
     const bool encoded = encodeRows(png, info, &sink, &layout, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!encoded)
-        return sink.failed ? device.errorString() : QStringLiteral("the PNG encoder failed");
+        return sink.failed ? Error::plain(Error::Kind::File, device.errorString().toStdString())
+                           : Error::plain(Error::Kind::System, "the PNG encoder failed");
     return {};
 }
 

@@ -30,9 +30,9 @@ struct Descriptor {
 constexpr std::size_t kFirstChunk = std::size_t(64) << 10;
 constexpr std::size_t kLargestChunk = std::size_t(16) << 20;
 
-Result<void, std::string> refuse(std::string reason)
+Error refuse(std::string reason)
 {
-    return reason;
+    return Error::plain(Error::Kind::File, std::move(reason));
 }
 
 std::string tooLargeReason(std::size_t maxBytes)
@@ -79,7 +79,7 @@ void FileBytes::allocate(std::size_t capacity)
     capacity_ = capacity;
 }
 
-Result<void, std::string> FileBytes::load(const std::string& path, std::size_t maxBytes)
+Result<void> FileBytes::load(const std::string& path, std::size_t maxBytes)
 {
     if (path == kStandardInputName)
         return read(STDIN_FILENO, maxBytes);
@@ -100,7 +100,7 @@ Result<void, std::string> FileBytes::load(const std::string& path, std::size_t m
     return readOpen(file.fd, info, maxBytes);
 }
 
-Result<void, std::string> FileBytes::read(int fd, std::size_t maxBytes)
+Result<void> FileBytes::read(int fd, std::size_t maxBytes)
 {
     size_ = 0;
     struct stat info {};
@@ -111,7 +111,7 @@ Result<void, std::string> FileBytes::read(int fd, std::size_t maxBytes)
     return readOpen(fd, info, maxBytes);
 }
 
-Result<void, std::string> FileBytes::readOpen(int fd, const struct stat& info, std::size_t maxBytes)
+Result<void> FileBytes::readOpen(int fd, const struct stat& info, std::size_t maxBytes)
 {
     try {
         if (!S_ISREG(info.st_mode))
@@ -122,11 +122,11 @@ Result<void, std::string> FileBytes::readOpen(int fd, const struct stat& info, s
         return readRegular(fd, std::size_t(std::max<off_t>(left, 0)), maxBytes);
     } catch (const std::bad_alloc&) {
         size_ = 0;
-        return refuse(std::strerror(ENOMEM));
+        return Error::plain(Error::Kind::System, std::strerror(ENOMEM));
     }
 }
 
-Result<void, std::string> FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes)
+Result<void> FileBytes::readRegular(int fd, std::size_t expected, std::size_t maxBytes)
 {
     if (expected > maxBytes)
         return refuse(tooLargeReason(maxBytes));
@@ -147,7 +147,7 @@ Result<void, std::string> FileBytes::readRegular(int fd, std::size_t expected, s
     return readStream(fd, maxBytes);
 }
 
-Result<void, std::string> FileBytes::readStream(int fd, std::size_t maxBytes)
+Result<void> FileBytes::readStream(int fd, std::size_t maxBytes)
 {
     // Chunks that grow with the total, joined once at the end: never two copies of the whole,
     // and a stream beyond the limit is refused as soon as it passes it. What is already in the

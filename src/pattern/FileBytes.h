@@ -19,19 +19,20 @@ inline constexpr std::string_view kStandardInputName = "-";
 // written again while it is being read must not take the program down.)
 class FileBytes {
 public:
-    // Reads the regular file at `path`, or standard input for "-". A failure says why: the file cannot be opened or
-    // read, holds more than maxBytes (a runaway stream must not fill the memory), or is not a regular file: a device or
-    // a pipe named here could block for ever or never end, so it is refused without being read.
-    Result<void, std::string> load(const std::string& path, std::size_t maxBytes);
+    // Reads the regular file at `path`, or standard input for "-". A failure (of kind File; System when memory runs
+    // out) says why: the file cannot be opened or read, holds more than maxBytes (a runaway stream must not fill the
+    // memory), or is not a regular file: a device or a pipe named here could block for ever or never end, so it is
+    // refused without being read.
+    Result<void> load(const std::string& path, std::size_t maxBytes);
     // Reads an open descriptor to its end: a regular file as load does, anything else (a pipe,
     // a terminal) as a stream of unknown size, never holding much more than maxBytes.
-    Result<void, std::string> read(int fd, std::size_t maxBytes);
+    Result<void> read(int fd, std::size_t maxBytes);
     std::string_view bytes() const { return {buffer_.get(), size_}; }
 
 private:
-    Result<void, std::string> readOpen(int fd, const struct stat& info, std::size_t maxBytes);
-    Result<void, std::string> readRegular(int fd, std::size_t expected, std::size_t maxBytes);
-    Result<void, std::string> readStream(int fd, std::size_t maxBytes);
+    Result<void> readOpen(int fd, const struct stat& info, std::size_t maxBytes);
+    Result<void> readRegular(int fd, std::size_t expected, std::size_t maxBytes);
+    Result<void> readStream(int fd, std::size_t maxBytes);
     void allocate(std::size_t capacity);
 
     std::unique_ptr<char[]> buffer_;

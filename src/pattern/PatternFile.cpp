@@ -20,7 +20,7 @@ Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes)
 {
     FileBytes file;
     if (auto loaded = file.load(path, maxBytes); !loaded)
-        return Error{"", "", shownFileName(path) + ": cannot be read: " + loaded.error()};
+        return Error::plain(loaded.error().kind, shownFileName(path) + ": cannot be read: " + loaded.error().message());
     return file;
 }
 
@@ -35,7 +35,7 @@ Result<PatternData> parsePatternBytes(const std::string& path, std::string_view 
     if (!result) {
         // "p.txt, line 12: ..." for a line, "p.txt: holds no data lines" for the whole file.
         const char* joint = result.error().line != 0 ? ", " : ": ";
-        return Error{"", "", shownFileName(path) + joint + result.error().message()};
+        return Error::plain(result.error().kind, shownFileName(path) + joint + result.error().message());
     }
     return std::move(result).value();
 }

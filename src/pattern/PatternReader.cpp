@@ -1,7 +1,6 @@
 #include "pattern/PatternReader.h"
 
 #include "base/HugePages.h"
-#include "base/ShownText.h"
 #include "base/TextEncoding.h"
 #include "pattern/NumberParse.h"
 #include "pattern/ReaderThreads.h"
@@ -10,12 +9,10 @@
 #include <array>
 #include <barrier>
 #include <cstring>
-#include <exception>
 #include <latch>
 #include <new>
 #include <span>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -52,21 +49,22 @@ const char* skipLineEnd(const char* p, const char* end)
 
 constexpr std::size_t kMaxKeptText = 256;
 
-PatternError failure(std::size_t line, int field, std::string_view text, std::string reason)
+Error failure(std::size_t line, int field, std::string_view text, std::string reason)
 {
-    PatternError error;
-    error.line = line;
-    error.field = field;
-    error.text.assign(text.substr(0, kMaxKeptText));
-    error.reason = std::move(reason);
     // A mark pasted in from another file looks like nothing at all in most editors.
     if (text.find(kUtf8ByteOrderMark) != std::string_view::npos)
-        error.reason += ": it holds a byte-order mark";
-    return error;
+        reason += ": it holds a byte-order mark";
+    return Error::atLine(line, field, std::string(text.substr(0, kMaxKeptText)), std::move(reason));
+}
+
+// A refusal of the whole file, tied to no line.
+Error wholeFileFailure(std::string reason)
+{
+    return Error::plain(Error::Kind::Input, std::move(reason));
 }
 
 // The fields of a short line, shown as read: a space that is no separator shows between them.
-PatternError fieldCountFailure(std::size_t line, std::span<const std::string_view> fields)
+Error fieldCountFailure(std::size_t line, std::span<const std::string_view> fields)
 {
     std::string text;
     for (std::string_view f : fields)
@@ -105,23 +103,6 @@ std::size_t estimateLines(const char* begin, const char* end)
         count = countByte(begin, end, '\r');
     return count + 1;
 }
-
-}  // namespace
-
-std::string PatternError::message() const
-{
-    std::string out;
-    if (line != 0)
-        out += "line " + std::to_string(line) + ": ";
-    if (field != 0)
-        out += "field " + std::to_string(field) + " ";
-    if (field != 0 || !text.empty())
-        out.append("'").append(shownText(text)).append("' ");
-    out += reason;
-    return out;
-}
-
-namespace {
 
 // Where the points of a stretch of lines go: straight into the final vectors at a fixed slot
 // (parallel reading; fails when the stretch holds more lines than its slot), or appended.
@@ -163,7 +144,7 @@ struct Stretch {
     std::size_t lines = 0;
     bool overflow = false;
     bool outOfMemory = false;  // a thread of its own cannot throw to the caller
-    std::optional<PatternError> failure;
+    std::optional<Error> failure;
     std::vector<double> reflections;
     std::vector<int> phase;
 };
@@ -244,17 +225,26 @@ constexpr std::size_t kMinStretchBytes = std::size_t(64) << 10;
 constexpr unsigned kMaxThreads = 8;
 constexpr const char* kOutOfMemoryReason = "not enough memory to read it";
 
+Error outOfMemory()
+{
+    return Error::plain(Error::Kind::System, kOutOfMemoryReason);
+}
+
 PatternReadResult readSerially(const char* body, const char* end)
 {
     PatternData data;
-    const std::size_t estimate = estimateLines(body, end);
-    reserveOnHugePages(data.angle, estimate);
-    reserveOnHugePages(data.intensity, estimate);
-    reserveOnHugePages(data.intensity_ref, estimate);
-    reserveOnHugePages(data.residual, estimate);
-    AppendSink sink{data};
     Stretch stretch;
-    readLines(body, end, sink, stretch);
+    try {
+        const std::size_t estimate = estimateLines(body, end);
+        reserveOnHugePages(data.angle, estimate);
+        reserveOnHugePages(data.intensity, estimate);
+        reserveOnHugePages(data.intensity_ref, estimate);
+        reserveOnHugePages(data.residual, estimate);
+        AppendSink sink{data};
+        readLines(body, end, sink, stretch);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
     if (stretch.failure) {
         stretch.failure->line += 1;  // the header
         return std::move(*stretch.failure);
@@ -270,7 +260,8 @@ PatternReadResult readSerially(const char* body, const char* end)
 // end lines too: then the stretch overflows its slot and the body is read serially after all,
 // as it is when a helper thread cannot be started.
 // The first failing stretch in file order names the line, counted on from the stretches before.
-// Throws std::bad_alloc when any thread runs out of memory.
+// Memory that runs out on any thread is the refusal of kind System. Nothing when the body is to
+// be read serially.
 std::optional<PatternReadResult> readInParallel(const char* body, const char* end, unsigned maxThreads,
                                                 const detail::StartThread& start)
 {
@@ -327,7 +318,9 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     // No helper works before all are started: one that cannot be started would leave the others
     // waiting at the barrier for ever. They wait at this gate instead and leave when told.
     std::latch gate(1);
-    std::exception_ptr startFailure;  // written before the gate opens, read after
+    // Written before the gate opens, read after.
+    bool noThread = false;  // the system has no thread to give
+    bool noMemory = false;  // nor the memory to start one
     {
         std::vector<std::jthread> helpers;
         helpers.reserve(stretches - 1);
@@ -335,33 +328,30 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
             for (std::size_t k = 1; k < stretches; ++k) {
                 helpers.push_back(start([&, k] {
                     gate.wait();
-                    if (!startFailure)
+                    if (!noThread && !noMemory)
                         work(k);
                 }));
             }
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
         } catch (...) {
-            startFailure = std::current_exception();
+            noThread = true;  // std::system_error, or whatever else keeps a thread from starting
         }
         gate.count_down();
-        if (!startFailure)
+        if (!noThread && !noMemory)
             work(0);
     }
-    if (startFailure) {
-        // A process at its limit of threads reads on one; anything else goes to the caller.
-        try {
-            std::rethrow_exception(startFailure);
-        } catch (const std::system_error&) {
-            return std::nullopt;
-        }
-    }
+    if (noMemory || sizingFailed)
+        return outOfMemory();
+    // A process at its limit of threads reads on one.
+    if (noThread)
+        return std::nullopt;
 
-    if (sizingFailed)
-        throw std::bad_alloc();
     std::size_t linesBefore = 1;  // the header
     std::size_t points = 0;
     for (Stretch& s : results) {
         if (s.outOfMemory)
-            throw std::bad_alloc();
+            return outOfMemory();
         if (s.overflow)
             return std::nullopt;
         if (s.failure) {
@@ -389,7 +379,7 @@ PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, con
     if (p != end)
         p = skipLineEnd(p, end);
     if (p == end)
-        return failure(0, 0, {}, "holds no data lines");
+        return wholeFileFailure("holds no data lines");
 
     if (auto result = readInParallel(p, end, maxThreads, start))
         return std::move(*result);
@@ -410,11 +400,12 @@ PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const
     try {
         PatternReadResult result = readWholeFile(bytes, maxThreads, start);
         // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
-        if (!result && looksLikeUtf16(bytes))
-            return failure(0, 0, {}, kUtf16Reason);
+        if (!result && result.error().kind == Error::Kind::Input && looksLikeUtf16(bytes))
+            return wholeFileFailure(kUtf16Reason);
         return result;
     } catch (const std::bad_alloc&) {
-        return failure(0, 0, {}, kOutOfMemoryReason);
+        // The small allocations around the reading: the large ones answer for themselves.
+        return outOfMemory();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,7 +16,7 @@ struct ExportChoice {
     QString resolution;
 };
 
-// Looks at a choice before the dialog closes with it: empty when it can be used, else why not.
-using ExportCheck = std::function<QString(const ExportChoice&)>;
+// Looks at a choice before the dialog closes with it: whether it can be used, and if not, why.
+using ExportCheck = std::function<Result<void>(const ExportChoice&)>;
 
 }  // namespace velquin

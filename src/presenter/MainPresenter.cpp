@@ -6,6 +6,7 @@
 #include "series/SeriesSettings.h"
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
 #include "session/InputChecks.h"
 
 #include <QDir>
@@ -48,40 +49,6 @@ QString qtPath(const std::string& path)
 QString messageOf(const Error& error)
 {
     return QString::fromStdString(error.message());
-}
-
-// Where and how an export writes.
-struct ExportTarget {
-    QString path;  // absolute, with its extension
-    int dpi;
-};
-
-// The file and resolution an export of a figure with these settings writes, or why the choice
-// cannot be used. `offered` is the file the dialog offered: a relative name is in its folder.
-Result<ExportTarget, QString> exportTarget(const ExportChoice& choice, const QString& offered,
-                                           const FigureSettings& figure)
-{
-    // A folder's name is refused as such, not given an extension.
-    const QString named = QDir::cleanPath(QFileInfo(offered).absoluteDir().absoluteFilePath(choice.path.trimmed()));
-    if (choice.path.trimmed().endsWith(QLatin1Char('/')) || QFileInfo(named).isDir())
-        return QDir::toNativeSeparators(named) + QLatin1String(": is a folder, not a file");
-    const QString path = qtPath(imagePathWithExtension(localPath(named)));
-    const QString native = QDir::toNativeSeparators(path);
-    const ImageFormat format = imageFormatForPath(localPath(path));
-    if (format == ImageFormat::Unknown)
-        return native + QLatin1String(": ") +
-               QString::fromUtf8(kUnknownImageType.data(), qsizetype(kUnknownImageType.size()));
-    if (const std::string reason = unwritableFileReason(localPath(path)); !reason.empty())
-        return native + QLatin1String(": ") + QString::fromStdString(reason);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("%1: the folder %2 does not exist").arg(native, QDir::toNativeSeparators(folder));
-    // The dialog offers its resolution only for the formats that take one.
-    const auto given = takesResolution(format) ? std::optional(choice.resolution.toStdString()) : std::nullopt;
-    auto dpi = exportResolution(format, given, figure);
-    if (!dpi)
-        return messageOf(dpi.error());
-    return ExportTarget{path, *dpi};
 }
 
 }  // namespace
@@ -374,9 +341,7 @@ void MainPresenter::replot_graph()
 
 QString MainPresenter::askImagePath()
 {
-    return dialogs_.askSaveFile(
-        tr("Save file"),
-        tr("PNG Files (*.png);;JPEG Files (*.jpg);;TIFF Files (*.tif *.tiff);;PDF Files (*.pdf);;SVG Files (*.svg)"));
+    return dialogs_.askSaveFile(tr("Save file"), QString::fromStdString(imageSaveFilters()));
 }
 
 bool MainPresenter::writeImage(const QString& chosen)
@@ -422,31 +387,38 @@ void MainPresenter::export_figure()
     // Beside the pattern, named after it: a figure per pattern is the usual series.
     const QString suggested = session_.patternPath().empty() ? QDir::home().filePath(QStringLiteral("figure.png"))
                                                              : qtPath(figureBesidePattern(session_.patternPath()));
+    // A relative name is in the folder of the file offered.
+    const auto exportTarget = [&](const ExportChoice& c) {
+        return checkExportTarget({localPath(c.path.trimmed()), localPath(QFileInfo(suggested).absolutePath()),
+                                  c.resolution.toStdString()},
+                                 figure);
+    };
     // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
-    const auto choice = dialogs_.askExport(suggested, [&](const ExportChoice& c) {
-        auto target = exportTarget(c, suggested, figure);
+    const auto choice = dialogs_.askExport(suggested, [&](const ExportChoice& c) -> Result<void> {
+        auto target = exportTarget(c);
         if (target)
-            return QString();
-        report(tr("Not exported: %1").arg(target.error()));
+            return {};
+        report(tr("Not exported: %1").arg(messageOf(target.error())));
         return target.error();
     });
     if (!choice)
         return;
-    const auto target = exportTarget(*choice, suggested, figure);
+    const auto target = exportTarget(*choice);
     if (!target) {
-        report(tr("Not exported: %1").arg(target.error()));
+        report(tr("Not exported: %1").arg(messageOf(target.error())));
         return;
     }
-    if (!mayWrite(target->path, tr("Not exported")))
+    const QString path = qtPath(target->path);
+    if (!mayWrite(path, tr("Not exported")))
         return;
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
     if (!draw(Session::Trigger::Save))
         return;
-    if (auto written = view_.writeShownFigure(target->path, target->dpi); !written) {
+    if (auto written = view_.writeShownFigure(path, target->dpi); !written) {
         report(tr("Not exported: %1").arg(messageOf(written.error())));
         return;
     }
-    view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(target->path)));
+    view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainPresenter::export_data()

@@ -1,8 +1,8 @@
 #include "render/BatchPlan.h"
 
-#include "base/WholeFile.h"
-#include "draw/FigureExport.h"
 #include "session/DataExport.h"
+#include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +73,14 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+Error clash(const QString& message)
+{
+    return Error::plain(Error::Kind::Usage, message.toStdString());
+}
+
+// velquin-render says what stands where a folder should, and that it makes none.
+constexpr ExportWording kWording{true, " (velquin-render creates no folders)"};
+
 }  // namespace
 
 std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate& output, const OutputTemplate* data)
@@ -81,8 +89,9 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
     jobs.reserve(std::size_t(inputs.size()));
     for (const QString& input : inputs) {
         const QString path = output.pathFor(input);
+        const QLatin1String extension(kDefaultImageExtension.data(), qsizetype(kDefaultImageExtension.size()));
         BatchJob& job =
-            jobs.emplace_back(BatchJob{input, output.givesExtension() ? path : path + QLatin1String(".png")});
+            jobs.emplace_back(BatchJob{input, output.givesExtension() ? path : path + QLatin1Char('.') + extension});
         if (data) {
             const QString named = data->pathFor(input);
             job.data = data->givesExtension()
@@ -95,8 +104,7 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
     return jobs;
 }
 
-Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
-                                const OutputTemplate* data)
+Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output, const OutputTemplate* data)
 {
     QHash<QString, QString> inputs;  // file -> the input as given
     for (const BatchJob& job : jobs)
@@ -105,25 +113,25 @@ Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputT
     for (const Written& file : writtenFiles(jobs, output, data)) {
         const QString key = fileKey(*file.path);
         if (const auto input = inputs.constFind(key); input != inputs.constEnd())
-            return QStringLiteral("%1 would be written over the input %2").arg(shown(*file.path), shown(*input));
+            return clash(QStringLiteral("%1 would be written over the input %2").arg(shown(*file.path), shown(*input)));
         if (const auto other = writers.constFind(key); other != writers.constEnd()) {
             if (other->namedBy != file.namedBy)
-                return QStringLiteral("%1 would be written both by %2 and by %3")
-                    .arg(shown(*file.path), other->namedBy->option(), file.namedBy->option());
+                return clash(QStringLiteral("%1 would be written both by %2 and by %3")
+                                 .arg(shown(*file.path), other->namedBy->option(), file.namedBy->option()));
             if (fileKey(other->job->input) == fileKey(file.job->input))
-                return QStringLiteral("%1 is given twice").arg(shown(file.job->input));
-            return QStringLiteral("%1 and %2 would both write %3; %4")
-                .arg(shown(other->job->input), shown(file.job->input), shown(*file.path),
-                     missingFields(*file.namedBy, other->job->input, file.job->input));
+                return clash(QStringLiteral("%1 is given twice").arg(shown(file.job->input)));
+            return clash(QStringLiteral("%1 and %2 would both write %3; %4")
+                             .arg(shown(other->job->input), shown(file.job->input), shown(*file.path),
+                                  missingFields(*file.namedBy, other->job->input, file.job->input)));
         }
         writers.insert(key, file);
     }
     return {};
 }
 
-QStringList unwritableOutputs(const std::vector<BatchJob>& jobs)
+std::vector<Error> unwritableOutputs(const std::vector<BatchJob>& jobs)
 {
-    QStringList problems;
+    std::vector<Error> problems;
     QSet<QString> missingFolders;
     for (const BatchJob& job : jobs) {
         // A pattern that is not there fails on its own, as unreadable.
@@ -132,24 +140,22 @@ QStringList unwritableOutputs(const std::vector<BatchJob>& jobs)
         for (const QString* output : {&job.output, &job.data, &job.reflections}) {
             if (output->isEmpty())
                 continue;
-            const QString folder = QFileInfo(*output).path();
-            if (const QFileInfo folderInfo(folder); !folderInfo.isDir()) {
-                if (!missingFolders.contains(folder)) {
-                    missingFolders.insert(folder);
-                    problems
-                        << (folderInfo.exists()
-                                ? QStringLiteral("%1: %2 is a file, not a folder").arg(shown(*output), shown(folder))
-                                : QStringLiteral("%1: the folder %2 does not exist (velquin-render creates no "
-                                                 "folders)")
-                                      .arg(shown(*output), shown(folder)));
+            const std::string path = QFile::encodeName(*output).toStdString();
+            if (auto folder = checkOutputFolder(path, kWording); !folder) {
+                if (const QString named = QFileInfo(*output).path(); !missingFolders.contains(named)) {
+                    missingFolders.insert(named);
+                    problems.push_back(folder.error());
                 }
                 continue;
             }
-            if (output == &job.output && imageFormatForPath(job.output) == ImageFormat::Unknown)
-                problems << unknownImageTypeMessage(job.output);
-            else if (const std::string reason = unwritableFileReason(QFile::encodeName(*output).toStdString());
-                     !reason.empty())
-                problems << shown(*output) + QLatin1String(": ") + QString::fromStdString(reason);
+            if (output == &job.output) {
+                if (auto type = checkImageType(path); !type) {
+                    problems.push_back(type.error());
+                    continue;
+                }
+            }
+            if (auto file = checkOutputFile(path, kWording); !file)
+                problems.push_back(file.error());
         }
     }
     return problems;

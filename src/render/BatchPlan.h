@@ -28,14 +28,15 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
 // refused with the message naming them and the fields of `output` (or of `data`, for the data
 // files) that would tell them apart. Names are compared as the files they reach: existing files
 // by device and inode (so a link to an input is that input), others through "..", "." and links
-// of existing folders.
-Result<void, QString> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
-                                const OutputTemplate* data = nullptr);
+// of existing folders. The refusal is a usage error.
+Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
+                       const OutputTemplate* data = nullptr);
 
-// Outputs that cannot be written as named, one message each: a folder that does not exist or is
-// a file (named once however many outputs it would hold), a figure name that is no image type,
-// and an existing output that is no regular file (a folder, a device, a pipe). Outputs
-// of patterns that are not there are left to fail as unreadable patterns.
-QStringList unwritableOutputs(const std::vector<BatchJob>& jobs);
+// Outputs that cannot be written as named, one refusal each, the checks of ExportTarget.h in this
+// order: a folder that does not exist or is a file (named once however many outputs it would
+// hold), a figure name that is no image type, and an existing output that is no regular file (a
+// folder, a device, a pipe). Outputs of patterns that are not there are left to fail as
+// unreadable patterns.
+std::vector<Error> unwritableOutputs(const std::vector<BatchJob>& jobs);
 
 }  // namespace velquin

@@ -13,7 +13,9 @@ constexpr const char* kFieldList = "{stem}, {name} and {dir}";
 
 Error refusal(const QString& option, const QString& text, const std::string& reason)
 {
-    return Error{option.toStdString(), text.toStdString(), reason + "; the fields are " + kFieldList};
+    Error refused{option.toStdString(), text.toStdString(), reason + "; the fields are " + kFieldList};
+    refused.kind = Error::Kind::Usage;
+    return refused;
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
     int failed = 0;
     for (const BatchJob& job : jobs) {
         const QString input = QDir::toNativeSeparators(job.input);
-        const auto fail = [&](const QString& reason) {
+        const auto fail = [&](const Error& error) {
+            const QString reason = refusalText(error);
             ++failed;
             if (!nameInputs)
                 printError(reason);
@@ -35,18 +36,18 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
         try {
             Session session = base;
             if (auto loaded = session.load(QFile::encodeName(job.input).toStdString()); !loaded) {
-                fail(QString::fromStdString(loaded.error().message()));
+                fail(loaded.error());
                 continue;
             }
             auto figure = session.figureFor(Session::Trigger::Load);
             if (!figure) {
-                fail(refusalText(figure.error()));
+                fail(figure.error());
                 continue;
             }
             // The data goes first, as the model's series move into the figure.
             if (!job.data.isEmpty()) {
                 if (auto written = writeFigureData(*figure, QFile::encodeName(job.data).toStdString()); !written) {
-                    fail(QString::fromStdString(written.error().message()));
+                    fail(written.error());
                     continue;
                 }
             }
@@ -55,7 +56,7 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
             if (auto written = exportFigure(canvas, job.output, dpi); !written)
                 fail(written.error());
         } catch (const std::bad_alloc&) {
-            fail(QStringLiteral("not enough memory to draw it; nothing written"));
+            fail(Error::plain(Error::Kind::System, "not enough memory to draw it; nothing written"));
         }
     }
     return failed;

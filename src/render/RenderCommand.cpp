@@ -16,6 +16,7 @@
 #include "series/LabelsFile.h"
 #include "series/SeriesOrder.h"
 #include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 #include "session/StylePresets.h"
@@ -34,10 +35,6 @@
 namespace velquin {
 
 namespace {
-
-constexpr int kWritten = kExitSuccess;
-constexpr int kBadInput = kExitFailure;
-constexpr int kUsage = kExitUsage;
 
 // The input name that reads the pattern from standard input.
 const QString kStandardInput = QStringLiteral("-");
@@ -74,9 +71,18 @@ QString refusalText(const Error& error)
     return QString::fromStdString(named.message());
 }
 
-void printRefusal(const Error& error)
+// Every failure is said on stderr as it is found, among the warnings and the lines of the other
+// processes of a batch; what goes back up is the error said, whose kind gives the exit status.
+Error said(const Error& error)
 {
     printError(refusalText(error));
+    return error;
+}
+
+// A refusal said in the command's own words.
+Error said(Error::Kind kind, const QString& message)
+{
+    return said(Error::plain(kind, message.toStdString()));
 }
 
 QString fontChoices()
@@ -121,11 +127,11 @@ void listPresets()
 struct RunOptions {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral(
-                                  "Image to write; the type follows the extension: .png (also when there is "
-                                  "none), .jpg, .tif, .pdf or .svg. For several patterns, a name with fields "
-                                  "that each pattern fills in: {stem} (its file name without extension), "
-                                  "{name} (its file name) and {dir} (its folder as given), e.g. "
-                                  "'figures/{stem}.pdf'. The folders must exist."),
+                                  "Image to write; the type follows the extension: %1. For several patterns, a "
+                                  "name with fields that each pattern fills in: {stem} (its file name without "
+                                  "extension), {name} (its file name) and {dir} (its folder as given), e.g. "
+                                  "'figures/{stem}.pdf'. The folders must exist.")
+                                  .arg(QString::fromStdString(imageExtensionList(" (also when there is none)"))),
                               QStringLiteral("OUT")};
     QCommandLineOption data{QStringLiteral("data"),
                             QStringLiteral(
@@ -135,10 +141,11 @@ struct RunOptions {
                                 "(a name without extension gets .csv). For several patterns, the fields of -o."),
                             QStringLiteral("FILE.csv")};
     QCommandLineOption dpi{QStringLiteral("dpi"),
-                           QStringLiteral(
-                               "Resolution of PNG, JPEG and TIFF images in dots per inch: the same figure at "
-                               "N/100 times the pixels (default %1). PDF and SVG are drawn as vectors.")
-                               .arg(int(kFigureDpi)),
+                           QStringLiteral("Resolution of %1 images in dots per inch: the same figure at N/100 times "
+                                          "the pixels (default %2). %3 are drawn as vectors.")
+                               .arg(QString::fromStdString(imageTypeNames(ImageKinds::Raster, " and ")))
+                               .arg(int(kFigureDpi))
+                               .arg(QString::fromStdString(imageTypeNames(ImageKinds::Vector, " and "))),
                            QStringLiteral("N")};
     QCommandLineOption style{QStringLiteral("style"),
                              QStringLiteral("Style file of graph settings and colours, as Velquin's Save Style writes "
@@ -204,20 +211,24 @@ struct RunOptions {
                                  QStringLiteral("N=TEXT")};
 };
 
-const QString kDescription = QStringLiteral(
-    "Writes the figure of a refined powder-diffraction pattern file as PNG, JPEG, TIFF, PDF or SVG, exactly as "
-    "Velquin's Save Plot does; given several pattern files, one figure of each. With --data, also the plotted data "
-    "as CSV, as Velquin's Export Data writes it.\n\n"
-    "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is bad "
-    "(its message names it; the other figures of a batch are still written); 2 on a usage error, which "
-    "includes two patterns that would write one file (nothing is written then). Every file is written whole or not "
-    "at all: a failed write (a full disk, a quota) leaves the old file as it was. SIGTERM, SIGINT and SIGHUP end "
-    "the whole batch, remove the file being written and end with that signal.");
+QString description()
+{
+    return QStringLiteral(
+               "Writes the figure of a refined powder-diffraction pattern file as %1, exactly as Velquin's Save Plot "
+               "does; given several pattern files, one figure of each. With --data, also the plotted data as CSV, as "
+               "Velquin's Export Data writes it.\n\n"
+               "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is "
+               "bad (its message names it; the other figures of a batch are still written); 2 on a usage error, which "
+               "includes two patterns that would write one file (nothing is written then). Every file is written "
+               "whole or not at all: a failed write (a full disk, a quota) leaves the old file as it was. SIGTERM, "
+               "SIGINT and SIGHUP end the whole batch, remove the file being written and end with that signal.")
+        .arg(QString::fromStdString(imageTypeNames(ImageKinds::All, " or ")));
+}
 
 // Every option, with its help; the figure's values from the tables, each with its default.
 void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSettings& defaults)
 {
-    parser.setApplicationDescription(kDescription);
+    parser.setApplicationDescription(description());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
@@ -270,50 +281,34 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
 }
 
 // What the command line asks for before any value is looked at: the inputs and an output name
-// that can be a figure file. The exit status when it cannot.
-std::optional<int> refuseCommandLine(const QCommandLineParser& parser, const RunOptions& run)
+// that can be a file to write.
+Result<void> checkCommandLine(const QCommandLineParser& parser, const RunOptions& run)
 {
     const QStringList inputs = parser.positionalArguments();
-    if (inputs.isEmpty() || !parser.isSet(run.output)) {
-        printError(QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
-        return kUsage;
-    }
+    if (inputs.isEmpty() || !parser.isSet(run.output))
+        return said(Error::Kind::Usage,
+                    QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
     for (const QCommandLineOption* option : {&run.output, &run.data}) {
         if (!parser.isSet(*option))
             continue;
-        const QString flag = optionFlag(*option);
-        if (const QString name = parser.value(*option); name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
-            printError(QStringLiteral("%1: '%2' %3")
-                           .arg(flag, name,
-                                name.isEmpty() ? QStringLiteral("names no file")
-                                               : QStringLiteral("names a folder, not a file")));
-            return kUsage;
-        }
-        // A name that is a folder, a device or a pipe already is no file to write, with its
-        // extension added or without.
-        if (const std::string reason = unwritableFileReason(QFile::encodeName(parser.value(*option)).toStdString());
-            !reason.empty()) {
-            printError(QStringLiteral("%1: '%2' %3").arg(flag, parser.value(*option), QString::fromStdString(reason)));
-            return kBadInput;
-        }
+        if (auto name = checkOutputOption(optionFlag(*option).toStdString(),
+                                          QFile::encodeName(parser.value(*option)).toStdString());
+            !name)
+            return said(name.error());
     }
-    if (inputs.size() > 1 && inputs.contains(kStandardInput)) {
-        printError(QStringLiteral("standard input (-) is drawn alone, not in a batch"));
-        return kUsage;
-    }
-    return std::nullopt;
+    if (inputs.size() > 1 && inputs.contains(kStandardInput))
+        return said(Error::Kind::Usage, QStringLiteral("standard input (-) is drawn alone, not in a batch"));
+    return {};
 }
 
 // The session of this run: defaults of the reference screen, then the style file, then the
-// options as the fields would hold them. The exit status when something cannot be taken.
-std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptions& run, Session& session)
+// options as the fields would hold them.
+Result<void> applyOptions(const QCommandLineParser& parser, const RunOptions& run, Session& session)
 {
     if (parser.isSet(run.style)) {
         auto skipped = session.loadStyle(QFile::encodeName(parser.value(run.style)).toStdString());
-        if (!skipped) {
-            printRefusal(skipped.error());
-            return kBadInput;
-        }
+        if (!skipped)
+            return said(skipped.error());
         if (!parser.isSet(run.batchShare))
             for (const std::string& line : *skipped)
                 printWarning(
@@ -321,10 +316,9 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
     }
     for (const QString& name : parser.values(run.preset)) {
         auto skipped = session.applyPreset(name.toStdString());
-        if (!skipped) {
-            printError(QStringLiteral("--preset: ") + QString::fromStdString(skipped.error().message()));
-            return kBadInput;
-        }
+        if (!skipped)
+            return said(skipped.error().kind,
+                        QStringLiteral("--preset: ") + QString::fromStdString(skipped.error().message()));
     }
     for (const SettingDescriptor& setting : kSettingTable)
         if (setting.part < 0 && parser.isSet(optionName(setting.name)))
@@ -338,11 +332,10 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
             QStringList names;
             for (const SettingDescriptor* setting : settings)
                 names << QString::fromStdString(partName(*setting));
-            printError(QStringLiteral("%1 takes %2 numbers: %3")
-                           .arg(QLatin1String(option.option))
-                           .arg(settings.size())
-                           .arg(names.join(QLatin1Char(','))));
-            return kUsage;
+            return said(Error::Kind::Usage, QStringLiteral("%1 takes %2 numbers: %3")
+                                                .arg(QLatin1String(option.option))
+                                                .arg(settings.size())
+                                                .arg(names.join(QLatin1Char(','))));
         }
         for (const SettingDescriptor* setting : settings)
             (session.settings.*setting->member).setText(parts[setting->part].toStdString());
@@ -350,13 +343,12 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
     for (const QString& given : parser.values(run.phaseName)) {
         const qsizetype equals = given.indexOf(QLatin1Char('='));
         auto named = readPhaseName(given.left(equals).toStdString(), given.mid(equals + 1).toStdString());
-        if (equals < 0 || !named) {
-            printError(QStringLiteral("--phase-name: '%1' must be N=TEXT with N a phase number from %2 to %3")
-                           .arg(QString::fromStdString(shownText(given.toStdString())))
-                           .arg(kFirstNamedPhase)
-                           .arg(kLastNamedPhase));
-            return kBadInput;
-        }
+        if (equals < 0 || !named)
+            return said(Error::Kind::Input,
+                        QStringLiteral("--phase-name: '%1' must be N=TEXT with N a phase number from %2 to %3")
+                            .arg(QString::fromStdString(shownText(given.toStdString())))
+                            .arg(kFirstNamedPhase)
+                            .arg(kLastNamedPhase));
         if (named->second.empty())
             session.settings.phase_names.erase(named->first);
         else
@@ -367,15 +359,13 @@ std::optional<int> applyOptions(const QCommandLineParser& parser, const RunOptio
     for (const ColorDescriptor& color : kColorTable) {
         if (!parser.isSet(optionName(color.name)))
             continue;
-        if (auto stored = session.setColor(color.member, parser.value(optionName(color.name)).toStdString()); !stored) {
-            printRefusal(stored.error());
-            return kBadInput;
-        }
+        if (auto stored = session.setColor(color.member, parser.value(optionName(color.name)).toStdString()); !stored)
+            return said(stored.error());
     }
     for (const MainFieldDescriptor& field : kMainFieldTable)
         if (parser.isSet(optionName(field.name)))
             session.fields.*field.member = parser.value(optionName(field.name)).toStdString();
-    return std::nullopt;
+    return {};
 }
 
 // Every value checked as the window's fields are, before anything is drawn: the resolution to
@@ -411,7 +401,7 @@ Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption&
         names << QLatin1String(word);
     }
     return Error{"--" + option.names().front().toStdString(), given.toStdString(),
-                      "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
+                 "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
 }
 
 // How the series is drawn, from its options.
@@ -458,51 +448,42 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
 }
 
 // Draws the inputs as one series figure.
-int drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session session,
-               const OutputTemplate& outputTemplate, int resolution)
+Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session session,
+                        const OutputTemplate& outputTemplate, int resolution)
 {
     useSeriesAxes(session.settings);
-    if (outputTemplate.hasFields()) {
-        printError(QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
-        return kUsage;
-    }
+    if (outputTemplate.hasFields())
+        return said(Error::Kind::Usage, QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
     auto series = seriesSettings(parser, run);
-    if (!series) {
-        printRefusal(series.error());
-        return kBadInput;
-    }
+    if (!series)
+        return said(series.error());
     LabelsFile labels;
     if (parser.isSet(run.seriesLabels)) {
         auto read = readLabelsFile(QFile::encodeName(parser.value(run.seriesLabels)).toStdString());
-        if (!read) {
-            printError(QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
-            return kBadInput;
-        }
+        if (!read)
+            return said(read.error().kind,
+                        QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
         labels = std::move(read).value();
     }
     std::vector<std::string> paths;
     for (const QString& input : parser.positionalArguments())
         paths.push_back(QFile::encodeName(input).toStdString());
     auto order = orderSeries(paths, labels);
-    if (!order) {
-        printError(QString::fromStdString(order.error().message()));
-        return kBadInput;
-    }
+    if (!order)
+        return said(order.error());
     for (const std::string& unused : order->unusedLabels)
         printWarning(QString::fromStdString(unused));
     const QString output =
         QString::fromStdString(imagePathWithExtension(QFile::encodeName(parser.value(run.output)).toStdString()));
     const std::vector<BatchJob> written{{parser.positionalArguments().front(), output, {}, {}}};
     for (const QString& input : parser.positionalArguments())
-        if (QFileInfo(input).exists() &&
-            QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath()) {
-            printError(QStringLiteral("-o: %1 would be written over the input %2; nothing written").arg(output, input));
-            return kUsage;
-        }
-    if (const QStringList unwritable = unwritableOutputs(written); !unwritable.isEmpty()) {
-        for (const QString& problem : unwritable)
-            printError(problem);
-        return kBadInput;
+        if (QFileInfo(input).exists() && QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
+            return said(Error::Kind::Usage, QStringLiteral("-o: %1 would be written over the input %2; nothing written")
+                                                .arg(output, input));
+    if (const std::vector<Error> unwritable = unwritableOutputs(written); !unwritable.empty()) {
+        for (const Error& problem : unwritable)
+            said(problem);
+        return unwritable.front();
     }
     return renderSeries(session, *series, *order, output, resolution);
 }
@@ -525,8 +506,9 @@ QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList
 }
 
 // Draws the batch: this process the first share, one more process of this program each other share.
-int drawBatch(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
-              const std::vector<BatchJob>& batch, int processes, int resolution)
+// Each figure not written is said as its share finds it.
+Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
+                       const std::vector<BatchJob>& batch, int processes, int resolution)
 {
     const bool isShare = parser.isSet(run.batchShare);
     const auto shares = splitIntoShares(batch, isShare ? 1 : processes);
@@ -546,14 +528,19 @@ int drawBatch(const QCommandLineParser& parser, const RunOptions& run, const Ses
     int failed = 0;
     for (const auto* share : drawnHere)
         failed += renderJobs(session, *share, resolution, nameInputs, refusalText);
-    for (ShareProcess& other : others)
-        failed += other.finish() ? 0 : 1;
-    return failed == 0 ? kWritten : kBadInput;
+    for (ShareProcess& other : others) {
+        auto finished = other.finish();
+        if (!finished)
+            said(finished.error());
+        failed += finished && *finished ? 0 : 1;
+    }
+    if (failed > 0)
+        return Error::plain(Error::Kind::Input, "not every figure of the batch was written");
+    return {};
 }
 
-}  // namespace
-
-int runRenderCommand(const QStringList& arguments)
+// The whole run, each failure said as it is found.
+Result<void> render(const QStringList& arguments)
 {
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     QCommandLineParser parser;
@@ -561,69 +548,65 @@ int runRenderCommand(const QStringList& arguments)
     defineOptions(parser, run, defaults);
     if (!parser.parse(arguments))
         return usageError(QLatin1String(kRenderProgram), parser.errorText());
-    if (const auto answered = answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
-        return *answered;
+    if (answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
+        return {};
     if (parser.isSet(run.listPresets)) {
         listPresets();
-        return kWritten;
+        return {};
     }
-    if (const auto refused = refuseCommandLine(parser, run))
-        return *refused;
+    if (auto commandLine = checkCommandLine(parser, run); !commandLine)
+        return commandLine;
     const auto outputTemplate = OutputTemplate::parse(parser.value(run.output));
-    if (!outputTemplate) {
-        printError(QString::fromStdString(outputTemplate.error().message()));
-        return kUsage;
-    }
+    if (!outputTemplate)
+        return said(outputTemplate.error().kind, QString::fromStdString(outputTemplate.error().message()));
     std::optional<OutputTemplate> dataTemplate;
     if (parser.isSet(run.data)) {
         auto parsed = OutputTemplate::parse(parser.value(run.data), optionFlag(run.data));
-        if (!parsed) {
-            printError(QString::fromStdString(parsed.error().message()));
-            return kUsage;
-        }
+        if (!parsed)
+            return said(parsed.error().kind, QString::fromStdString(parsed.error().message()));
         dataTemplate = std::move(parsed).value();
     }
     endCleanlyOnSignals();
     int processes = QThread::idealThreadCount();
     if (parser.isSet(run.jobs)) {
         auto count = checkProcessCount("--jobs", parser.value(run.jobs).toStdString());
-        if (!count) {
-            printRefusal(count.error());
-            return kBadInput;
-        }
+        if (!count)
+            return said(count.error());
         processes = *count;
     }
 
     Session session(defaults);
-    if (const auto refused = applyOptions(parser, run, session))
-        return *refused;
+    if (auto applied = applyOptions(parser, run, session); !applied)
+        return applied;
     const auto resolution = checkValues(parser, run, session);
-    if (!resolution) {
-        printRefusal(resolution.error());
-        return kBadInput;
-    }
+    if (!resolution)
+        return said(resolution.error());
 
     if (parser.isSet(run.series)) {
-        if (dataTemplate) {
-            printError(QStringLiteral("--data writes the points of single patterns; a series writes none"));
-            return kUsage;
-        }
+        if (dataTemplate)
+            return said(Error::Kind::Usage,
+                        QStringLiteral("--data writes the points of single patterns; a series writes none"));
         return drawSeries(parser, run, session, *outputTemplate, *resolution);
     }
 
     const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
     const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate, data);
-    if (const auto clash = findClash(batch, *outputTemplate, data); !clash) {
-        printError(clash.error() + QLatin1String("; nothing written"));
-        return kUsage;
-    }
-    if (const QStringList unwritable = unwritableOutputs(batch); !unwritable.isEmpty()) {
-        for (const QString& problem : unwritable)
-            printError(problem);
-        printError(QStringLiteral("nothing written"));
-        return kBadInput;
+    if (const auto clash = findClash(batch, *outputTemplate, data); !clash)
+        return said(clash.error().kind,
+                    QString::fromStdString(clash.error().message()) + QLatin1String("; nothing written"));
+    if (const std::vector<Error> unwritable = unwritableOutputs(batch); !unwritable.empty()) {
+        for (const Error& problem : unwritable)
+            said(problem);
+        return said(Error::Kind::File, QStringLiteral("nothing written"));
     }
     return drawBatch(parser, run, session, batch, processes, *resolution);
+}
+
+}  // namespace
+
+int runRenderCommand(const QStringList& arguments)
+{
+    return exitStatusOf(render(arguments));
 }
 
 }  // namespace velquin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "series/SeriesOrder.h"
 #include "series/SeriesSettings.h"
 
@@ -11,9 +12,9 @@ class Session;
 
 // Reads the series, draws its figure with the session's settings and range fields through the
 // series' one drawing path, and writes it at `dpi`. A pattern that cannot be read or drawn is
-// named on stderr and the figure is drawn from the rest. Returns the exit status: 0 when every
-// pattern was drawn and the figure written, 1 otherwise.
-int renderSeries(const Session& session, const SeriesSettings& series, const SeriesOrder& order, const QString& output,
-                 int dpi);
+// named on stderr and the figure is drawn from the rest. Every failure is said on stderr as it is
+// found; the run succeeds when every pattern was drawn and the figure written.
+Result<void> renderSeries(const Session& session, const SeriesSettings& series, const SeriesOrder& order,
+                          const QString& output, int dpi);
 
 }  // namespace velquin

@@ -1,7 +1,7 @@
 #include "render/ShareProcess.h"
 
+#include "cli/CommandLine.h"
 #include "render/Interruption.h"
-#include "render/RenderMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,12 +77,13 @@ bool ShareProcess::start(const QString& program, const QStringList& options, std
     return true;
 }
 
-bool ShareProcess::finish()
+Result<bool> ShareProcess::finish()
 {
     process_.waitForFinished(-1);
     removeShareProcess(pid_t(process_.processId()));
-    if (process_.exitStatus() == QProcess::NormalExit && (process_.exitCode() == 0 || process_.exitCode() == 1))
-        return process_.exitCode() == 0;
+    if (process_.exitStatus() == QProcess::NormalExit &&
+        (process_.exitCode() == kExitSuccess || process_.exitCode() == kExitFailure))
+        return process_.exitCode() == kExitSuccess;
     QStringList missing;
     for (const BatchJob& job : share_) {
         const QFileInfo output(job.output);
@@ -100,12 +101,13 @@ bool ShareProcess::finish()
                    .arg(missing.size() - kNamesListed);
     else
         lost = missing.join(QLatin1String(", "));
-    printError(QStringLiteral("the process drawing %1 of the patterns %2 after writing %3 of their figures%4")
-                   .arg(total)
-                   .arg(how)
-                   .arg(total - missing.size())
-                   .arg(missing.isEmpty() ? QString() : QStringLiteral("; not written: ") + lost));
-    return false;
+    return Error::plain(Error::Kind::System,
+                        QStringLiteral("the process drawing %1 of the patterns %2 after writing %3 of their figures%4")
+                            .arg(total)
+                            .arg(how)
+                            .arg(total - missing.size())
+                            .arg(missing.isEmpty() ? QString() : QStringLiteral("; not written: ") + lost)
+                            .toStdString());
 }
 
 }  // namespace velquin

@@ -30,9 +30,10 @@ public:
     // Starts `program options -- inputs of the share`; false when it cannot be started. The
     // child ends when this process ends.
     bool start(const QString& program, const QStringList& options, std::vector<BatchJob> share);
-    // Waits for the child; true when it wrote its whole share. A child that did not finish is
-    // reported with the inputs whose figures it did not write.
-    bool finish();
+    // Waits for the child: true when it wrote its whole share, false when it said on stderr why
+    // some figures were not written. A child that did not finish (it exited otherwise, crashed or
+    // was killed) is the error naming the inputs whose figures it did not write.
+    Result<bool> finish();
     const std::vector<BatchJob>& share() const { return share_; }
 
 private:

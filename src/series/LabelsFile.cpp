@@ -20,15 +20,15 @@ struct FileAndRest {
 };
 
 // Splits a line, already trimmed and not empty, into the file it names and what follows.
-Result<FileAndRest, std::string> splitLine(std::string_view line)
+Result<FileAndRest> splitLine(std::string_view line)
 {
     if (line.front() == '"') {
         const std::size_t close = line.find('"', 1);
         if (close == std::string_view::npos)
-            return std::string("the file name's quote is not closed");
+            return Error::plain(Error::Kind::Input, "the file name's quote is not closed");
         const std::string_view rest = line.substr(close + 1);
         if (!rest.empty() && kBlanks.find(rest.front()) == std::string_view::npos)
-            return std::string("expected blanks after the quoted file name");
+            return Error::plain(Error::Kind::Input, "expected blanks after the quoted file name");
         return FileAndRest{line.substr(1, close - 1), trimBlanks(rest)};
     }
     const std::size_t blank = line.find_first_of(kBlanks);
@@ -49,7 +49,7 @@ Result<LabelsFile> parseLabelsText(std::string_view text, const std::string& nam
             continue;
         auto split = splitLine(line);
         if (!split)
-            return lineError(name, lineNumber, split.error());
+            return lineError(name, lineNumber, split.error().reason);
         if (split->file.empty())
             return lineError(name, lineNumber, "the file name is empty");
         if (split->rest.empty())
@@ -69,7 +69,7 @@ Result<LabelsFile> parseLabelsFile(std::string_view text, const std::string& nam
 {
     // Refused before it is read: its lines would read as names of no pattern, and labels hold no NUL bytes.
     if (looksLikeUtf16(text))
-        return Error{"", "", name + ": " + kUtf16Reason};
+        return Error::plain(Error::Kind::Input, name + ": " + kUtf16Reason);
     return parseLabelsText(text, name);
 }
 

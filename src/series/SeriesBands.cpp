@@ -22,9 +22,11 @@ Result<std::vector<SeriesBand>> seriesBands(std::span<const double> ascendingVal
     const std::span<const double> v = ascendingValues;
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!std::isfinite(v[i]))
-            return Error{"", "", "series value " + std::to_string(i + 1) + " is not a finite number"};
+            return Error::plain(Error::Kind::Input,
+                                "series value " + std::to_string(i + 1) + " is not a finite number");
         if (i > 0 && v[i] < v[i - 1])
-            return Error{"", "", "series value " + std::to_string(i + 1) + " is below the one before it"};
+            return Error::plain(Error::Kind::Input,
+                                "series value " + std::to_string(i + 1) + " is below the one before it");
     }
 
     std::vector<SeriesBand> bands;

@@ -63,7 +63,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
                                             const SeriesSettings& series, const PlotRanges& ranges)
 {
     if (members.empty())
-        return Error{"", "", "The series holds no pattern that could be drawn."};
+        return Error::plain(Error::Kind::Input, "The series holds no pattern that could be drawn.");
     auto colorMap = ColorMap::named(series.colorMap);
     if (!colorMap)
         return colorMap.error();

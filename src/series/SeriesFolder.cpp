@@ -22,8 +22,8 @@ bool isSeriesFileName(std::string_view name)
 
 Result<std::vector<std::string>> seriesFilesIn(const std::string& folder)
 {
-    const auto refused = [&](const std::string& why) {
-        return Error{"", "", "The folder '" + shownText(folder, 80) + "' " + why};
+    const auto refused = [&](Error::Kind kind, const std::string& why) {
+        return Error::plain(kind, "The folder '" + shownText(folder, 80) + "' " + why);
     };
     std::error_code error;
     std::vector<std::string> paths;
@@ -33,13 +33,14 @@ Result<std::vector<std::string>> seriesFilesIn(const std::string& folder)
         if (!isSeriesFileName(name) || !it->is_regular_file(kindError))
             continue;
         if (paths.size() == kMaxFolderPatterns)
-            return refused("holds more than " + std::to_string(kMaxFolderPatterns) + " pattern files");
+            return refused(Error::Kind::Input,
+                           "holds more than " + std::to_string(kMaxFolderPatterns) + " pattern files");
         paths.push_back(it->path().string());
     }
     if (error)
-        return refused("cannot be listed: " + error.message());
+        return refused(Error::Kind::File, "cannot be listed: " + error.message());
     if (paths.empty())
-        return refused("holds no pattern file (*.txt)");
+        return refused(Error::Kind::Input, "holds no pattern file (*.txt)");
     std::sort(paths.begin(), paths.end());
     return paths;
 }

@@ -58,9 +58,9 @@ Result<void> applyLabelsFile(std::vector<Placed>& placed, const LabelsFile& labe
             used[l] = true;
         }
         if (paths.size() > 1)
-            return Error{"", "",
-                              lineOf(labels, line) + " is the name of " + std::to_string(paths.size()) +
-                                  " patterns in different folders; name each by its path"};
+            return Error::plain(Error::Kind::Input, lineOf(labels, line) + " is the name of " +
+                                                        std::to_string(paths.size()) +
+                                                        " patterns in different folders; name each by its path");
     }
     for (std::size_t l = 0; l < labels.lines.size(); ++l)
         if (!used[l])

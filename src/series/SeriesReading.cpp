@@ -21,7 +21,7 @@ struct Reading {
     FileStamp stamp;
     bool endsWithLineEnd = true;
     std::shared_ptr<const SeriesProfile> profile;
-    std::string refusal;
+    Error refusal;
 };
 
 Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view bytes, SeriesValue value,
@@ -31,7 +31,8 @@ Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view b
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return Error{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
+        return Error::plain(Error::Kind::Input,
+                            shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
     return profileOf(*data, value, withCalculated, maxPoints);
 }
 
@@ -96,7 +97,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         try {
             auto bytes = readFileBytes(path);
             if (!bytes) {
-                r.refusal = bytes.error().message();
+                r.refusal = bytes.error();
                 return;
             }
             r.endsWithLineEnd = endsWithLineEnd(bytes->bytes());
@@ -108,13 +109,13 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
             auto profile =
                 profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints, readerThreads);
             if (!profile) {
-                r.refusal = profile.error().message();
+                r.refusal = profile.error();
                 return;
             }
             r.kind = Reading::Kind::Read;
             r.profile = std::make_shared<const SeriesProfile>(std::move(profile).value());
         } catch (const std::bad_alloc&) {
-            r.refusal = shownFileName(path) + ": not enough memory to read it";
+            r.refusal = Error::plain(Error::Kind::System, shownFileName(path) + ": not enough memory to read it");
         }
     });
 
@@ -128,7 +129,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
             kept[path] = {r.stamp, r.endsWithLineEnd, r.profile};
             read.members.push_back({order.patterns[i], std::move(r.profile)});
             break;
-        case Reading::Kind::Refused: read.skipped.push_back(std::move(r.refusal)); break;
+        case Reading::Kind::Refused: read.skipped.push_back(r.refusal.message()); break;
         case Reading::Kind::BeingWritten:
             read.waiting.push_back(shownFileName(path));
             // The profile drawn before stays until the file is complete; its stamp is the old one,

@@ -77,10 +77,11 @@ std::string reflectionsPathFor(std::string_view dataPath)
 Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath)
 {
     if (!model.has_pattern)
-        return Error{"", "", "No pattern is drawn; there is no data to export."};
+        return Error::plain(Error::Kind::Input, "No pattern is drawn; there is no data to export.");
     const auto write = [](const std::string& path, const std::string& text) -> Result<void> {
         if (auto written = writeWholeFile(path, text); !written)
-            return Error{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
+            return Error::plain(Error::Kind::File,
+                                shownFileName(path) + ": cannot be written: " + written.error().message());
         return {};
     };
     if (auto written = write(dataPath, figureDataCsv(model)); !written)

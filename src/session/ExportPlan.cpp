@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace velquin {
 
@@ -22,27 +23,72 @@ std::string extensionOf(std::string_view path)
     return extension;
 }
 
+// "a, b and c", with `lastJoint` " and ".
+std::string listed(const std::vector<std::string>& items, std::string_view lastJoint)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? lastJoint : std::string_view(", ");
+        text += items[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 ImageFormat imageFormatForPath(std::string_view path)
 {
     const std::string extension = extensionOf(path);
-    if (extension.empty() || extension == "png")
-        return ImageFormat::Png;
-    if (extension == "jpg" || extension == "jpeg")
-        return ImageFormat::Jpeg;
-    if (extension == "tif" || extension == "tiff")
-        return ImageFormat::Tiff;
-    if (extension == "pdf")
-        return ImageFormat::Pdf;
-    if (extension == "svg")
-        return ImageFormat::Svg;
+    if (extension.empty())
+        return kImageFormats.front().format;
+    for (const ImageFormatInfo& info : kImageFormats)
+        for (std::string_view known : info.extensions)
+            if (!known.empty() && extension == known)
+                return info.format;
     return ImageFormat::Unknown;
 }
 
 bool takesResolution(ImageFormat format)
 {
-    return format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Tiff;
+    return std::any_of(kImageFormats.begin(), kImageFormats.end(),
+                       [format](const ImageFormatInfo& info) { return info.format == format && info.raster; });
+}
+
+std::string imageTypeNames(ImageKinds kinds, std::string_view lastJoint)
+{
+    std::vector<std::string> names;
+    for (const ImageFormatInfo& info : kImageFormats)
+        if (kinds == ImageKinds::All || info.raster == (kinds == ImageKinds::Raster))
+            names.emplace_back(info.name);
+    return listed(names, lastJoint);
+}
+
+std::string imageExtensionList(std::string_view defaultNote)
+{
+    std::vector<std::string> extensions;
+    for (const ImageFormatInfo& info : kImageFormats)
+        extensions.push_back(std::string(".").append(info.extensions.front()));
+    extensions.front() += defaultNote;
+    return listed(extensions, " or ");
+}
+
+std::string imageSaveFilters()
+{
+    std::string filters;
+    for (const ImageFormatInfo& info : kImageFormats)
+        filters.append(filters.empty() ? "" : ";;").append(info.filter);
+    return filters;
+}
+
+std::string imageChooserFilter(const ImageFormatInfo& format)
+{
+    return std::string(format.name) + " (*." + std::string(format.extensions.front()) + ")";
+}
+
+std::string unknownImageTypeReason()
+{
+    return "unknown image type (use " + imageExtensionList() + ")";
 }
 
 bool hasExtension(std::string_view path)
@@ -52,7 +98,7 @@ bool hasExtension(std::string_view path)
 
 std::string imagePathWithExtension(const std::string& path)
 {
-    return hasExtension(path) ? path : path + ".png";
+    return hasExtension(path) ? path : path + "." + std::string(kDefaultImageExtension);
 }
 
 std::string folderOfPath(std::string_view path)
@@ -78,7 +124,8 @@ std::string stemOfPath(std::string_view path)
 std::string figureBesidePattern(const std::string& patternPath)
 {
     const std::string folder = folderOfPath(patternPath);
-    return (folder.ends_with('/') ? folder : folder + "/") + stemOfPath(patternPath) + ".png";
+    return (folder.ends_with('/') ? folder : folder + "/") + stemOfPath(patternPath) + "." +
+           std::string(kDefaultImageExtension);
 }
 
 Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure)

@@ -4,6 +4,7 @@
 #include "base/Result.h"
 #include "figure/GraphSettings.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,20 +16,58 @@ namespace velquin {
 // The image types a figure is written as; the name's extension says which.
 enum class ImageFormat { Png, Jpeg, Tiff, Pdf, Svg, Unknown };
 
+// What the program knows of an image type it writes; every list of them, every file dialog
+// filter and every refusal of another type comes from kImageFormats.
+struct ImageFormatInfo {
+    ImageFormat format;
+    std::string_view name;                       // as the export dialog and --help name it: "PNG"
+    std::array<std::string_view, 2> extensions;  // lower case, the one a name is given first; "" for none
+    bool raster;                                 // pixels at a resolution; else drawn as vectors, taking none
+    std::string_view filter;                     // Save Plot's file dialog filter: "PNG Files (*.png)"
+};
+
+// In the order the dialogs list them; the first is the type of a name without an extension.
+inline constexpr std::array kImageFormats{
+    ImageFormatInfo{ImageFormat::Png, "PNG", {"png", ""}, true, "PNG Files (*.png)"},
+    ImageFormatInfo{ImageFormat::Jpeg, "JPEG", {"jpg", "jpeg"}, true, "JPEG Files (*.jpg)"},
+    ImageFormatInfo{ImageFormat::Tiff, "TIFF", {"tif", "tiff"}, true, "TIFF Files (*.tif *.tiff)"},
+    ImageFormatInfo{ImageFormat::Pdf, "PDF", {"pdf", ""}, false, "PDF Files (*.pdf)"},
+    ImageFormatInfo{ImageFormat::Svg, "SVG", {"svg", ""}, false, "SVG Files (*.svg)"},
+};
+
+// The extension a name without one is given, that of the first type: "png".
+inline constexpr std::string_view kDefaultImageExtension = kImageFormats.front().extensions.front();
+
 // Format from the file name's extension, any letter case; no extension means PNG.
 ImageFormat imageFormatForPath(std::string_view path);
 
 // PNG, JPEG and TIFF are pixels at a resolution; PDF and SVG are drawn as vectors and take none.
 bool takesResolution(ImageFormat format);
 
+// Which of the image types a list names.
+enum class ImageKinds { All, Raster, Vector };
+
+// Their names as a sentence lists them: "PNG, JPEG and TIFF" with `lastJoint` " and ".
+std::string imageTypeNames(ImageKinds kinds, std::string_view lastJoint);
+
+// The extensions names are given, as a sentence lists them: ".png, .jpg, .tif, .pdf or .svg";
+// `defaultNote` follows the first, the type of a name without one.
+std::string imageExtensionList(std::string_view defaultNote = {});
+
+// Every type's filter of Save Plot's file dialog, one after the other: "PNG Files (*.png);;...".
+std::string imageSaveFilters();
+
+// The export dialog's file filter for one type: its name and the extension it gives, "TIFF (*.tif)".
+std::string imageChooserFilter(const ImageFormatInfo& format);
+
+// Why a name with another extension is refused: "unknown image type (use .png, ... or .svg)".
+std::string unknownImageTypeReason();
+
 // Whether the file name (after its last '/') has an extension: "fig.pdf" has, "fig" and "fig." have not.
 bool hasExtension(std::string_view path);
 
 // The name written: a name without an extension gets ".png".
 std::string imagePathWithExtension(const std::string& path);
-
-// Why a name with another extension is refused.
-inline constexpr std::string_view kUnknownImageType = "unknown image type (use .png, .jpg, .tif, .pdf or .svg)";
 
 // A file name's parts as both the suggested export name and velquin-render's -o fields take
 // them: the folder as given ("." for a bare name), the name without the folder, and that name

@@ -121,7 +121,8 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     if (!data)
         return data.error();
     if (auto drawable = checkDrawable(*data); !drawable)
-        return Error{"", "", shownFileName(path) + ": cannot be drawn: " + drawable.error().message()};
+        return Error::plain(Error::Kind::Input,
+                            shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
     pattern_ = std::move(data).value();
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
@@ -203,7 +204,8 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
         std::string names;
         for (const StylePreset& known : stylePresets())
             names += (names.empty() ? "" : ", ") + known.name;
-        return Error{"", "", "'" + shownText(name) + "' is not a style preset; the presets are " + names};
+        return Error::plain(Error::Kind::Input,
+                            "'" + shownText(name) + "' is not a style preset; the presets are " + names);
     }
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }

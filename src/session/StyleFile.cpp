@@ -133,7 +133,7 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
         if (auto it = origins.find(e.name); e.name && it != origins.end())
             return lineError(name, it->second,
                              std::string(e.name->styleKey) + " " + quotedText(e.text) + " " + e.reason);
-        return Error{"", "", name + ": " + Error{e.field, shownText(e.text), e.reason}.message()};
+        return Error::plain(Error::Kind::Input, name + ": " + Error{e.field, shownText(e.text), e.reason}.message());
     };
     if (auto checked = checkGraphSettings(style.settings, DrawingKind::PatternPlot); !checked)
         return refuse(checked.error());
@@ -150,7 +150,7 @@ Result<Style> parseStyle(std::string_view text, const std::string& name, const G
     auto style = parseStyleText(text, name, settings, colors);
     // Only a file refused anyway is named as UTF-16, as the pattern reader does.
     if (!style && looksLikeUtf16(text))
-        return Error{"", "", name + ": " + kUtf16Reason};
+        return Error::plain(Error::Kind::Input, name + ": " + kUtf16Reason);
     return style;
 }
 
@@ -165,7 +165,8 @@ Result<Style> readStyleFile(const std::string& path, const GraphSettings& settin
 Result<void> writeStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors)
 {
     if (auto written = writeWholeFile(path, styleText(settings, colors)); !written)
-        return Error{"", "", shownFileName(path) + ": cannot be written: " + written.error()};
+        return Error::plain(Error::Kind::File,
+                            shownFileName(path) + ": cannot be written: " + written.error().message());
     return {};
 }
 

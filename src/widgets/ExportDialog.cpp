@@ -1,8 +1,11 @@
 #include "widgets/ExportDialog.h"
 
+#include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -15,23 +18,20 @@ namespace velquin {
 
 namespace {
 
-struct Format {
-    const char* name;
-    const char* extension;
-    bool raster;
-};
-
-const Format kFormats[] = {
-    {"PNG", "png", true}, {"JPEG", "jpg", true}, {"TIFF", "tif", true}, {"PDF", "pdf", false}, {"SVG", "svg", false},
-};
-
 const char* const kResolutions[] = {"100", "300", "600"};
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
 
 QString resolvedExportPath(const QString& typed, const QString& offered)
 {
-    return QDir::cleanPath(QFileInfo(offered).absoluteDir().absoluteFilePath(typed.trimmed()));
+    return QFile::decodeName(QByteArray::fromStdString(
+        resolvedExportPath(QFile::encodeName(typed.trimmed()).toStdString(),
+                           QFile::encodeName(QFileInfo(offered).absolutePath()).toStdString())));
 }
 
 ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget* parent)
@@ -41,8 +41,8 @@ ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget*
     auto* form = new QFormLayout(this);
 
     format_ = new QComboBox(this);
-    for (const Format& f : kFormats)
-        format_->addItem(QString::fromLatin1(f.name));
+    for (const ImageFormatInfo& f : kImageFormats)
+        format_->addItem(latin1(f.name));
     form->addRow(tr("Format"), format_);
 
     resolution_ = new QComboBox(this);
@@ -79,8 +79,8 @@ ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget*
     form->addRow(buttons);
 
     const QString suffix = QFileInfo(suggested).suffix().toLower();
-    for (int i = 0; i < int(std::size(kFormats)); ++i)
-        if (suffix == QLatin1String(kFormats[i].extension))
+    for (int i = 0; i < int(kImageFormats.size()); ++i)
+        if (suffix == latin1(kImageFormats[i].extensions.front()))
             format_->setCurrentIndex(i);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChosen);
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
@@ -97,28 +97,28 @@ ExportChoice ExportDialog::choice() const
 
 void ExportDialog::exportIfTaken()
 {
-    const QString refusal = check_ ? check_(choice()) : QString();
-    if (refusal.isEmpty()) {
+    const Result<void> taken = check_ ? check_(choice()) : Result<void>();
+    if (taken) {
         accept();
         return;
     }
-    refusal_->setText(refusal);
+    refusal_->setText(QString::fromStdString(taken.error().message()));
     refusal_->show();
 }
 
 void ExportDialog::formatChosen()
 {
-    const Format& f = kFormats[format_->currentIndex()];
+    const ImageFormatInfo& f = kImageFormats[std::size_t(format_->currentIndex())];
     resolution_->setEnabled(f.raster);
     const QFileInfo info(path_->text());
     const QString base = info.suffix().isEmpty() ? path_->text() : path_->text().chopped(info.suffix().size() + 1);
-    path_->setText(base + QLatin1Char('.') + QLatin1String(f.extension));
+    path_->setText(base + QLatin1Char('.') + latin1(f.extensions.front()));
 }
 
 void ExportDialog::browse()
 {
-    const Format& f = kFormats[format_->currentIndex()];
-    const QString filter = QStringLiteral("%1 (*.%2)").arg(QLatin1String(f.name), QLatin1String(f.extension));
+    const QString filter =
+        QString::fromStdString(imageChooserFilter(kImageFormats[std::size_t(format_->currentIndex())]));
     // The export asks before replacing the file it finally writes, so the file dialog does not.
     const QString chosen =
         QFileDialog::getSaveFileName(this, tr("Export Figure"), resolvedExportPath(path_->text(), suggested_), filter,

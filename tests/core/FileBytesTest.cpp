@@ -121,7 +121,7 @@ TEST_F(FileBytesStream, ReadsWholeOrRefusesBeyondTheLimit)
             FileBytes read;
             std::string error;
             bool ok = false;
-            const auto outcome = [&]() -> Result<void, std::string> {
+            const auto outcome = [&]() -> Result<void> {
                 if (!throughPipe)
                     return read.load(file, c.limit);
                 Pipe pipe(bytes);
@@ -129,7 +129,7 @@ TEST_F(FileBytesStream, ReadsWholeOrRefusesBeyondTheLimit)
             }();
             ok = outcome.ok();
             if (!ok)
-                error = outcome.error();
+                error = outcome.error().message();
             ASSERT_EQ(ok, c.ok) << (throughPipe ? "pipe: " : "file: ") << error;
             if (ok)
                 EXPECT_TRUE(read.bytes() == bytes);
@@ -150,7 +150,7 @@ TEST_F(FileBytesStream, DashReadsStandardInput)
     const auto loaded = read.load("-", 1 << 20);
     ::dup2(savedInput, STDIN_FILENO);
     ::close(savedInput);
-    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_TRUE(loaded) << loaded.error().message();
     EXPECT_TRUE(read.bytes() == bytes);
     EXPECT_EQ(shownFileName("-"), "standard input");
 }
@@ -178,7 +178,7 @@ TEST(FileBytes, RefusesNamesThatAreNotRegularFiles)
         FileBytes read;
         const auto loaded = read.load(c.path, 1 << 20);
         ASSERT_FALSE(loaded) << c.path;
-        EXPECT_EQ(loaded.error(), c.reason) << c.path;
+        EXPECT_EQ(loaded.error().message(), c.reason) << c.path;
         EXPECT_TRUE(read.bytes().empty());
     }
     ::alarm(0);

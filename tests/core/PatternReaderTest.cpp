@@ -126,7 +126,7 @@ TEST(PatternReader, Grammar)
             EXPECT_EQ(c.reflections, d.phase.size());
         } else {
             EXPECT_EQ(c.line, result.error().line);
-            EXPECT_EQ(c.field, result.error().field);
+            EXPECT_EQ(c.field, result.error().fieldNumber);
             EXPECT_FALSE(result.error().reason.empty());
         }
     }
@@ -267,7 +267,7 @@ TEST(PatternReader, LargeFileNamesTheFirstBadLineWhereverItIs)
             const PatternReadResult result = readPattern(bytes);
             ASSERT_FALSE(result.ok());
             EXPECT_EQ(bad + 2, result.error().line);
-            EXPECT_EQ(fault.field, result.error().field);
+            EXPECT_EQ(fault.field, result.error().fieldNumber);
         }
     }
 
@@ -314,7 +314,7 @@ TEST(PatternReader, LargeFileWithMixedLineEndsReadsAsOnePiece)
     const PatternReadResult bad = readPattern(bytes);
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(55002u, bad.error().line);
-    EXPECT_EQ(1, bad.error().field);
+    EXPECT_EQ(1, bad.error().fieldNumber);
 }
 
 // A process at its limit of threads cannot start them all. Whichever helper fails, the ones
@@ -356,6 +356,7 @@ TEST(PatternReader, ReadsOnOneThreadWhenHelpersCannotStart)
         if (c.outOfMemory) {
             ASSERT_FALSE(result.ok());
             EXPECT_EQ("not enough memory to read it", result.error().message());
+            EXPECT_EQ(Error::Kind::System, result.error().kind);
             continue;
         }
         ASSERT_TRUE(result.ok()) << result.error().message();

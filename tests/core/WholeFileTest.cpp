@@ -114,7 +114,7 @@ TEST_F(WholeFile, NamesThatAreNoFileAreRefusedAndNothingIsWritten)
          {path("pipe.png"), path("folder.png"), std::string("/dev/null"), dir_.string() + "/", std::string()}) {
         const auto written = writeWholeFile(name, "NEW");
         ASSERT_FALSE(written) << name;
-        EXPECT_FALSE(written.error().empty());
+        EXPECT_FALSE(written.error().message().empty());
     }
     EXPECT_TRUE(fs::is_fifo(path("pipe.png")));
     EXPECT_EQ(othersThan("pipe.png"), std::vector<std::string>{"folder.png"});
@@ -136,7 +136,7 @@ TEST_F(WholeFile, AFileSizeLimitFailsWithTheSystemsReasonAndKeepsTheOldFile)
         {"bytes", figureAt, bytes.size(),
          [&] {
              auto written = writeWholeFile(figureAt, bytes);
-             return written ? std::string() : written.error();
+             return written ? std::string() : written.error().message();
          }},
         {"style file", styleAt, styleBytes.size(),
          [&] {

@@ -178,9 +178,11 @@ TEST(ExportDialog, TypedResolutionsStayAsTyped)
 TEST(ExportDialog, ExportClosesOnlyWithAChoiceTheCheckTakes)
 {
     QStringList checked;
-    ExportDialog dialog("/data/run1/p.png", [&](const ExportChoice& c) {
+    ExportDialog dialog("/data/run1/p.png", [&](const ExportChoice& c) -> Result<void> {
         checked << c.resolution;
-        return c.resolution == "300" ? QString() : QStringLiteral("Resolution: '%1' is refused").arg(c.resolution);
+        if (c.resolution == "300")
+            return {};
+        return Error::plain(Error::Kind::Input, "Resolution: '" + c.resolution.toStdString() + "' is refused");
     });
     dialog.show();
     dialog.formatBox()->setCurrentIndex(2);  // TIFF

@@ -78,10 +78,10 @@ public:
             exports.pop_front();
             if (!choice)
                 return std::nullopt;
-            const QString refusal = check(*choice);
-            if (refusal.isEmpty())
+            const Result<void> taken = check(*choice);
+            if (taken)
                 return choice;
-            exportRefusals << refusal;
+            exportRefusals << QString::fromStdString(taken.error().message());
         }
         return std::nullopt;
     }

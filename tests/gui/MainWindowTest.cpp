@@ -198,7 +198,9 @@ TEST(EntryItem, Operations)
 {
     QWidget window;
     auto* grid = new QGridLayout(&window);
-    EntryItem item(grid, "Caption", {.row = 2, .column = 3, .columnspan = 2});
+    auto made = EntryItem::create(grid, "Caption", {.row = 2, .column = 3, .columnspan = 2});
+    ASSERT_TRUE(made);
+    EntryItem& item = **made;
     item.create_EntryItem();
     EXPECT_EQ(gridCellOf(grid, item.label)->column, 2);
     EXPECT_EQ(gridCellOf(grid, item.label)->columnspan, 2);
@@ -222,14 +224,16 @@ TEST(EntryItem, Operations)
     EXPECT_TRUE(isOnGrid(grid, item.menu));
     EXPECT_EQ(item.initial_val, "0");
 
-    EntryItem disabled(grid, "Swatch", {.row = 3, .state = EntryItem::State::Disabled});
+    auto madeDisabled = EntryItem::create(grid, "Swatch", {.row = 3, .state = EntryItem::State::Disabled});
+    ASSERT_TRUE(madeDisabled);
+    EntryItem& disabled = **madeDisabled;
     disabled.set_name("x");
     disabled.delete_text();
     EXPECT_EQ(disabled.get_name(), "x");
     disabled.set_name("");
     EXPECT_EQ(disabled.get_name(), "");
 
-    EXPECT_THROW(EntryItem(grid, "Bad", {.column = 0}), std::invalid_argument);
+    EXPECT_FALSE(EntryItem::create(grid, "Bad", {.column = 0}));
 }
 
 TEST(MainWindow, ToolbarHistoryAndReset)

@@ -77,10 +77,10 @@ std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& s
         std::optional<ExportChoice> answer = takeFront(exportAnswers, std::optional<ExportChoice>());
         if (!answer)
             return std::nullopt;
-        const QString refusal = check(*answer);
-        if (refusal.isEmpty())
+        const Result<void> taken = check(*answer);
+        if (taken)
             return answer;
-        exportRefusals << refusal;
+        exportRefusals << QString::fromStdString(taken.error().message());
     }
     return std::nullopt;
 }

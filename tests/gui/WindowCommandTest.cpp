@@ -68,11 +68,12 @@ TEST(WindowCommand, PatternsAreOpenedFromWhereTheCommandRunsAndQtKeepsItsOwnOpti
         {{"--", "-reverse", "-style"}, {here + "/-reverse", here + "/-style"}, {}},
     };
     for (const Case& c : cases) {
-        const WindowStart start = readWindowCommand(QStringList{"velquin"} + c.arguments);
+        const auto start = readWindowCommand(QStringList{"velquin"} + c.arguments);
         const std::string what = c.arguments.join(' ').toStdString();
-        EXPECT_FALSE(start.exitStatus.has_value()) << what;
-        EXPECT_EQ(start.patterns, c.patterns) << what;
-        EXPECT_EQ(start.qtArguments, c.qtArguments) << what;
+        ASSERT_TRUE(start) << what;
+        EXPECT_FALSE(start->answered) << what;
+        EXPECT_EQ(start->patterns, c.patterns) << what;
+        EXPECT_EQ(start->qtArguments, c.qtArguments) << what;
     }
 }
 
@@ -111,6 +112,34 @@ TEST(WindowCommand, HelpVersionAndUsageErrorsAnswerWithoutADisplay)
     const ProgramRun render = runWithoutDisplay(QStringLiteral(VELQUIN_RENDER_PATH), {"--version"});
     EXPECT_EQ(render.status, kExitSuccess);
     EXPECT_EQ(render.out, "velquin-render " + programVersion() + "\n");
+}
+
+// Both programs' exit statuses come from the kind of the error a run ends with: 2 for a wrong
+// command line, 1 for anything else that could not be done.
+TEST(ExitStatus, FollowsTheKindOfTheErrorARunEndsWith)
+{
+    EXPECT_EQ(exitStatusOf({}), kExitSuccess);
+    const std::pair<Error::Kind, int> kinds[] = {
+        {Error::Kind::Input, kExitFailure},
+        {Error::Kind::File, kExitFailure},
+        {Error::Kind::System, kExitFailure},
+        {Error::Kind::Usage, kExitUsage},
+    };
+    for (const auto& [kind, status] : kinds) {
+        EXPECT_EQ(exitStatusFor(Error::plain(kind, "why")), status);
+        EXPECT_EQ(exitStatusOf(Error::plain(kind, "why")), status);
+    }
+
+    // A command line that cannot be taken is said on stderr and is a usage error.
+    testing::internal::CaptureStderr();
+    const Error refused = usageError("prog", "Unknown option 'x'.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "prog: Unknown option 'x'; see prog --help\n");
+    EXPECT_EQ(refused.kind, Error::Kind::Usage);
+    testing::internal::CaptureStderr();
+    const auto start = readWindowCommand({"velquin", "-"});
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(start);
+    EXPECT_EQ(exitStatusFor(start.error()), kExitUsage);
 }
 
 TEST(WindowCommand, TheFirstPatternGivenIsOpenedAndFollowedAsUploadDoes)
