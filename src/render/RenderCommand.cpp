@@ -411,7 +411,7 @@ Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption&
         names << QLatin1String(word);
     }
     return Error{"--" + option.names().front().toStdString(), given.toStdString(),
-                      "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
+                 "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
 }
 
 // How the series is drawn, from its options.

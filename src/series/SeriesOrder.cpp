@@ -59,8 +59,8 @@ Result<void> applyLabelsFile(std::vector<Placed>& placed, const LabelsFile& labe
         }
         if (paths.size() > 1)
             return Error{"", "",
-                              lineOf(labels, line) + " is the name of " + std::to_string(paths.size()) +
-                                  " patterns in different folders; name each by its path"};
+                         lineOf(labels, line) + " is the name of " + std::to_string(paths.size()) +
+                             " patterns in different folders; name each by its path"};
     }
     for (std::size_t l = 0; l < labels.lines.size(); ++l)
         if (!used[l])

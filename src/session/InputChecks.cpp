@@ -107,7 +107,7 @@ Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSetti
                                                         : row.high;
     if (*v < row.low || *v > high)
         return Error::of(row.name, setting.text(),
-                              "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
+                         "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
     return v;
 }
 
@@ -125,8 +125,8 @@ Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSetti
         const SettingDescriptor& row = describe(length);
         const char* dimension = row.unit == SettingUnit::FigureWidth ? "width" : "height";
         return Error::of(row.name, (settings.*length).text(),
-                              "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
-                                  " (it starts at " + shown(*s) + ")");
+                         "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
+                             " (it starts at " + shown(*s) + ")");
     }
     startOut = *s;
     lengthOut = *l;
@@ -164,8 +164,8 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     const double megapixels = double(f.width_px) * double(f.height_px) / 1e6;
     if (megapixels > kMaxFigureMegapixels)
         return Error::of(settings.size_y.name(), settings.size_y.text(),
-                              "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
-                                  shown(kMaxFigureMegapixels) + ")");
+                         "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
+                             shown(kMaxFigureMegapixels) + ")");
 
     const double smallerSide = std::min(f.width_in, f.height_in);
     auto ticks = readSetting(settings, &GraphSettings::font_size_ticks, smallerSide);
@@ -251,8 +251,8 @@ Result<std::pair<int, std::string>> readPhaseName(const std::string& number, con
     const auto phase = parseInteger(trimBlanks(number));
     if (!phase || *phase < kFirstNamedPhase || *phase > kLastNamedPhase)
         return Error{"", "",
-                          "'" + shownText(number) + "' is not a phase number from " + std::to_string(kFirstNamedPhase) +
-                              " to " + std::to_string(kLastNamedPhase)};
+                     "'" + shownText(number) + "' is not a phase number from " + std::to_string(kFirstNamedPhase) +
+                         " to " + std::to_string(kLastNamedPhase)};
     return std::pair{*phase, name};
 }
 
@@ -328,8 +328,8 @@ Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRang
     const std::string whose = fileName.empty() ? "The pattern's " : fileName + ": its ";
     const char* values = axis == DataAxis::Angle ? "angles give an angle" : "intensities give an intensity";
     return Error{"", "",
-                      whose + values + " range from " + shown(range.lower) + " to " + shown(range.upper) + ", " +
-                          (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThan())};
+                 whose + values + " range from " + shown(range.lower) + " to " + shown(range.upper) + ", " +
+                     (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThan())};
 }
 
 Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure)
@@ -339,14 +339,14 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
         return v.error();
     if (*v != std::floor(*v) || *v < kMinExportDpi || *v > kMaxExportDpi)
         return Error{caption, text,
-                          "must be a whole number of dots per inch between " + std::to_string(kMinExportDpi) + " and " +
-                              std::to_string(kMaxExportDpi)};
+                     "must be a whole number of dots per inch between " + std::to_string(kMinExportDpi) + " and " +
+                         std::to_string(kMaxExportDpi)};
     const int dpi = static_cast<int>(*v);
     const double megapixels = figure.width_in * dpi * figure.height_in * dpi / 1e6;
     if (megapixels > kMaxExportMegapixels)
         return Error{caption, text,
-                          "makes an image of " + shown(std::round(megapixels)) + " million pixels (at most " +
-                              shown(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
+                     "makes an image of " + shown(std::round(megapixels)) + " million pixels (at most " +
+                         shown(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
     return dpi;
 }
 

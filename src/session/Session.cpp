@@ -166,7 +166,7 @@ FileRead Session::reread()
         incompleteReason_ = bytes->bytes().empty() ? "it is empty" : "its last line is not ended";
         return {FileRead::Kind::Waiting,
                 Error{"", "",
-                           shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
+                      shownFileName(patternPath_) + " is being written; the reload waits for it to be complete"}};
     }
     if (auto adopted = adopt(patternPath_, bytes->bytes()); !adopted)
         return {FileRead::Kind::Refused, adopted.error()};
