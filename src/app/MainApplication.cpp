@@ -677,7 +677,7 @@ void MainApplication::export_figure()
         report(tr("Not exported: %1").arg(QString::fromStdString(checked.error().message())));
         return;
     }
-    const FigureSettings figure = *checked;
+    const FigureSettings& figure = *checked;
     // Beside the pattern, named after it: a figure per pattern is the usual series.
     const QString suggested =
         session_.patternPath().empty()
