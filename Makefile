@@ -43,15 +43,16 @@ format-check:
 	if [ -n "$$unformatted" ]; then printf '%s: not formatted (make format)\n' $$unformatted; exit 1; fi
 
 # clang-tidy with .clang-tidy over the sources of src/, compiled as the asan build compiles them.
-# TIDY_JOBS=1 leaves the other core free.
+# The tidy preset only writes their compile commands: clang cannot read the precompiled headers
+# GCC leaves in a built asan tree. TIDY_JOBS=1 leaves the other core free.
 TIDY_JOBS ?= $(shell nproc)
 tidy: deps
 	@scripts/install-deps.sh clang-tidy
-	@cmake --preset asan >/dev/null
+	@cmake --preset tidy >/dev/null
 	@if command -v run-clang-tidy >/dev/null; then \
-		run-clang-tidy -quiet -j $(TIDY_JOBS) -p build/asan '$(CURDIR)/src/'; \
+		run-clang-tidy -quiet -j $(TIDY_JOBS) -p build/tidy '$(CURDIR)/src/'; \
 	else \
-		find src -name '*.cpp' | sort | xargs clang-tidy --quiet -p build/asan; \
+		find src -name '*.cpp' | sort | xargs clang-tidy --quiet -p build/tidy; \
 	fi
 
 clean:

@@ -45,6 +45,8 @@ SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), p
     plot->addAction(tr("No Series Labels File"), &presenter, &MainPresenter::forgetSeriesLabelsFile);
 }
 
+// The menu owns the group, as a Qt parent owns its children: the analyzer cannot see that.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 template <typename Value>
 void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
                             const std::vector<std::pair<QString, Value>>& choices)
@@ -61,6 +63,7 @@ void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
         });
     }
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 void SeriesMenu::addToggle(QMenu* menu, const QString& caption, bool SeriesSettings::*setting)
 {

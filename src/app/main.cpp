@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
     for (const QString& argument : start->qtArguments)
         qtStrings.push_back(argument.toLocal8Bit());
     std::vector<char*> qtArgv;
+    qtArgv.reserve(qtStrings.size() + 1);
     for (QByteArray& argument : qtStrings)
         qtArgv.push_back(argument.data());
     qtArgv.push_back(nullptr);

@@ -26,7 +26,7 @@ void FigureLegend::placeAt(LegendSpot spot, int pad)
         return;
     // The inset layout spans the axes; its margins keep the legend `pad` pixels inside them.
     inset->setMargins(QMargins(pad, pad, pad, pad));
-    const int index = inset->elements(false).indexOf(this);
+    const int index = int(inset->elements(false).indexOf(this));
     inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
     inset->setInsetAlignment(index, legendAlignment(spot));
 }

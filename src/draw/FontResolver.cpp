@@ -27,7 +27,7 @@ QString fontStandIn(const std::string& family)
         {"Calibri", "Carlito"},
     }};
     const QString wanted = QString::fromStdString(family);
-    const QString drawn = QFontInfo(QFont(wanted)).family();
+    QString drawn = QFontInfo(QFont(wanted)).family();
     if (drawn.compare(wanted, Qt::CaseInsensitive) == 0)
         return {};
     for (const auto& [name, twin] : kMetricTwins)

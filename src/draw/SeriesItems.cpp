@@ -129,7 +129,7 @@ void BesideAxes::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, true, QCP::aeAxes);
 }
 
-ColorBar::ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
+ColorBar::ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& tickFont,
                    const QFont& titleFont)
     : BesideAxes(axisRect, model, tickFont,
                  mathTextDocument(model->series.value == SeriesValue::Difference ? QStringLiteral("Difference / %")
@@ -185,7 +185,7 @@ void ColorBar::draw(QCPPainter* painter)
     painter->restore();
 }
 
-WaterfallLabels::WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model,
+WaterfallLabels::WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model,
                                  const QFont& font)
     : BesideAxes(axisRect, model, font, mathTextDocument(QString::fromStdString(model->series.title), font))
 {

@@ -45,7 +45,7 @@ protected:
 // one, its ticks in percent (in the tick font), and its title (in the axis titles' font).
 class ColorBar : public BesideAxes {
 public:
-    ColorBar(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& tickFont,
+    ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& tickFont,
              const QFont& titleFont);
 
 protected:
@@ -56,7 +56,7 @@ protected:
 // under the series' title; a label that would overlap the one above is left out.
 class WaterfallLabels : public BesideAxes {
 public:
-    WaterfallLabels(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font);
+    WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& font);
 
 protected:
     void draw(QCPPainter* painter) override;

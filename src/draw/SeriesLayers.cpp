@@ -223,7 +223,7 @@ void CurveLayer::draw(QCPPainter* painter)
     painter->setPen(pen_);
     painter->setBrush(Qt::NoBrush);
     QPolygonF line;
-    line.reserve(reduce ? 4 * (axisRect_->width() + 8) : qsizetype(ys.size()));
+    line.reserve(reduce ? 4 * qsizetype(axisRect_->width() + 8) : qsizetype(ys.size()));
     if (reduce && ascending_) {
         drawAscending(painter, line, lowColumn, highColumn);
         return;

@@ -55,8 +55,8 @@ NavigationToolbar::NavigationToolbar(FigureCanvas* canvas, QWidget* parent) : QT
             applyView(history_[++current_]);
         updateHistoryActions();
     });
-    connect(pan_, &QAction::triggered, this, [this] { setMode(pan_->isChecked() ? pan_ : nullptr); });
-    connect(zoom_, &QAction::triggered, this, [this] { setMode(zoom_->isChecked() ? zoom_ : nullptr); });
+    connect(pan_, &QAction::triggered, this, [this] { setMode(pan_->isChecked() ? Mode::Pan : Mode::None); });
+    connect(zoom_, &QAction::triggered, this, [this] { setMode(zoom_->isChecked() ? Mode::Zoom : Mode::None); });
     connect(margins_, &QAction::triggered, this, &NavigationToolbar::editMargins);
     connect(save_, &QAction::triggered, this, [this] { emit saveRequested(canvas_); });
 
@@ -96,7 +96,7 @@ void NavigationToolbar::pushView()
         return;
     history_.resize(current_ + 1);
     history_.append(view);
-    current_ = history_.size() - 1;
+    current_ = int(history_.size()) - 1;
     updateHistoryActions();
 }
 
@@ -106,15 +106,15 @@ void NavigationToolbar::updateHistoryActions()
     forward_->setEnabled(current_ + 1 < history_.size());
 }
 
-void NavigationToolbar::setMode(QAction* active)
+void NavigationToolbar::setMode(Mode mode)
 {
-    pan_->setChecked(active == pan_);
-    zoom_->setChecked(active == zoom_);
-    canvas_->setInteraction(QCP::iRangeDrag, active == pan_);
+    pan_->setChecked(mode == Mode::Pan);
+    zoom_->setChecked(mode == Mode::Zoom);
+    canvas_->setInteraction(QCP::iRangeDrag, mode == Mode::Pan);
     // The plot connects its zoom handler to the rectangle whenever the mode is set. Connecting
     // the history after it makes the step record the zoomed view, not the one before.
     disconnect(zoomStep_);
-    canvas_->setSelectionRectMode(active == zoom_ ? QCP::srmZoom : QCP::srmNone);
+    canvas_->setSelectionRectMode(mode == Mode::Zoom ? QCP::srmZoom : QCP::srmNone);
     zoomStep_ = connect(canvas_->selectionRect(), &QCPSelectionRect::accepted, this, [this] { pushView(); });
 }
 
@@ -127,7 +127,7 @@ NavigationToolbar::Navigation NavigationToolbar::navigation() const
 
 void NavigationToolbar::continueNavigation(const Navigation& navigation)
 {
-    setMode(navigation.panning ? pan_ : navigation.zooming ? zoom_ : nullptr);
+    setMode(navigation.panning ? Mode::Pan : navigation.zooming ? Mode::Zoom : Mode::None);
     if (navigation.movedAxes) {
         canvas_->setAxesFraction(*navigation.movedAxes);
         canvas_->replot();

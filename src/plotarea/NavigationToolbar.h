@@ -63,7 +63,9 @@ private:
     void applyView(const View& view);
     void pushView();
     void updateHistoryActions();
-    void setMode(QAction* active);
+    // What a left-button drag does: nothing, pan or zoom to a rectangle.
+    enum class Mode { None, Pan, Zoom };
+    void setMode(Mode mode);
     void showPosition(QMouseEvent* event);
     void editMargins();
 

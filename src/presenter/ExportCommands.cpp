@@ -62,7 +62,7 @@ void MainPresenter::export_figure()
         report(tr("Not exported: %1").arg(messageOf(checked.error())));
         return;
     }
-    const FigureSettings figure = *checked;
+    const FigureSettings& figure = *checked;
     // Beside the pattern, named after it: a figure per pattern is the usual series.
     const QString suggested = session_.patternPath().empty() ? QDir::home().filePath(QStringLiteral("figure.png"))
                                                              : qtPath(figureBesidePattern(session_.patternPath()));

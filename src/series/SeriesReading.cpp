@@ -1,8 +1,8 @@
 #include "series/SeriesReading.h"
 
+#include "pattern/DrawableCheck.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
-#include "session/InputChecks.h"
 
 #include <algorithm>
 #include <atomic>

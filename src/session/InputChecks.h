@@ -5,7 +5,6 @@
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
 #include "figure/SettingTable.h"
-#include "pattern/PatternData.h"
 #include "session/MainFields.h"
 
 #include <optional>
@@ -72,8 +71,5 @@ Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, co
 
 // The six colours of a figure.
 Result<void> checkPlotColors(const PlotColors& colors);
-
-// A pattern that can be drawn: at least one point, and an observed intensity above zero to scale to.
-Result<void> checkDrawable(const PatternData& pattern);
 
 }  // namespace velquin

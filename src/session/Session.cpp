@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "base/ShownText.h"
+#include "pattern/DrawableCheck.h"
 #include "pattern/PatternFile.h"
 #include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"

@@ -21,8 +21,8 @@ QString QtDialogProvider::openFileName(QWidget* parent, const QString& title, co
 
 QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& title, const QString& filters)
 {
-    const QStringList chosen = QFileDialog::getOpenFileNames(parent, title, RecentStore::lastFolder(), filters, nullptr,
-                                                             QFileDialog::DontUseNativeDialog);
+    QStringList chosen = QFileDialog::getOpenFileNames(parent, title, RecentStore::lastFolder(), filters, nullptr,
+                                                       QFileDialog::DontUseNativeDialog);
     if (!chosen.isEmpty())
         RecentStore::rememberFolderOf(chosen.front());
     return chosen;
@@ -30,9 +30,8 @@ QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& titl
 
 QString QtDialogProvider::existingFolder(QWidget* parent, const QString& title)
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(parent, title, RecentStore::lastFolder(),
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString chosen = QFileDialog::getExistingDirectory(parent, title, RecentStore::lastFolder(),
+                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!chosen.isEmpty())
         RecentStore::rememberFolderOf(chosen);  // the next folder is likely its neighbour
     return chosen;

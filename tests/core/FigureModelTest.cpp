@@ -189,22 +189,44 @@ TEST(FigureModel, EmptyPlotHasFixedRanges)
 TEST(LegendPlacement, AvoidsTheData)
 {
     const PixelBox axes{0, 0, 1000, 600};
-    // A tall peak in the right half and a flat line low down: upper left is free.
-    std::vector<double> angle, obs;
-    for (int i = 0; i <= 100; ++i) {
-        angle.push_back(i);
-        obs.push_back(i > 60 && i < 90 ? 100 : 10);
+    const struct {
+        const char* what;
+        double (*observed)(int angle);
+        MainFields fields;
+        const char* magnifyFrom;  // empty: nothing magnified
+        LegendSpot spot;
+    } cases[] = {
+        // A tall peak in the right half and a flat line low down: upper left is free.
+        {"peak on the right",
+         [](int a) { return a > 60 && a < 90 ? 100.0 : 10.0; },
+         {"", "", "", "", "0", "110"},
+         "",
+         LegendSpot::UpperLeft},
+        // Data everywhere high: the lower spots win over the upper ones.
+        {"high everywhere", [](int) { return 100.0; }, {"", "", "", "", "-150", "110"}, "", LegendSpot::LowerLeft},
+        // Data low down; the magnified part's line passes left of the upper right spot, but the
+        // "×2" beside the line's top reaches into it.
+        {"factor beside the line",
+         [](int) { return 10.0; },
+         {"", "", "", "", "0", "1000"},
+         "77",
+         LegendSpot::UpperLeft},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> angle, obs;
+        for (int a = 0; a <= 100; ++a) {
+            angle.push_back(a);
+            obs.push_back(c.observed(a));
+        }
+        GraphSettings settings;
+        if (*c.magnifyFrom != '\0') {
+            settings.magnify_from.setText(c.magnifyFrom);
+            settings.magnify_factor.setText("2");
+        }
+        const PatternData p = makePattern(angle, obs, obs);  // the model's angles point into it
+        const FigureModel m = build(p, c.fields, settings);
+        EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), c.spot) << c.what;
     }
-    const PatternData p = makePattern(angle, obs, obs);
-    FigureModel m = build(p, {"", "", "", "", "0", "110"});
-    EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::UpperLeft);
-
-    // Data everywhere high: the lower spots win over the upper ones.
-    for (double& v : obs)
-        v = 100;
-    const PatternData high = makePattern(angle, obs, obs);
-    m = build(high, {"", "", "", "", "-150", "110"});
-    EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), LegendSpot::LowerLeft);
 }
 
 TEST(LegendPlacement, CountsPointsInsideAndSegmentsCrossing)

@@ -64,8 +64,9 @@ TEST(SeriesLabel, FileNamesGiveTheirLastNumber)
         {"T=-5C.dat", "-5", -5},
         {"-20C.xy", "-20", -20},
         {"sample (-3).xy", "-3", -3},
-        {"sample_-20C.xy", "20", 20},  // '-' after '_' separates
-        {"10-20.xy", "20", 20},        // '-' after a digit separates
+        {"sample_-20C.xy", "20", 20},       // '-' after '_' separates
+        {"10-20.xy", "20", 20},             // '-' after a digit separates
+        {"Messung_\xC3\xA4-5.xy", "5", 5},  // '-' after "ä" separates as after any letter
         {"v1.2.3.xy", "3", 3},
         {"run.x00", "", 0},  // an extension that starts with a letter is not part of the name
         {"run_000.xy", "0", 0},
@@ -134,6 +135,12 @@ TEST(SeriesOrder, OrdersByValueWhenEveryLabelIsANumberElseByName)
          {5, 90, 300, 300, 310}},
         // No numbers: natural name order, the place is the label.
         {{"runB.xy", "runA.xy"}, SeriesSorting::ByName, {"runA.xy", "runB.xy"}, {"1", "2"}, {1, 2}},
+        // One name in several folders: the folders in natural order.
+        {{"run9/scan.xy", "run10/scan.xy", "run2/scan.xy"},
+         SeriesSorting::ByName,
+         {"run2/scan.xy", "run9/scan.xy", "run10/scan.xy"},
+         {"1", "2", "3"},
+         {1, 2, 3}},
         // Some numbers: names decide, and only the pattern without a number shows its place.
         {{"run10.xy", "run2.xy", "final.xy"},
          SeriesSorting::ByName,
