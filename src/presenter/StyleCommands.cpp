@@ -46,8 +46,9 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     copyFieldsToSession();
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
+    const bool drawn = figure.ok();
     // One message says both: the style is in force, and why the figure still shows the old one.
-    if (!figure)
+    if (!drawn)
         message += tr(", but the figure was not drawn: %1").arg(messageOf(figure.error()));
     else
         placeFigure(std::move(figure).value());
@@ -55,7 +56,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
         message += tr("; skipped %1").arg(QString::fromStdString(note));
     if (!figureNote_.isEmpty())
         message += QStringLiteral("; ") + figureNote_;
-    if (figure && skipped->empty())
+    if (drawn && skipped->empty())
         view_.showStatus(message);
     else
         report(message);
