@@ -17,6 +17,11 @@ struct FiniteExtent {
     double min = std::numeric_limits<double>::infinity();
     double max = -std::numeric_limits<double>::infinity();
     bool any() const { return min <= max; }
+    void include(double low, double high)
+    {
+        min = std::min(min, low);
+        max = std::max(max, high);
+    }
 };
 
 FiniteExtent finiteExtent(std::span<const double> values)
@@ -110,15 +115,11 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
     const Scaling curve{100.0 / iMax, 0, settings.magnification};
     const Scaling difference{100.0 / iMax, settings.difference_offset, settings.magnification};
-    const double lowest = settings.difference_offset + lowestDifference(angle, pattern.residual, difference);
-    const double minIntensity = ranges.minIntensity.value_or(lowest - kDefaultMinIntensityBelowDifference);
-    const double maxIntensity = ranges.maxIntensity.value_or(kDefaultMaxIntensity);
 
     model.has_pattern = true;
     model.i_max = iMax;
     model.y_title = yAxisTitle(model.settings.space_y_axis);
     model.x_range = widenIfEmpty({minAngle, maxAngle});
-    model.y_range = widenIfEmpty({minIntensity, maxIntensity});
 
     model.observed = {angle, scaled(angle, pattern.intensity, curve), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
@@ -142,6 +143,24 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     }
     for (auto& [phase, group] : groups)
         model.marks.push_back(std::move(group));
+
+    // Whatever the difference offset, the automatic range holds the observed points, the
+    // difference curve and every row of marks. The calculated curve follows the observed one;
+    // where it overshoots, the room left above the observed maximum is what it gets.
+    FiniteExtent drawn;
+    const double lowestOfDifference = settings.difference_offset +
+                                      lowestDifference(angle, pattern.residual, difference);
+    drawn.include(lowestOfDifference, lowestOfDifference);
+    for (const DataSeries* series : {&model.observed, &model.difference})
+        if (const FiniteExtent e = finiteExtent(series->y); e.any())
+            drawn.include(e.min, e.max);
+    for (const MarkGroup& group : model.marks)
+        drawn.include(group.bottom, group.top);
+    const double minIntensity = ranges.minIntensity.value_or(drawn.min - kDefaultMinIntensityBelowDifference);
+    const double top = drawn.max < kDefaultMaxIntensity ? kDefaultMaxIntensity
+                                                        : drawn.max + kDefaultMaxIntensityAboveData;
+    const double maxIntensity = ranges.maxIntensity.value_or(top);
+    model.y_range = widenIfEmpty({minIntensity, maxIntensity});
     return model;
 }
 

@@ -47,9 +47,11 @@ struct MarkGroup {
 inline constexpr const char* kXAxisTitle = "2$\\theta$ / deg.";
 inline constexpr const char* kDefaultCompound = "Experiment";
 inline constexpr const char* kRefinementLabel = "Refinement";
-// The automatic intensity range: from this far below the lowest difference to the fixed top.
+// The automatic intensity range: from this far below the lowest thing drawn (the difference
+// curve, in its default place) to the fixed top, or to this far above anything drawn higher.
 inline constexpr double kDefaultMinIntensityBelowDifference = 15.0;
 inline constexpr double kDefaultMaxIntensity = 120.0;
+inline constexpr double kDefaultMaxIntensityAboveData = 20.0;
 
 // Everything a figure shows, checked and in plot units; the Qt side only turns it into pixels.
 // The curves' values are as drawn: with the difference offset and any magnification applied.

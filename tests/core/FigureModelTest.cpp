@@ -162,6 +162,46 @@ TEST(FigureModel, OffsetAndMagnificationMoveTheCurvesAsDrawn)
     EXPECT_EQ(build(p, {}, settings).observed.y, (std::vector<double>{25, 100, 50, 10}));
 }
 
+TEST(FigureModel, AutomaticIntensityRangeHoldsEverythingDrawnAtEveryOffset)
+{
+    // A difference of +-20 % about its zero line and three rows of marks, down to -32.
+    PatternData p = makePattern({20, 30, 40, 50}, {50, 200, 100, 20}, {90, 160, 100, 20});
+    p.reflections = {25, 35, 45};
+    p.phase = {1, 2, 3};
+    struct Case {
+        const char* offset;
+        AxisRange expected;
+    };
+    const Case cases[] = {
+        {"-500", {-535, 120}}, {"-35", {-70, 120}},  // the default: as it always was, 15 below the lowest difference
+        {"0", {-47, 120}},                           // the lowest row of marks is lower than the difference
+        {"100", {-47, 140}},                         // the difference reaches 120: the top moves above it
+        {"200", {-47, 240}},   {"500", {-47, 540}},
+    };
+    for (const Case& c : cases) {
+        GraphSettings settings;
+        settings.diff_offset.setText(c.offset);
+        const FigureModel m = build(p, {}, settings);
+        SCOPED_TRACE(c.offset);
+        EXPECT_DOUBLE_EQ(m.y_range.lower, c.expected.lower);
+        EXPECT_DOUBLE_EQ(m.y_range.upper, c.expected.upper);
+        ASSERT_LT(m.y_range.lower, m.y_range.upper);
+        const auto inside = [&](double y) { return m.y_range.lower < y && y < m.y_range.upper; };
+        for (const DataSeries* series : {&m.observed, &m.calculated, &m.difference})
+            for (double y : series->y)
+                EXPECT_TRUE(inside(y)) << y;
+        ASSERT_EQ(m.marks.size(), 3u);
+        for (const MarkGroup& row : m.marks)
+            EXPECT_TRUE(inside(row.bottom) && inside(row.top)) << row.phase;
+    }
+
+    // A typed end stays as typed, even where it cuts the difference off.
+    GraphSettings high;
+    high.diff_offset.setText("500");
+    const FigureModel typed = build(p, {"", "", "", "", "", "110"}, high);
+    EXPECT_DOUBLE_EQ(typed.y_range.upper, 110);
+}
+
 TEST(FigureModel, NamedPhasesCarryTheirNameToTheirRow)
 {
     PatternData p = makePattern({20, 30}, {100, 50}, {90, 60});
