@@ -74,6 +74,23 @@ double lowestDifference(std::span<const double> x, std::span<const double> resid
     return std::isfinite(lowest) ? lowest : 0;
 }
 
+// What the settings ask for that this pattern gives nothing to draw: a magnified region past its
+// last angle, a name for a phase without reflections.
+std::vector<std::string> unusedSettings(const FigureSettings& settings, const FiniteExtent& angles,
+                                        const std::map<int, MarkGroup>& groups)
+{
+    std::vector<std::string> notes;
+    if (settings.magnification && angles.any() && settings.magnification->from > angles.max)
+        notes.push_back("the magnified region from " + plainDecimal(settings.magnification->from) +
+                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.max) +
+                        " degrees: nothing is magnified");
+    for (const auto& [phase, name] : settings.phase_names)
+        if (!name.empty() && !groups.contains(phase))
+            notes.push_back("the pattern has no reflections of phase " + std::to_string(phase) + ": its name '" + name +
+                            "' is not drawn");
+    return notes;
+}
+
 }  // namespace
 
 std::string yAxisTitle(int blanks)
@@ -143,6 +160,7 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     }
     for (auto& [phase, group] : groups)
         model.marks.push_back(std::move(group));
+    model.notes = unusedSettings(settings, angles, groups);
 
     // Whatever the difference offset, the automatic range holds the observed points, the
     // difference curve and every row of marks. The calculated curve follows the observed one;

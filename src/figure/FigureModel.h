@@ -68,8 +68,9 @@ struct FigureModel {
     DataSeries observed;
     DataSeries calculated;
     DataSeries difference;
-    std::vector<MarkGroup> marks;  // ascending phase
-    std::string cmpd;              // legend label of the observed points
+    std::vector<MarkGroup> marks;    // ascending phase
+    std::string cmpd;                // legend label of the observed points
+    std::vector<std::string> notes;  // settings that draw nothing for this pattern, said to the user
 };
 
 // The empty plot: axes 10 to 80 by 0 to 1 and the x-axis title.

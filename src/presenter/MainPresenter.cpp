@@ -112,6 +112,8 @@ void MainPresenter::placeFigure(FigureModel model, ShownView view)
         if (!figureNote_.contains(small))
             printProgramLine(QLatin1String(kWindowProgram), small);
     }
+    for (const std::string& note : model.notes)
+        notes << QString::fromStdString(note);
     figureNote_ = notes.join(QStringLiteral("; "));
     view_.showFigure(std::move(model), view);
     view_.showStatus(figureNote_);

@@ -44,6 +44,8 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
                 fail(figure.error());
                 continue;
             }
+            for (const std::string& note : figure->notes)
+                printWarning((nameInputs ? input + QLatin1String(": ") : QString()) + QString::fromStdString(note));
             // The data goes first, as the model's series move into the figure.
             if (!job.data.isEmpty()) {
                 if (auto written = writeFigureData(*figure, QFile::encodeName(job.data).toStdString()); !written) {

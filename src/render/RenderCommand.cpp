@@ -328,7 +328,13 @@ Result<void> applyOptions(const QCommandLineParser& parser, const RunOptions& ru
             continue;
         const auto settings = partsOf(option);
         const QStringList parts = parser.value(optionName(option.option)).split(QLatin1Char(','));
-        if (std::size_t(parts.size()) != settings.size()) {
+        // Where a part left empty means "none", an empty part would turn the whole option off
+        // without a word: such an option takes every part.
+        const bool takesEveryPart =
+            std::any_of(settings.begin(), settings.end(), [](const SettingDescriptor* s) { return mayBeEmpty(*s); });
+        const bool partLeftOut =
+            std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part.trimmed().isEmpty(); });
+        if (std::size_t(parts.size()) != settings.size() || (takesEveryPart && partLeftOut)) {
             QStringList names;
             for (const SettingDescriptor* setting : settings)
                 names << QString::fromStdString(partName(*setting));

@@ -216,6 +216,34 @@ TEST(FigureModel, NamedPhasesCarryTheirNameToTheirRow)
     EXPECT_EQ(m.marks[2].name, "Si");
 }
 
+TEST(FigureModel, SettingsThatDrawNothingAreNoted)
+{
+    PatternData p = makePattern({20, 30, 40}, {100, 50, 80}, {90, 60, 80});
+    p.reflections = {21, 25};
+    p.phase = {1, 3};
+    struct Case {
+        const char* magnifyFrom;
+        PhaseNames names;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"40", {{1, "A"}, {3, "B"}}, {}},  // the last point is magnified
+        {"", {{3, ""}}, {}},               // an empty name draws nothing and asks for nothing
+        {"40.5",
+         {{2, "Si"}, {1, "A"}},
+         {"the magnified region from 40.5 degrees starts beyond the pattern's last angle, 40 degrees: nothing is "
+          "magnified",
+          "the pattern has no reflections of phase 2: its name 'Si' is not drawn"}},
+    };
+    for (const Case& c : cases) {
+        GraphSettings settings;
+        settings.magnify_from.setText(c.magnifyFrom);
+        settings.magnify_factor.setText("3");
+        settings.phase_names = c.names;
+        EXPECT_EQ(build(p, {}, settings).notes, c.notes) << c.magnifyFrom;
+    }
+}
+
 TEST(FigureModel, EmptyPlotHasFixedRanges)
 {
     const FigureModel m = buildEmptyFigure(*checkGraphSettings(GraphSettings{}, DrawingKind::EmptyPlot));

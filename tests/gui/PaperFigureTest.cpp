@@ -226,3 +226,25 @@ TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromEditGraph)
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Font Size Ticks 4 points: text smaller than 5 points"))
         << w.statusBar()->currentMessage().toStdString();
 }
+
+TEST(PaperFigure, TheStatusBarSaysWhatTheSettingsDrawNothingFor)
+{
+    LoadedWindowFixture f(1500);
+    ASSERT_TRUE(f.loaded);
+    MainApplication& w = *f.window;
+
+    // The sample pattern has phases 1 to 3 and angles up to 80 degrees.
+    w.session().settings.phase_names = {{2, "Si"}, {5, "Al"}};
+    w.session().settings.magnify_from.setText("85");
+    w.session().settings.magnify_factor.setText("5");
+    EXPECT_TRUE(w.presenter().redraw());
+    EXPECT_EQ(w.statusBar()->currentMessage(),
+              "the magnified region from 85 degrees starts beyond the pattern's last angle, 80 degrees: nothing is "
+              "magnified; the pattern has no reflections of phase 5: its name 'Al' is not drawn");
+
+    // Once every setting draws something, nothing is said.
+    w.session().settings.phase_names = {{2, "Si"}};
+    w.session().settings.magnify_from.setText("60");
+    EXPECT_TRUE(w.presenter().redraw());
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+}

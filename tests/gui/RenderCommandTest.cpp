@@ -245,6 +245,10 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", existing, "--axes", "1,2"}, 2, "--axes"},
         {{pattern, "-o", existing, "--bogus"}, 2, "bogus"},
         {{pattern, "-o", existing, "--magnify", "60"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
+        {{pattern, "-o", existing, "--magnify", ",5"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
+        {{pattern, "-o", existing, "--magnify", " ,5"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
+        {{pattern, "-o", existing, "--magnify", "60,"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
+        {{pattern, "-o", existing, "--magnify", "60,5,2"}, 2, "--magnify takes 2 numbers: FROM,FACTOR"},
         {{pattern, "-o", existing, "--magnify", "60,0.5"}, 1, "--magnify FACTOR: '0.5' must be between 1 and 100"},
         {{pattern, "-o", existing, "--magnify", "x,5"}, 1, "--magnify FROM: 'x' is not a number"},
         {{pattern, "-o", existing, "--diff-offset", "abc"}, 1, "--diff-offset: 'abc' is not a number"},
@@ -369,6 +373,45 @@ TEST(RenderCommand, PhaseNamesReachEveryShareOfABatch)
         const QRect beside(image.width() / 4, image.height() / 2, image.width() / 5, image.height() / 3);
         EXPECT_GT(countColor(image, QColor(0, 0, 255), beside, 200), 20) << name;
     }
+}
+
+TEST(RenderCommand, MagnifiedRegionBeyondTheAnglesIsSaidAndTheFigureWritten)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(300));
+    const RenderRun beyond = render({pattern, "-o", dir.filePath("beyond.png"), "--magnify", "90,5"});
+    EXPECT_EQ(beyond.status, 0);
+    EXPECT_EQ(beyond.messages(),
+              QStringList{"velquin-render: warning: the magnified region from 90 degrees starts beyond the pattern's "
+                          "last angle, 80 degrees: nothing is magnified"});
+    EXPECT_EQ(QImageReader(dir.filePath("beyond.png")).size(), QSize(1000, 600));
+
+    // From the last angle on, one point is magnified: nothing to say.
+    const RenderRun atTheEnd = render({pattern, "-o", dir.filePath("end.png"), "--magnify", "80,5"});
+    EXPECT_EQ(atTheEnd.status, 0);
+    EXPECT_EQ(atTheEnd.messages(), QStringList{});
+}
+
+TEST(RenderCommand, NameOfAPhaseTheFileLacksIsSaidForEachFile)
+{
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, "one.txt", samplePattern(300, {1}));
+    const QString two = writeFile(dir, "two.txt", samplePattern(300, {1, 2}));
+    const RenderRun single =
+        render({one, "-o", dir.filePath("one.png"), "--phase-name", "1=Si", "--phase-name", "2=Al$_2$O$_3$"});
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(single.messages(), QStringList{"velquin-render: warning: the pattern has no reflections of phase 2: "
+                                             "its name 'Al$_2$O$_3$' is not drawn"});
+    EXPECT_EQ(QImageReader(dir.filePath("one.png")).size(), QSize(1000, 600));
+
+    // In a batch, the file that lacks it is named, and only that one.
+    const RenderRun batch =
+        render({one, two, "-o", dir.filePath("{stem}-b.png"), "--jobs", "2", "--phase-name", "2=Al"});
+    EXPECT_EQ(batch.status, 0) << batch.err.toStdString();
+    EXPECT_EQ(batch.messages(), QStringList{"velquin-render: warning: " + QDir::toNativeSeparators(one) +
+                                            ": the pattern has no reflections of phase 2: its name 'Al' is not drawn"});
+    EXPECT_TRUE(QFile::exists(dir.filePath("one-b.png")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("two-b.png")));
 }
 
 TEST(RenderCommand, ResolutionDrawsTheSameFigureAtMorePixels)
@@ -616,7 +659,10 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
                                      limits,
                                  dir.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.messages(), QStringList()) << run.err.toStdString();
+    // gamma.dat has no phase 2 to name: said, and drawn all the same.
+    EXPECT_EQ(run.messages(), QStringList{"velquin-render: warning: run2/gamma.dat: the pattern has no reflections "
+                                          "of phase 2: its name 'Al, Si' is not drawn"})
+        << run.err.toStdString();
     EXPECT_EQ(filesBelow(dir.path()),
               (QStringList{"figs/alpha.png", "figs/beta.png", "figs/gamma.png", "run1/alpha-reflections.csv",
                            "run1/alpha.csv", "run1/alpha.txt", "run2/beta-reflections.csv", "run2/beta.csv",
