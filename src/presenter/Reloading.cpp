@@ -52,7 +52,7 @@ void MainPresenter::reloadChangedPattern()
         return;
     case Session::Reread::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
-        follower_.follow(follower_.source());
+        follower_.followFile(loadedPatternPath());
         follower_.fileRead();
         // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
         if (session_.shown() == Session::Shown::PatternPlot)

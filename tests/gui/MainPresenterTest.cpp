@@ -1,6 +1,8 @@
-// The main window's decisions, made by the presenter against a fake view: no widget is involved.
+// The main window's decisions, made by the presenter against a fake view and the tests' fake dialogs: no
+// widget is involved.
 #include "TestSupport.h"
 
+#include "app/WindowDialogs.h"
 #include "presenter/MainPresenter.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <variant>
 
 using namespace velquin;
@@ -56,47 +57,6 @@ public:
     void noteRecent(RecentKind, const QString& path) override { recent << path; }
 };
 
-// Dialogs that answer from queues; an empty queue cancels (and keeps an existing file).
-class QueuedDialogs : public MainDialogs {
-public:
-    std::deque<QString> files;
-    std::deque<std::optional<ExportChoice>> exports;
-    QStringList exportRefusals;
-
-    QString askOpenFile(const QString&, const QString&) override { return next(); }
-    QStringList askOpenFiles(const QString&, const QString&) override { return {next()}; }
-    QString askFolder(const QString&) override { return next(); }
-    QString askSaveFile(const QString&, const QString&) override { return next(); }
-    bool confirmOverwrite(const QString&) override { return false; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> askColor(const QString&) override { return std::nullopt; }
-    std::optional<ExportChoice> askExport(const QString&, const ExportCheck& check) override
-    {
-        // As the dialog does: a refused choice keeps it open for the next one.
-        while (!exports.empty()) {
-            const std::optional<ExportChoice> choice = exports.front();
-            exports.pop_front();
-            if (!choice)
-                return std::nullopt;
-            const Result<void> taken = check(*choice);
-            if (taken)
-                return choice;
-            exportRefusals << QString::fromStdString(taken.error().message());
-        }
-        return std::nullopt;
-    }
-
-private:
-    QString next()
-    {
-        if (files.empty())
-            return {};
-        QString answer = files.front();
-        files.pop_front();
-        return answer;
-    }
-};
-
 class MainPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override { presenter.start(1536, 864); }
@@ -113,9 +73,10 @@ protected:
     QTemporaryDir dir;
     TestClock clock;
     FakeView view;
-    QueuedDialogs dialogs;
+    FakeDialogs dialogs;
+    WindowDialogs asked{dialogs, nullptr};
     Session session;
-    MainPresenter presenter{session, view, dialogs, clock};
+    MainPresenter presenter{session, view, asked, clock};
 };
 
 TEST_F(MainPresenterTest, StartsWithTheEmptyPlotAndLoadsAChosenPatternAndFollowsIt)
@@ -125,7 +86,7 @@ TEST_F(MainPresenterTest, StartsWithTheEmptyPlotAndLoadsAChosenPatternAndFollows
     EXPECT_EQ(view.swatch, QString::fromStdString(session.colors.color_code));
 
     const QString path = writeFile(dir, "p.txt", samplePattern(40));
-    dialogs.files = {path};
+    dialogs.openAnswers = {path};
     presenter.upload();
     ASSERT_EQ(view.shown.size(), 2u);
     EXPECT_TRUE(view.shown.back().hasPattern);
@@ -190,8 +151,9 @@ TEST_F(MainPresenterTest, ExportRefusesWhatCannotBeWrittenWhileItsDialogStaysOpe
     const QString path = writeFile(dir, "p.txt", samplePattern(40));
     ASSERT_TRUE(presenter.loadFile(path));
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    dialogs.exports = {ExportChoice{"sub", "300"}, ExportChoice{"a.bmp", "300"}, ExportChoice{"missing/a.png", "300"},
-                       ExportChoice{"a.png", "30x"}, ExportChoice{"a.png", "300"}};
+    dialogs.exportAnswers = {ExportChoice{"sub", "300"}, ExportChoice{"a.bmp", "300"},
+                             ExportChoice{"missing/a.png", "300"}, ExportChoice{"a.png", "30x"},
+                             ExportChoice{"a.png", "300"}};
     presenter.export_figure();
 
     const QString native = QDir::toNativeSeparators(dir.path());
@@ -209,7 +171,7 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     QTemporaryDir series;
     writeFile(series, "run_10.txt", samplePattern(40));
     writeFile(series, "run_20.txt", samplePattern(40));
-    dialogs.files = {series.path()};
+    dialogs.folderAnswers = {series.path()};
     presenter.open_series_folder();
     ASSERT_TRUE(view.shown.back().series);
     EXPECT_EQ(view.status, "Series of 2 patterns");
