@@ -66,6 +66,10 @@ using PhaseNames = std::map<int, std::string>;
 inline constexpr int kFirstNamedPhase = 1;
 inline constexpr int kLastNamedPhase = 999;
 
+// Where the legend goes: placed automatically over no drawn data, in a corner of the axes,
+// above the axes, or not drawn.
+enum class LegendPosition { Auto, UpperRight, UpperLeft, LowerLeft, LowerRight, Outside, None };
+
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
     int width_px = 0;
@@ -81,6 +85,7 @@ struct FigureSettings {
     double difference_offset = kDefaultDifferenceOffset;
     std::optional<Magnification> magnification;  // none for a factor of 1 or no angle
     PhaseNames phase_names;
+    LegendPosition legend_position = LegendPosition::Auto;
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
