@@ -55,13 +55,22 @@ void drawDocument(QCPPainter* painter, const QTextDocument& document, const QCol
     document.documentLayout()->draw(painter, context);
 }
 
-// Room between a text and what it labels: a third of the font's height.
+}  // namespace
+
 double labelGap(const QFont& font)
 {
     return QFontMetricsF(font).height() / 3;
 }
 
-}  // namespace
+QString magnificationText(const Magnification& magnification)
+{
+    return QStringLiteral("×%1").arg(magnification.factor);
+}
+
+PixelBox pixelBox(const QRect& rect)
+{
+    return {double(rect.left()), double(rect.top()), double(rect.width()), double(rect.height())};
+}
 
 PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font)
     : AxesLayer(axisRect, QCP::aeOther), gap_(labelGap(font))
@@ -92,11 +101,7 @@ void PhaseLabels::draw(QCPPainter* painter)
             rightmost = std::max(rightmost, px);
         }
         const QSizeF size = label.document->size();
-        double left = axes.left() + gap_;
-        if (rightmost + gap_ + size.width() <= axes.right() - gap_)
-            left = rightmost + gap_;
-        else if (leftmost - gap_ - size.width() >= axes.left() + gap_)
-            left = leftmost - gap_ - size.width();
+        const double left = phaseNameLeft(leftmost, rightmost, size.width(), pixelBox(axes), gap_);
         const double middle = (y->coordToPixel(label.bottom) + y->coordToPixel(label.top)) / 2;
         painter->save();
         painter->setAntialiasing(true);
@@ -108,7 +113,7 @@ void PhaseLabels::draw(QCPPainter* painter)
 
 MagnificationMarker::MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font)
     : AxesLayer(axisRect, QCP::aeOther), magnification_(magnification),
-      document_(mathTextDocument(QStringLiteral("×%1").arg(magnification.factor), font)), gap_(labelGap(font))
+      document_(mathTextDocument(magnificationText(magnification), font)), gap_(labelGap(font))
 {
 }
 
@@ -132,8 +137,10 @@ void MagnificationMarker::draw(QCPPainter* painter)
         painter->drawLine(QLineF(px, axes.top(), px, axes.bottom() + 1));
     }
     painter->setAntialiasing(true);
-    const double width = document_->size().width();
-    painter->translate(rightwards ? start + gap_ : start - gap_ - width, axes.top() + gap_ / 2);
+    const QSizeF size = document_->size();
+    const PixelBox label =
+        magnificationLabelBox(start, rightwards, {size.width(), size.height()}, pixelBox(axes), gap_);
+    painter->translate(label.left, label.top);
     drawDocument(painter, *document_, Qt::black);
     painter->restore();
 }
