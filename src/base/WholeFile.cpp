@@ -16,9 +16,13 @@ namespace velquin {
 
 namespace {
 
-// The new file of the write under way, for discardWriteInProgress.
-char g_partialPath[PATH_MAX];
-volatile std::sig_atomic_t g_partialSet = 0;
+// The new files of the writes under way, for discardWriteInProgress: fixed slots, as a signal
+// handler may read them at any moment.
+struct PartialSlot {
+    char path[PATH_MAX];
+    volatile std::sig_atomic_t set;
+};
+PartialSlot g_partials[kMaxFilesInBatch];
 
 Error systemFailure(int code)
 {
@@ -54,15 +58,20 @@ std::string baseNameOf(const std::string& path)
 }
 
 // A new, hidden file beside the target; created with the usual permissions (the umask applies).
+// Its name carries the target's where that fits in a file name, else only the program's.
 int createPartial(const std::string& target, std::string* partial)
 {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = folderOf(target) + "/." + baseNameOf(target) + ".velquin-";
+    constexpr const char* kMark = ".velquin-";
+    constexpr std::size_t kSaltDigits = 6;
+    const std::string base = baseNameOf(target);
+    const bool fits = 1 + base.size() + std::strlen(kMark) + kSaltDigits <= NAME_MAX;
+    const std::string stem = folderOf(target) + "/" + (fits ? "." + base : std::string()) + kMark;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const unsigned salt = unsigned(::getpid()) * 2654435761u ^ unsigned(std::time(nullptr)) ^
                               (counter.fetch_add(1) * 40503u);
         *partial = stem + std::to_string(salt % 1000000u);
-        if (partial->size() >= sizeof g_partialPath) {
+        if (partial->size() >= PATH_MAX) {
             errno = ENAMETOOLONG;
             return -1;
         }
@@ -73,16 +82,33 @@ int createPartial(const std::string& target, std::string* partial)
     return -1;
 }
 
-void rememberPartial(const std::string& partial)
+// Takes a free slot for the partial file; false when all are taken.
+bool rememberPartial(const std::string& partial)
 {
-    g_partialSet = 0;
-    std::memcpy(g_partialPath, partial.c_str(), partial.size() + 1);
-    g_partialSet = 1;
+    for (PartialSlot& slot : g_partials) {
+        if (slot.set)
+            continue;
+        std::memcpy(slot.path, partial.c_str(), partial.size() + 1);
+        slot.set = 1;
+        return true;
+    }
+    return false;
 }
 
-void forgetPartial()
+void forgetPartial(const std::string& partial)
 {
-    g_partialSet = 0;
+    for (PartialSlot& slot : g_partials)
+        if (slot.set && partial == slot.path)
+            slot.set = 0;
+}
+
+// Whether the user may not write the existing file: none of its write bits is set (which the
+// system's superuser ignores, but the user meant to keep the file) or the system says so.
+bool writeProtected(const std::string& path, const struct stat& info)
+{
+    if ((info.st_mode & 0222) == 0)
+        return true;
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
 Result<void> writeAll(int fd, std::string_view bytes)
@@ -113,11 +139,27 @@ Result<void> checkWritableName(const std::string& path)
             return refusal("is a folder, not a file");
         if (!S_ISREG(info.st_mode))
             return refusal("is not a regular file (a device or a pipe); it is not written");
+        if (writeProtected(path, info))
+            return refusal("is write-protected; it is not replaced");
     }
     return {};
 }
 
-Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
+FileBatch::~FileBatch()
+{
+    discard();
+}
+
+void FileBatch::discard()
+{
+    for (const Pending& file : pending_) {
+        ::unlink(file.partial.c_str());
+        forgetPartial(file.partial);
+    }
+    pending_.clear();
+}
+
+Result<void> FileBatch::add(const std::string& path, std::string_view bytes)
 {
     if (auto writable = checkWritableName(path); !writable)
         return writable;
@@ -129,7 +171,11 @@ Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
     const int fd = createPartial(target, &partial);
     if (fd < 0)
         return systemFailure(errno);
-    rememberPartial(partial);
+    if (!rememberPartial(partial)) {
+        ::close(fd);
+        ::unlink(partial.c_str());
+        return refusal("more files than one command writes");
+    }
     Result<void> written = writeAll(fd, bytes);
     // The replaced file's permissions carry over, as an editor keeps them.
     if (written && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
@@ -139,18 +185,42 @@ Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
         written = systemFailure(errno);
     if (::close(fd) != 0 && written)
         written = systemFailure(errno);
-    if (written && ::rename(partial.c_str(), target.c_str()) != 0)
-        written = systemFailure(errno);
+    pending_.push_back({partial, target});
     if (!written)
-        ::unlink(partial.c_str());
-    forgetPartial();
+        discard();
     return written;
+}
+
+Result<void> FileBatch::commit()
+{
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (::rename(pending_[i].partial.c_str(), pending_[i].target.c_str()) != 0) {
+            const int code = errno;
+            pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(i));
+            discard();
+            return Error::plain(Error::Kind::File,
+                                std::string(std::strerror(code)) +
+                                    (i > 0 ? " (the files put in place before it were replaced)" : ""));
+        }
+        forgetPartial(pending_[i].partial);
+    }
+    pending_.clear();
+    return {};
+}
+
+Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
+{
+    FileBatch batch;
+    if (auto written = batch.add(path, bytes); !written)
+        return written;
+    return batch.commit();
 }
 
 void discardWriteInProgress() noexcept
 {
-    if (g_partialSet)
-        ::unlink(g_partialPath);
+    for (PartialSlot& slot : g_partials)
+        if (slot.set)
+            ::unlink(slot.path);
 }
 
 void reportFileSizeLimitAsError()

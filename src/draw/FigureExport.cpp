@@ -116,6 +116,17 @@ Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int h
 
 Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi)
 {
+    FileBatch batch;
+    if (auto added = addFigure(batch, canvas, path, dpi); !added)
+        return added;
+    if (auto committed = batch.commit(); !committed)
+        return Error::plain(committed.error().kind,
+                            QDir::toNativeSeparators(path).toStdString() + ": " + committed.error().message());
+    return {};
+}
+
+Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const QString& path, int dpi)
+{
     const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
     const std::string native = QDir::toNativeSeparators(path).toStdString();
     // The refusal as the export's: the file named, then why.
@@ -133,7 +144,7 @@ Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi)
     if (auto drawn = writeInto(canvas, *format, widthPx, heightPx, dpi, buffer); !drawn)
         return refused(drawn.error().reason.empty() ? notWritten({}) : drawn.error());
     buffer.close();
-    if (auto written = writeWholeFile(localPath, std::string_view(encoded.constData(), std::size_t(encoded.size())));
+    if (auto written = batch.add(localPath, std::string_view(encoded.constData(), std::size_t(encoded.size())));
         !written)
         return refused(written.error());
     return {};

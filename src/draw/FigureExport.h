@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "base/WholeFile.h"
 #include "figure/GraphSettings.h"
 #include "session/ExportPlan.h"
 
@@ -20,5 +21,8 @@ QString imagePathWithExtension(const QString& path);
 // and take no resolution. `dpi` is one checkResolution accepted. The file is replaced only when
 // the new one is complete. A failure says the path and the reason.
 Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
+
+// The same written into a batch, put in place with the batch's other files.
+Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
 
 }  // namespace velquin

@@ -46,17 +46,25 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
             }
             for (const std::string& note : figure->notes)
                 printWarning((nameInputs ? input + QLatin1String(": ") : QString()) + QString::fromStdString(note));
-            // The data goes first, as the model's series move into the figure.
+            // The figure and its data are replaced together or not at all. The data goes first,
+            // as the model's series move into the figure.
+            FileBatch files;
             if (!job.data.isEmpty()) {
-                if (auto written = writeFigureData(*figure, QFile::encodeName(job.data).toStdString()); !written) {
-                    fail(written.error());
+                if (auto added = addFigureData(files, *figure, QFile::encodeName(job.data).toStdString()); !added) {
+                    fail(added.error());
                     continue;
                 }
             }
             FigureCanvas canvas;
             buildFigure(std::move(figure).value(), canvas);
-            if (auto written = exportFigure(canvas, job.output, dpi); !written)
-                fail(written.error());
+            if (auto added = addFigure(files, canvas, job.output, dpi); !added) {
+                fail(job.data.isEmpty()
+                         ? added.error()
+                         : Error::plain(added.error().kind, added.error().message() + "; no file was replaced"));
+                continue;
+            }
+            if (auto committed = files.commit(); !committed)
+                fail(batchWriteFailure(QFile::encodeName(job.output).toStdString(), committed.error()));
         } catch (const std::bad_alloc&) {
             fail(Error::plain(Error::Kind::System, "not enough memory to draw it; nothing written"));
         }

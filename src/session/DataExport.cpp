@@ -1,6 +1,7 @@
 #include "session/DataExport.h"
 
 #include "base/CsvField.h"
+#include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "pattern/PatternFile.h"
 #include "session/ExportPlan.h"
@@ -74,19 +75,33 @@ std::string reflectionsPathFor(std::string_view dataPath)
     return std::string(folder) + stem + std::string(kReflectionsSuffix) + extension;
 }
 
-Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath)
+Error batchWriteFailure(const std::string& path, const Error& reason)
+{
+    // The whole path as given: a folder that refuses is then named too.
+    constexpr std::size_t kShownPathChars = 500;
+    return Error::plain(Error::Kind::File, shownText(path, kShownPathChars) +
+                                               ": cannot be written: " + reason.message() + "; no file was replaced");
+}
+
+Result<void> addFigureData(FileBatch& batch, const FigureModel& model, const std::string& dataPath)
 {
     if (!model.has_pattern)
         return Error::plain(Error::Kind::Input, "No pattern is drawn; there is no data to export.");
-    const auto write = [](const std::string& path, const std::string& text) -> Result<void> {
-        if (auto written = writeWholeFile(path, text); !written)
-            return Error::plain(Error::Kind::File,
-                                shownFileName(path) + ": cannot be written: " + written.error().message());
-        return {};
-    };
-    if (auto written = write(dataPath, figureDataCsv(model)); !written)
-        return written;
-    return write(reflectionsPathFor(dataPath), reflectionsCsv(model));
+    for (const auto& [path, text] :
+         {std::pair{dataPath, figureDataCsv(model)}, std::pair{reflectionsPathFor(dataPath), reflectionsCsv(model)}})
+        if (auto written = batch.add(path, text); !written)
+            return batchWriteFailure(path, written.error());
+    return {};
+}
+
+Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath)
+{
+    FileBatch batch;
+    if (auto added = addFigureData(batch, model, dataPath); !added)
+        return added;
+    if (auto committed = batch.commit(); !committed)
+        return batchWriteFailure(dataPath, committed.error());
+    return {};
 }
 
 }  // namespace velquin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "base/WholeFile.h"
 #include "figure/FigureModel.h"
 
 #include <string>
@@ -30,9 +31,16 @@ std::string dataPathWithExtension(const std::string& path);
 // a name without an extension gets "-reflections.csv".
 std::string reflectionsPathFor(std::string_view dataPath);
 
-// Writes both tables of a pattern's figure, the points at `dataPath` and the marks beside it,
-// each whole or not at all. A figure without a pattern has no data and is refused; a failed
-// write names its file and the system's reason.
+// Writes both tables of a pattern's figure into the batch, the points at `dataPath` and the
+// marks beside it; they are put in place with the batch's other files. A figure without a
+// pattern has no data and is refused; a failed write names its file and the system's reason.
+Result<void> addFigureData(FileBatch& batch, const FigureModel& model, const std::string& dataPath);
+
+// Both tables, replaced together or not at all.
 Result<void> writeFigureData(const FigureModel& model, const std::string& dataPath);
+
+// The error of a file of a batch that could not be written: its name, the reason, and that no
+// file of the batch was replaced.
+Error batchWriteFailure(const std::string& path, const Error& reason);
 
 }  // namespace velquin

@@ -195,12 +195,15 @@ TEST(DataExport, WritesBothFilesOrSaysWhichFailedAndWhy)
 
     const auto noFolder = writeFigureData(figure.model, (dir / "missing" / "fig.csv").string());
     ASSERT_FALSE(noFolder);
-    EXPECT_EQ(noFolder.error().message(), "fig.csv: cannot be written: No such file or directory");
+    EXPECT_EQ(noFolder.error().message(), (dir / "missing" / "fig.csv").string() +
+                                              ": cannot be written: No such file or directory; no file was replaced");
 
     fs::create_directory(dir / "taken-reflections.csv");
     const auto blocked = writeFigureData(figure.model, (dir / "taken.csv").string());
     ASSERT_FALSE(blocked);
-    EXPECT_EQ(blocked.error().message(), "taken-reflections.csv: cannot be written: is a folder, not a file");
+    EXPECT_EQ(blocked.error().message(), (dir / "taken-reflections.csv").string() +
+                                             ": cannot be written: is a folder, not a file; no file was replaced");
+    EXPECT_FALSE(fs::exists(dir / "taken.csv")) << "the points are not written without the marks";
 
     const FigureModel empty = buildEmptyFigure(FigureSettings{});
     const auto refused = writeFigureData(empty, (dir / "none.csv").string());

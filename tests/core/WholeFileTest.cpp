@@ -160,4 +160,68 @@ TEST_F(WholeFile, AFileSizeLimitFailsWithTheSystemsReasonAndKeepsTheOldFile)
     }
 }
 
+TEST_F(WholeFile, ABatchReplacesEveryFileOrNone)
+{
+    const std::string figure = path("x.png"), points = path("x.csv"), marks = path("x_reflections.csv");
+    for (const std::string& name : {figure, points, marks})
+        put(name, "OLD");
+    const std::string big(40000, 'z');
+
+    // The last file fails (the file-size limit): the two written before it are not put in place.
+    const auto [status, message] = underFileSizeLimit(rlim_t(1000), [&] {
+        FileBatch batch;
+        for (const auto& [name, bytes] :
+             {std::pair{points, std::string("NEW")}, std::pair{marks, std::string("NEW")}, std::pair{figure, big}})
+            if (auto added = batch.add(name, bytes); !added)
+                return added.error().message();
+        auto committed = batch.commit();
+        return committed ? std::string() : committed.error().message();
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    for (const std::string& name : {figure, points, marks})
+        EXPECT_EQ(contents(name), "OLD") << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+
+    // A batch dropped before its commit leaves the old files and nothing else.
+    {
+        FileBatch batch;
+        ASSERT_TRUE(batch.add(points, "NEW"));
+        ASSERT_TRUE(batch.add(marks, "NEW"));
+    }
+    EXPECT_EQ(contents(points), "OLD");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+
+    FileBatch batch;
+    ASSERT_TRUE(batch.add(points, "P"));
+    ASSERT_TRUE(batch.add(marks, "M"));
+    ASSERT_TRUE(batch.commit());
+    EXPECT_EQ(contents(points), "P");
+    EXPECT_EQ(contents(marks), "M");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(WholeFile, AWriteProtectedFileIsKept)
+{
+    const std::string target = path("kept.png");
+    put(target, "OLD");
+    chmod(target.c_str(), 0444);
+    const auto written = writeWholeFile(target, "NEW");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message().find("write-protected"), std::string::npos) << written.error().message();
+    EXPECT_EQ(contents(target), "OLD");
+    EXPECT_TRUE(othersThan("kept.png").empty());
+}
+
+TEST_F(WholeFile, ANameAsLongAsTheFileSystemTakesIsWritten)
+{
+    for (std::size_t length : {240, 250, 255}) {
+        const std::string name = std::string(length - 4, 'n') + ".png";
+        ASSERT_TRUE(writeWholeFile(path(name), "NEW")) << length;
+        EXPECT_EQ(contents(path(name)), "NEW");
+        EXPECT_TRUE(othersThan(name).empty()) << length;
+        fs::remove(path(name));
+    }
+}
+
 }  // namespace

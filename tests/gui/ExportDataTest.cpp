@@ -122,5 +122,6 @@ TEST(ExportData, RefusesAsTheDrawingDoesAndSaysAFailedWrite)
 
     f.dialogs->saveAnswers = {dir.filePath("missing/fig.csv")};
     w.presenter().export_data();
-    EXPECT_EQ(status(w), "Data not exported: fig.csv: cannot be written: No such file or directory");
+    EXPECT_EQ(status(w), "Data not exported: " + dir.filePath("missing/fig.csv") +
+                             ": cannot be written: No such file or directory; no file was replaced");
 }

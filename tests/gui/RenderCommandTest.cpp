@@ -703,10 +703,28 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
     const QStringList single{"run1/alpha.txt", "-o", "one.png", "--data", "one.csv"};
     const RenderRun full = render(single, dir.path(), 10);
     EXPECT_EQ(full.status, 1) << full.err.toStdString();
-    EXPECT_TRUE(full.err.contains("velquin-render: one.csv: cannot be written: File too large"))
+    EXPECT_TRUE(full.err.contains("velquin-render: one.csv: cannot be written: File too large; no file was replaced"))
         << full.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("one.csv")));
     EXPECT_FALSE(QFile::exists(dir.filePath("one.png")));
+
+    // The tables fit under the limit and the figure does not: none of the three old files is
+    // replaced, and nothing else is left.
+    for (const char* name : {"one.png", "one.csv", "one-reflections.csv"})
+        writeFile(dir, name, "OLD");
+    const QStringList beforeFailure = filesBelow(dir.path());
+    const RenderRun figureFails = render(single + QStringList{"--dpi", "300"}, dir.path(), 40000);
+    EXPECT_EQ(figureFails.status, 1) << figureFails.err.toStdString();
+    EXPECT_TRUE(figureFails.err.contains("one.png: File too large; no file was replaced"))
+        << figureFails.err.toStdString();
+    EXPECT_EQ(filesBelow(dir.path()), beforeFailure);
+    for (const char* name : {"one.png", "one.csv", "one-reflections.csv"}) {
+        QFile old(dir.filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "OLD") << name;
+    }
+    for (const char* name : {"one.png", "one.csv", "one-reflections.csv"})
+        QFile::remove(dir.filePath(name));
 
     // The help names both files.
     QProcess help;
