@@ -104,16 +104,19 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
     return jobs;
 }
 
-Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output, const OutputTemplate* data)
+Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output, const OutputTemplate* data,
+                       const std::vector<OtherInput>& otherInputs)
 {
-    QHash<QString, QString> inputs;  // file -> the input as given
+    QHash<QString, QString> inputs;  // file -> the input as the message names it
     for (const BatchJob& job : jobs)
-        inputs.insert(fileKey(job.input), job.input);
+        inputs.insert(fileKey(job.input), QStringLiteral("the input %1").arg(shown(job.input)));
+    for (const OtherInput& other : otherInputs)
+        inputs.insert(fileKey(other.path), QStringLiteral("%1, the file of %2").arg(shown(other.path), other.option));
     QHash<QString, Written> writers;  // file -> the first writing it
     for (const Written& file : writtenFiles(jobs, output, data)) {
         const QString key = fileKey(*file.path);
         if (const auto input = inputs.constFind(key); input != inputs.constEnd())
-            return clash(QStringLiteral("%1 would be written over the input %2").arg(shown(*file.path), shown(*input)));
+            return clash(QStringLiteral("%1 would be written over %2").arg(shown(*file.path), *input));
         if (const auto other = writers.constFind(key); other != writers.constEnd()) {
             if (other->namedBy != file.namedBy)
                 return clash(QStringLiteral("%1 would be written both by %2 and by %3")

@@ -24,13 +24,20 @@ struct BatchJob {
 std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate& output,
                                 const OutputTemplate* data = nullptr);
 
-// Two files of the batch that are one, or a job that would write over an input of the batch:
+// A file the run reads besides its patterns: a style file, a labels file.
+struct OtherInput {
+    QString option;  // "--style"
+    QString path;
+};
+
+// Two files of the batch that are one, or a job that would write over an input of the run (a
+// pattern of the batch or one of `otherInputs`):
 // refused with the message naming them and the fields of `output` (or of `data`, for the data
 // files) that would tell them apart. Names are compared as the files they reach: existing files
 // by device and inode (so a link to an input is that input), others through "..", "." and links
 // of existing folders. The refusal is a usage error.
 Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& output,
-                       const OutputTemplate* data = nullptr);
+                       const OutputTemplate* data = nullptr, const std::vector<OtherInput>& otherInputs = {});
 
 // Outputs that cannot be written as named, one refusal each, the checks of ExportTarget.h in this
 // order: a folder that does not exist or is a file (named once however many outputs it would

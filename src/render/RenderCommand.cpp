@@ -453,6 +453,16 @@ Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const Ru
     return series;
 }
 
+// The files the run reads besides its patterns, which no output may replace.
+std::vector<OtherInput> otherInputsOf(const QCommandLineParser& parser, const RunOptions& run)
+{
+    std::vector<OtherInput> inputs;
+    for (const QCommandLineOption* option : {&run.style, &run.seriesLabels})
+        if (parser.isSet(*option))
+            inputs.push_back({QStringLiteral("--") + option->names().front(), parser.value(*option)});
+    return inputs;
+}
+
 // Draws the inputs as one series figure.
 Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session session,
                         const OutputTemplate& outputTemplate, int resolution)
@@ -486,6 +496,9 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
         if (QFileInfo(input).exists() && QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
             return said(Error::Kind::Usage, QStringLiteral("-o: %1 would be written over the input %2; nothing written")
                                                 .arg(output, input));
+    if (const auto clash = findClash(written, outputTemplate, nullptr, otherInputsOf(parser, run)); !clash)
+        return said(clash.error().kind, QStringLiteral("-o: ") + QString::fromStdString(clash.error().message()) +
+                                            QLatin1String("; nothing written"));
     if (const std::vector<Error> unwritable = unwritableOutputs(written); !unwritable.empty()) {
         for (const Error& problem : unwritable)
             said(problem);
@@ -597,7 +610,7 @@ Result<void> render(const QStringList& arguments)
 
     const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
     const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate, data);
-    if (const auto clash = findClash(batch, *outputTemplate, data); !clash)
+    if (const auto clash = findClash(batch, *outputTemplate, data, otherInputsOf(parser, run)); !clash)
         return said(clash.error().kind,
                     QString::fromStdString(clash.error().message()) + QLatin1String("; nothing written"));
     if (const std::vector<Error> unwritable = unwritableOutputs(batch); !unwritable.empty()) {

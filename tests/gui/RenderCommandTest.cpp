@@ -754,10 +754,26 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
         {{"in.txt", "-o", "out.png", "--data", ""}, 2, "--data: '' names no file"},
         {{"in.txt", "-o", "out.png", "--data", "figs"}, 1, "--data: 'figs' is a folder, not a file"},
         {{"in.txt", "-o", "out.png", "--data", "folder.png"}, 1, "--data: 'folder.png' is a folder, not a file"},
+        // No output replaces a file the run reads, nor a file its owner protected.
+        {{"in.txt", "--style", "st.png", "-o", "st.png"},
+         2,
+         "st.png would be written over st.png, the file of --style"},
+        {{"in.txt", "--style", "st.png", "-o", "out.png", "--data", "st.png"},
+         2,
+         "st.png would be written over st.png, the file of --style"},
+        {{"in.txt", "in2.txt", "--series", "map", "--series-labels", "l.png", "-o", "l.png"},
+         2,
+         "-o: l.png would be written over l.png, the file of --series-labels"},
+        {{"in.txt", "-o", "kept.png"}, 1, "kept.png' is write-protected"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         writeFile(dir, "in.txt", samplePattern(50));
+        writeFile(dir, "in2.txt", samplePattern(50));
+        writeFile(dir, "st.png", "[graph]\nfont_size_axes = 12\n");
+        writeFile(dir, "l.png", "in.txt 1\nin2.txt 2\n");
+        writeFile(dir, "kept.png", "OLD");
+        QFile::setPermissions(dir.filePath("kept.png"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
         QDir(dir.path()).mkpath("figs");
         QDir(dir.path()).mkpath("folder.png");
         QFile::link("in.txt", dir.filePath("link.png"));
