@@ -85,6 +85,9 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     setAcceptDrops(true);
 
     presenter_->start(parts_.screenwidth, parts_.screenheight);
+    // Settings that cannot be read are said once; the window works without them.
+    if (const QString why = RecentStore::unusableReason(); !why.isEmpty())
+        presenter_->report(why);
 }
 
 void MainApplication::buildMenus()

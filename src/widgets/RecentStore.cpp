@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <string>
 #include <vector>
@@ -14,11 +15,30 @@ namespace {
 
 const QString kFolderKey = QStringLiteral("dialogs/folder");
 
-// An INI file in the user's configuration folder on every system; tests move it with
-// QSettings::setPath.
+QString& settingsFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// An INI file in the user's configuration folder on every system.
+QString settingsPath()
+{
+    const QString folder = settingsFolder().isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                               : settingsFolder();
+    return folder + QStringLiteral("/velquin/velquin.ini");
+}
+
+// Only called once unusableReason() found the file safe to read.
 QSettings userSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velquin"), QStringLiteral("velquin"));
+    return QSettings(settingsPath(), QSettings::IniFormat);
+}
+
+bool usable()
+{
+    return RecentStore::unusableReason().isEmpty();
 }
 
 QString keyOf(RecentStore::Kind kind)
@@ -54,6 +74,8 @@ QString absolute(const QString& path)
 
 QStringList RecentStore::files(Kind kind)
 {
+    if (!usable())
+        return {};
     const RecentFiles recent = read(userSettings(), kind);
     QStringList paths;
     for (const std::string& path : recent.paths())
@@ -63,6 +85,8 @@ QStringList RecentStore::files(Kind kind)
 
 void RecentStore::opened(Kind kind, const QString& path)
 {
+    if (!usable())
+        return;
     QSettings settings = userSettings();
     RecentFiles recent = read(settings, kind);
     recent.add(absolute(path).toStdString());
@@ -72,6 +96,8 @@ void RecentStore::opened(Kind kind, const QString& path)
 
 bool RecentStore::choose(Kind kind, const QString& path)
 {
+    if (!usable())
+        return QFileInfo::exists(path);
     QSettings settings = userSettings();
     RecentFiles recent = read(settings, kind);
     const bool exists = recent.choose(path.toStdString(), QFileInfo::exists(path));
@@ -82,6 +108,8 @@ bool RecentStore::choose(Kind kind, const QString& path)
 
 void RecentStore::clear()
 {
+    if (!usable())
+        return;
     QSettings settings = userSettings();
     for (Kind kind : {Kind::Pattern, Kind::Style})
         write(settings, kind, RecentFiles());
@@ -89,13 +117,28 @@ void RecentStore::clear()
 
 QString RecentStore::lastFolder()
 {
+    if (!usable())
+        return {};
     const QString folder = userSettings().value(kFolderKey).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
+void RecentStore::useFolder(const QString& folder)
+{
+    settingsFolder() = folder;
+}
+
+QString RecentStore::unusableReason()
+{
+    const QFileInfo file(settingsPath());
+    if (!file.exists() || file.isFile())
+        return {};
+    return file.absoluteFilePath() + QStringLiteral(" is not a regular file; recent files are not kept");
+}
+
 QString RecentStore::rememberFolderOf(const QString& chosen)
 {
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty() && usable())
         userSettings().setValue(kFolderKey, QFileInfo(absolute(chosen)).absolutePath());
     return chosen;
 }

@@ -28,6 +28,14 @@ public:
     static QString lastFolder();
     // A file was chosen in a dialog (empty: cancelled, nothing to keep). Returns `chosen`.
     static QString rememberFolderOf(const QString& chosen);
+
+    // The settings live in `folder`/velquin/velquin.ini instead of the user's configuration
+    // folder (for tests); an empty folder returns to the user's.
+    static void useFolder(const QString& folder);
+    // Why the settings cannot be kept, empty when they can: a settings file that is no regular
+    // file (a pipe would block the program when read, a device never ends) is never opened, and
+    // then nothing is kept or offered.
+    static QString unusableReason();
 };
 
 }  // namespace velquin

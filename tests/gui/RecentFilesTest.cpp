@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace velquin;
 using namespace velquin::test;
 
@@ -31,11 +33,8 @@ namespace {
 // the tests' shared folder again.
 struct FreshSettings {
     QTemporaryDir dir;
-    FreshSettings() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path()); }
-    ~FreshSettings()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
-    }
+    FreshSettings() { RecentStore::useFolder(dir.path()); }
+    ~FreshSettings() { RecentStore::useFolder({}); }
     QByteArray fileOnDisk() const { return bytesOf(dir.filePath("velquin/velquin.ini")); }
 };
 
@@ -270,4 +269,19 @@ TEST(RecentFiles, FileDialogsStartInTheFolderLastUsed)
 
     loadedLast.remove();
     EXPECT_EQ(RecentStore::lastFolder(), "") << "a folder that is gone is not offered";
+}
+
+TEST(RecentFiles, ASettingsFileThatIsAPipeIsNeverOpened)
+{
+    FreshSettings settings;
+    ASSERT_TRUE(QDir(settings.dir.path()).mkpath("velquin"));
+    const QString pipe = settings.dir.filePath("velquin/velquin.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Reading the pipe would block the window for ever; it starts, says why and keeps nothing.
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    EXPECT_EQ(w.statusBar()->currentMessage(), pipe + " is not a regular file; recent files are not kept");
+    RecentStore::opened(RecentStore::Kind::Pattern, settings.dir.filePath("p.txt"));
+    EXPECT_TRUE(RecentStore::files(RecentStore::Kind::Pattern).isEmpty());
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
 }
