@@ -138,6 +138,14 @@ void MainApplication::buildMenus()
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
     help->addSeparator();
     help->addAction(tr("About"), this, &MainApplication::about);
+
+    // Alt and a menu's first letter open it from anywhere in the window, a field too. The titles
+    // stay as they are: a mnemonic marked in them would change every menu's text.
+    for (QAction* menu : menuBar_->actions()) {
+        const QChar letter = menu->text().front();
+        auto* opener = new QShortcut(QKeySequence(Qt::ALT | QKeySequence(QString(letter))[0].key()), this);
+        connect(opener, &QShortcut::activated, this, [this, menu] { menuBar_->setActiveAction(menu); });
+    }
 }
 
 void MainApplication::buildFields()

@@ -97,6 +97,25 @@ TEST(Shortcuts, KeysRunTheirCommandsEvenFromAField)
     EXPECT_EQ(w.size(), full);
 }
 
+TEST(Shortcuts, AltAndTheFirstLetterOpenAMenuFromAField)
+{
+    ShownWindow f;
+    ASSERT_TRUE(f.ready());
+    MainApplication& w = *f.window;
+    QLineEdit* field = w.parts().compound->entry;
+    for (const auto& [key, title] : {std::pair{Qt::Key_F, "File"}, std::pair{Qt::Key_E, "Edit"},
+                                     std::pair{Qt::Key_P, "Plot"}, std::pair{Qt::Key_H, "Help"}}) {
+        field->setFocus();
+        QTest::keyClick(field, key, Qt::AltModifier);
+        QAction* opened = w.menuBar()->activeAction();
+        ASSERT_NE(opened, nullptr) << title;
+        EXPECT_EQ(opened->text(), title);
+        opened->menu()->close();
+        w.menuBar()->setActiveAction(nullptr);
+    }
+    EXPECT_EQ(field->text(), "") << "nothing typed into the field";
+}
+
 TEST(Shortcuts, CtrlQExits)
 {
     ShownWindow f;
