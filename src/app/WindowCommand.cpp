@@ -61,17 +61,18 @@ Result<WindowStart> readWindowCommand(const QStringList& arguments)
     parser.setApplicationDescription(
         QStringLiteral("Draws publication figures of refined powder-diffraction patterns in a window.\n\n"
                        "Given a pattern file, Velquin opens with it loaded and followed, as Upload does:\n"
-                       "the figure is drawn again whenever the file is written. Given several, it opens\n"
-                       "the first: the window shows one pattern at a time. A file that cannot be loaded\n"
-                       "leaves the empty plot, and the status bar and stderr say why. To draw figures\n"
-                       "from scripts, use velquin-render.\n\n"
+                       "the figure is drawn again whenever the file is written. Given several files, or a\n"
+                       "folder, it opens them as a series, as Open Series does. A file that cannot be\n"
+                       "loaded leaves the empty plot, and the status bar and stderr say why. To draw\n"
+                       "figures from scripts, use velquin-render.\n\n"
                        "Qt's own options (-platform, -style, -display and others; --help-all lists them)\n"
                        "are passed on to Qt.\n\n"
                        "Exit status: 0 when the window is closed; 2 on a usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
-                                 QStringLiteral("A pattern file to open; of several, the first is opened."),
+                                 QStringLiteral(
+                                     "A pattern file to open; several files, or a folder, open as a series."),
                                  QStringLiteral("[PATTERN...]"));
     for (const QtOption& o : kQtOptions) {
         QCommandLineOption option(QLatin1String(o.name), QStringLiteral("Qt's own option."),

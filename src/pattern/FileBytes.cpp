@@ -46,8 +46,7 @@ std::string notRegularReason(const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
         return std::strerror(EISDIR);
-    return "is not a regular file (a device or a pipe); give " + std::string(kStandardInputName) +
-           " to read standard input";
+    return std::string(kNotRegularFileReason);
 }
 
 // One read, repeated after a signal, and for a descriptor that does not block (standard input

@@ -13,6 +13,8 @@ namespace velquin {
 
 // The name that reads standard input instead of a file.
 inline constexpr std::string_view kStandardInputName = "-";
+// Why a device or a pipe named as a file is not read; velquin-render adds that "-" reads one.
+inline constexpr std::string_view kNotRegularFileReason = "is not a regular file (a device or a pipe)";
 
 // A whole file's bytes, read once into one buffer sized from the file's size and placed on huge
 // pages, so that a large pattern costs one copy and a few page faults. (Not mapped: a file

@@ -245,18 +245,10 @@ void MainPresenter::recentGone(const QString& path)
 
 void MainPresenter::openGiven(const QStringList& patterns)
 {
-    if (patterns.isEmpty())
-        return;
-    loadFile(patterns.front());
-    if (patterns.size() == 1)
-        return;
-    // Added to what the load said (the pattern's summary or why it was refused), which stays.
-    const qsizetype more = patterns.size() - 1;
-    const QString note = more == 1 ? tr("1 more file given was not opened: the window shows one pattern")
-                                   : tr("%1 more files given were not opened: the window shows one pattern").arg(more);
-    const QString shown = view_.statusMessage();
-    view_.showStatus(shown.isEmpty() ? note : shown + QStringLiteral("; ") + note);
-    printProgramLine(QLatin1String(kWindowProgram), note);
+    if (patterns.size() == 1 && !QFileInfo(patterns.front()).isDir())
+        loadFile(patterns.front());
+    else
+        openDropped(patterns);
 }
 
 void MainPresenter::openDropped(const QStringList& paths)

@@ -72,9 +72,9 @@ public:
     bool openSeriesFiles(const QStringList& files);
     // The same for a folder, as Open Series Folder does.
     bool openSeriesFolder(const QString& folder);
-    // The pattern files the program was started with: the first opens as Upload opens it once its
-    // dialog closes, loaded and followed, or the empty plot stays with the reason. The rest are
-    // named in a note: the window shows one pattern.
+    // The files the program was started with, as if dropped: one pattern opens as Upload opens
+    // it, loaded and followed, or the empty plot stays with the reason; several, or a folder,
+    // open as a series.
     void openGiven(const QStringList& patterns);
     // Files dropped onto the window: one file is a pattern; several, or a folder, are a series.
     void openDropped(const QStringList& paths);

@@ -1,3 +1,4 @@
+#include "base/LongList.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
 #include "series/SeriesSettings.h"
@@ -83,9 +84,9 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view)
     const SeriesLeftOut& leftOut = drawing.leftOut;
     view_.showFigure(std::move(drawing.figure), view);
     figureNote_.clear();
-    for (const std::string& file : leftOut.skipped)
+    for (const std::string& file : firstOfList(leftOut.skipped))
         message += tr("; left out %1").arg(QString::fromStdString(file));
-    for (const std::string& file : leftOut.waiting)
+    for (const std::string& file : firstOfList(leftOut.waiting))
         message += tr("; %1 is being written").arg(QString::fromStdString(file));
     if (leftOut.skipped.empty())
         view_.showStatus(message);

@@ -3,6 +3,7 @@
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
+#include "pattern/FileBytes.h"
 #include "render/RenderMessages.h"
 #include "session/DataExport.h"
 #include "session/Session.h"
@@ -22,7 +23,11 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
     for (const BatchJob& job : jobs) {
         const QString input = QDir::toNativeSeparators(job.input);
         const auto fail = [&](const Error& error) {
-            const QString reason = refusalText(error);
+            QString reason = refusalText(error);
+            // A pipe's or device's bytes are read from standard input.
+            if (reason.endsWith(QLatin1String(kNotRegularFileReason.data(), qsizetype(kNotRegularFileReason.size()))))
+                reason += QStringLiteral("; give %1 to read standard input")
+                              .arg(QLatin1String(kStandardInputName.data(), qsizetype(kStandardInputName.size())));
             ++failed;
             if (!nameInputs)
                 printError(reason);

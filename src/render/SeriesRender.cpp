@@ -1,5 +1,6 @@
 #include "render/SeriesRender.h"
 
+#include "base/LongList.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/SeriesItems.h"
@@ -34,7 +35,7 @@ Result<void> renderSeries(const Session& session, const SeriesSettings& series, 
     try {
         const bool withCalculated = series.kind == SeriesKind::Waterfall && series.calculated;
         SeriesRead read = readSeries(order, series.value, withCalculated, unsigned(QThread::idealThreadCount()));
-        for (const std::string& skipped : read.skipped)
+        for (const std::string& skipped : firstOfList(read.skipped))
             printError(QString::fromStdString(skipped) + QStringLiteral("; left out of the series"));
         auto model = buildSeriesFigure(std::move(read.members), *settings, series, *ranges);
         if (!model)

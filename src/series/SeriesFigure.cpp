@@ -129,8 +129,9 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         // The labels stand at the curves' right ends; the axis is the intensity's.
         model.y_title = kWaterfallIntensityTitle;
         if (n > kReadableWaterfallCurves)
-            model.notes.push_back(std::to_string(n) +
-                                  " curves are too many to read as a waterfall; the map shows them");
+            model.notes.push_back(
+                std::to_string(n) +
+                " curves are too many to read as a waterfall; drawn as asked, they read better as a map");
     }
     return model;
 }

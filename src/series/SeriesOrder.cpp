@@ -1,5 +1,6 @@
 #include "series/SeriesOrder.h"
 
+#include "base/LongList.h"
 #include "base/ShownText.h"
 #include "series/NaturalOrder.h"
 
@@ -91,6 +92,7 @@ Result<SeriesOrder> orderSeries(const std::vector<std::string>& paths, const Lab
     SeriesOrder order;
     if (auto applied = applyLabelsFile(placed, labels, order.unusedLabels); !applied)
         return applied.error();
+    order.unusedLabels = firstOfList(order.unusedLabels);
 
     const bool allNumbers =
         std::all_of(placed.begin(), placed.end(), [](const Placed& p) { return p.pattern.label.value.has_value(); });

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNotRegular = "is not a regular file (a device or a pipe); give - to read standard input";
+const std::string kNotRegular = "is not a regular file (a device or a pipe)";
 
 class ScratchDir {
 public:

@@ -127,7 +127,7 @@ TEST(SeriesFigure, AWaterfallStacksCurvesColouredAlongTheSeries)
     const auto crowded = buildSeriesFigure(members(many), figure(), waterfall, PlotRanges{});
     ASSERT_TRUE(crowded);
     ASSERT_EQ(crowded->notes.size(), 1u);
-    EXPECT_NE(crowded->notes[0].find("the map shows them"), std::string::npos);
+    EXPECT_NE(crowded->notes[0].find("they read better as a map"), std::string::npos);
 }
 
 TEST(SeriesFigure, NothingToDrawAndAnUnknownColourMapAreRefused)

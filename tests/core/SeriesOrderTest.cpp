@@ -1,3 +1,4 @@
+#include "base/LongList.h"
 #include "series/LabelsFile.h"
 #include "series/NaturalOrder.h"
 #include "series/SeriesBands.h"
@@ -194,6 +195,18 @@ TEST(SeriesOrder, TheLabelsFileLabelsByPathOrFileNameAndNotesLinesForNoPattern)
     EXPECT_EQ(byName->sorting, SeriesSorting::ByName);
     EXPECT_EQ(labelTextsOf(*byName), (std::vector<std::string>{"20.5", "after cooling"}));
     EXPECT_EQ(positionsOf(*byName), (std::vector<double>{1, 2}));
+}
+
+TEST(SeriesOrder, ManyLinesForNoPatternAreNamedFirstThenCounted)
+{
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "gone_" + std::to_string(i) + ".xy " + std::to_string(i) + "\n";
+    const auto order = orderSeries({"a_1.xy", "b_2.xy"}, parsedLabels(text));
+    ASSERT_TRUE(order) << order.error().message();
+    ASSERT_EQ(order->unusedLabels.size(), kNamedListItems + 1);
+    EXPECT_EQ(order->unusedLabels.front(), "labels.txt, line 1: 'gone_0.xy' names none of the patterns");
+    EXPECT_EQ(order->unusedLabels.back(), "… and 59995 more (60000 in all)");
 }
 
 TEST(SeriesOrder, AFileNameSharedByPatternsInTwoFoldersIsRefused)

@@ -765,6 +765,10 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
          2,
          "-o: l.png would be written over l.png, the file of --series-labels"},
         {{"in.txt", "-o", "kept.png"}, 1, "kept.png' is write-protected"},
+        // A pipe named as the pattern is not read; standard input is how one is drawn.
+        {{"pipe.png", "-o", "out.png"},
+         1,
+         "pipe.png: cannot be read: is not a regular file (a device or a pipe); give - to read standard input"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace velquin;
 using namespace velquin::test;
 
@@ -89,7 +91,7 @@ TEST(WindowCommand, HelpVersionAndUsageErrorsAnswerWithoutADisplay)
         {{"--version"}, kExitSuccess, "velquin " + programVersion() + "\n", ""},
         {{"-v"}, kExitSuccess, "velquin " + programVersion() + "\n", ""},
         {{"--help"}, kExitSuccess, "Usage: velquin [options] [PATTERN...]\n", ""},
-        {{"-h", "p.txt"}, kExitSuccess, "Given several, it opens\nthe first", ""},
+        {{"-h", "p.txt"}, kExitSuccess, "Given several files, or a\nfolder, it opens them as a series", ""},
         {{"--help-all"}, kExitSuccess, "  -style NAME\n", ""},
         {{"--bogus", "p.txt"}, kExitUsage, QString(), "velquin: Unknown option 'bogus'; see velquin --help\n"},
         {{"p.txt", "-style"}, kExitUsage, QString(), "velquin: Missing value after '-style'; see velquin --help\n"},
@@ -142,21 +144,29 @@ TEST(ExitStatus, FollowsTheKindOfTheErrorARunEndsWith)
     EXPECT_EQ(exitStatusFor(start.error()), kExitUsage);
 }
 
-TEST(WindowCommand, TheFirstPatternGivenIsOpenedAndFollowedAsUploadDoes)
+TEST(WindowCommand, APatternGivenIsOpenedAndFollowedAsUploadDoesAndSeveralOrAFolderAsASeries)
 {
     QTemporaryDir dir;
     const QString first = writeFile(dir, "first.txt", samplePattern(80));
+    {
+        MainWindowFixture f;
+        f.window->presenter().openGiven({first});
+        EXPECT_EQ(f.window->session().patternPath(), first.toStdString());
+        EXPECT_EQ(f.window->parts().filename->get_name(), first);
+        EXPECT_EQ(f.window->presenter().follower()->path(), first);
+        EXPECT_TRUE(f.window->reloadAction()->isChecked());
+        EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern).value(0), first);
+        EXPECT_EQ(f.window->statusBar()->currentMessage(), "first.txt: 80 points, 3 reflections");
+        EXPECT_GT(countColor(renderCanvas(*f.window), QColor(Qt::red)), 100) << "the calculated curve is drawn";
+    }
     const QString second = writeFile(dir, "second.txt", samplePattern(80));
-    MainWindowFixture f;
-    f.window->presenter().openGiven({first, second, dir.filePath("third.txt")});
-    EXPECT_EQ(f.window->session().patternPath(), first.toStdString());
-    EXPECT_EQ(f.window->parts().filename->get_name(), first);
-    EXPECT_EQ(f.window->presenter().follower()->path(), first);
-    EXPECT_TRUE(f.window->reloadAction()->isChecked());
-    EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern).value(0), first);
-    EXPECT_EQ(f.window->statusBar()->currentMessage(),
-              "first.txt: 80 points, 3 reflections; 2 more files given were not opened: the window shows one pattern");
-    EXPECT_GT(countColor(renderCanvas(*f.window), QColor(Qt::red)), 100) << "the calculated curve is drawn";
+    for (const QStringList& given : {QStringList{first, second}, QStringList{dir.path()}}) {
+        MainWindowFixture f;
+        f.window->presenter().openGiven(given);
+        EXPECT_EQ(f.window->session().shown(), Session::Shown::SeriesPlot) << given.join(' ').toStdString();
+        EXPECT_TRUE(f.window->statusBar()->currentMessage().startsWith("Series of 2 patterns"))
+            << f.window->statusBar()->currentMessage().toStdString();
+    }
 }
 
 TEST(WindowCommand, APatternThatCannotBeLoadedLeavesTheEmptyPlotAndSaysWhy)
@@ -169,14 +179,19 @@ TEST(WindowCommand, APatternThatCannotBeLoadedLeavesTheEmptyPlotAndSaysWhy)
     } cases[] = {
         {dir.filePath("missing.txt"), "missing.txt: cannot be read"},
         {bad, "bad.txt, line 2: field 3 'x' is not a number"},
-        {dir.path(), "cannot be read: Is a directory"},
+        // The window reads no standard input, so it does not offer "-" for a pipe.
+        {dir.filePath("pipe.txt"), "pipe.txt: cannot be read: is not a regular file (a device or a pipe)"},
+        {dir.filePath("empty"), "holds no pattern file (*.txt)"},
     };
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("empty"));
     for (const auto& c : cases) {
         MainWindowFixture f;
         f.window->presenter().openGiven({c.path});
         EXPECT_EQ(f.window->session().shown(), Session::Shown::EmptyPlot) << c.path.toStdString();
         EXPECT_TRUE(f.window->statusBar()->currentMessage().contains(c.reason))
             << f.window->statusBar()->currentMessage().toStdString();
+        EXPECT_FALSE(f.window->statusBar()->currentMessage().contains("give -"));
         EXPECT_FALSE(RecentStore::files(RecentStore::Kind::Pattern).contains(c.path));
     }
 }
