@@ -17,9 +17,10 @@ namespace velquin {
 namespace {
 
 // Styling in points, drawn at the figure's resolution.
-// Curves, markers and marks use the plotting component's usual one-pixel line (0.72 pt): crisp
-// at 100 dots per inch, and the stroke the rasteriser draws fastest.
-constexpr double kLineWidthPx = 1.0;
+// Curves, markers and marks are 0.72 pt, one pixel at 100 dots per inch: crisp there, and the
+// stroke the rasteriser draws fastest.
+constexpr double kLineWidthPt = 0.72;
+constexpr double kLegendFramePt = 0.72;
 constexpr double kAxisWidthPt = 0.8;
 constexpr double kTickLengthPt = 3.5;
 constexpr double kMarkerAreaPt2 = 10.0;  // "+" markers of 10 square points
@@ -39,9 +40,14 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
     axis->grid()->setVisible(false);
     axis->setTickLabelFont(tickFont);
     axis->setTickLabelColor(Qt::black);
-    axis->setTickLabels(labelled);
-    const int tick = qRound(pointsToFigurePixels(kTickLengthPt));
-    axis->setTickLength(0, labelled ? tick : 0);
+    // Drawn by TickLabels at their exact size instead.
+    axis->setTickLabels(false);
+    if (labelled)
+        new TickLabels(axis);
+    // The frame's top and right sides carry no ticks at all: a tick of no length still draws its
+    // square pen cap, which shows beside the spine once the figure is drawn scaled.
+    axis->setTicks(labelled);
+    axis->setTickLength(0, labelled ? qRound(pointsToFigurePixels(kTickLengthPt)) : 0);
     axis->setOffset(0);
     axis->setPadding(0);
 }
@@ -56,7 +62,7 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
     legend->clearItems();
     legend->setFont(font);
     legend->setBrush(QColor(255, 255, 255, 204));
-    legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
+    legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc), pointsToFigurePixels(kLegendFramePt)));
     legend->setIconSize(qRound(2 * fontPx), qRound(0.7 * fontPx));
     legend->setIconTextPadding(qRound(0.8 * fontPx));
     const int m = qRound(0.4 * fontPx);
@@ -107,7 +113,7 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
     setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title, model.y_title);
 
     if (model.has_pattern) {
-        const double lineWidth = kLineWidthPx;
+        const double lineWidth = pointsToFigurePixels(kLineWidthPt);
         const QPen observedPen(color(model.observed.color), lineWidth);
         const QPen calculatedPen(color(model.calculated.color), lineWidth);
         const QPen differencePen(color(model.difference.color), lineWidth);
