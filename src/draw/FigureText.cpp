@@ -1,27 +1,41 @@
 #include "draw/FigureText.h"
 
+#include "draw/FontResolver.h"
 #include "draw/MathTextQt.h"
+#include "figure/GraphSettings.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velquin {
 
 namespace {
 
-// Pixels of the grid text is set on in PDF and SVG, per figure pixel: a ten-thousandth of an inch.
-constexpr double kVectorTextScale = 100.0;
+// In PDF and SVG, and for the exact layout, text is set in a font of about this many pixels, on
+// a grid that fine; much larger fonts are more than the font engine takes.
+constexpr double kFinePixels = 10000.0;
+
+// A whole number of grid pixels per hundredth of a point where the font allows: sizes given to
+// the hundredth of a point (a 5 pt script of 6 pt text) are then set exactly, none a hair below.
+double fineScale(const QFont& font)
+{
+    const double hundredths = 100 * figureFontPoints(font);
+    const double perHundredth = hundredths <= kFinePixels ? std::round(kFinePixels / hundredths)
+                                                          : kFinePixels / hundredths;
+    return perHundredth * 100 * kPointsPerInch / kFigureDpi;
+}
 
 // Device pixels per figure pixel where the painter draws now.
-double deviceScale(const QPainter& painter)
+double deviceScale(const QPainter& painter, const QFont& font)
 {
     const QPaintEngine* engine = painter.paintEngine();
     if (engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG))
-        return kVectorTextScale;
+        return fineScale(font);
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     return scale > 0 ? scale : 1.0;
 }
@@ -30,8 +44,9 @@ double deviceScale(const QPainter& painter)
 
 FigureText::FigureText(const QString& text, const QFont& font) : text_(text), font_(font)
 {
-    const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, kVectorTextScale);
-    size_ = exact->size() / kVectorTextScale;
+    const double scale = fineScale(font);
+    const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale);
+    size_ = exact->size() / scale;
 }
 
 FigureText::~FigureText() = default;
@@ -43,7 +58,7 @@ QSizeF FigureText::size() const
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const
 {
-    const double scale = deviceScale(*painter);
+    const double scale = deviceScale(*painter, font_);
     if (!drawn_ || drawnScale_ != scale) {
         drawn_ = mathTextDocument(text_, font_, scale);
         drawnScale_ = scale;

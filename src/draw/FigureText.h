@@ -16,7 +16,8 @@ namespace velquin {
 // A figure's text in TeX-like notation (MathText.h) at its exact size in points, on any device.
 // Qt sets a font in whole pixels of the painter's units, the figure's 100 dpi pixels, so a 6 pt
 // label would print at 5.76 pt at every resolution. The text is therefore set again for the
-// device it is drawn on: in whole pixels of an image, on a fine grid in PDF and SVG.
+// device it is drawn on: in whole pixels of an image, on a fine grid in PDF and SVG, where it
+// stays text.
 class FigureText {
 public:
     // `font` is made by figureFont.
