@@ -17,25 +17,27 @@ namespace velquin {
 namespace {
 
 // In PDF and SVG, and for the exact layout, text is set in a font of about this many pixels, on
-// a grid that fine; much larger fonts are more than the font engine takes.
+// a grid that fine; much larger fonts are more than the font engine takes. A long text gets a
+// smaller one: the layout's fixed-point lengths reach only some 30 million pixels.
 constexpr double kFinePixels = 10000.0;
+constexpr double kLongestFineLine = 1e7;
 
 // A whole number of grid pixels per hundredth of a point where the font allows: sizes given to
 // the hundredth of a point (a 5 pt script of 6 pt text) are then set exactly, none a hair below.
-double fineScale(const QFont& font)
+double fineScale(const QFont& font, qsizetype length)
 {
+    const double pixels = std::min(kFinePixels, kLongestFineLine / double(std::max<qsizetype>(length, 1)));
     const double hundredths = 100 * figureFontPoints(font);
-    const double perHundredth = hundredths <= kFinePixels ? std::round(kFinePixels / hundredths)
-                                                          : kFinePixels / hundredths;
+    const double perHundredth = hundredths <= pixels ? std::round(pixels / hundredths) : pixels / hundredths;
     return perHundredth * 100 * kPointsPerInch / kFigureDpi;
 }
 
 // Device pixels per figure pixel where the painter draws now.
-double deviceScale(const QPainter& painter, const QFont& font)
+double deviceScale(const QPainter& painter, const QFont& font, qsizetype length)
 {
     const QPaintEngine* engine = painter.paintEngine();
     if (engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::SVG))
-        return fineScale(font);
+        return fineScale(font, length);
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     return scale > 0 ? scale : 1.0;
 }
@@ -44,7 +46,7 @@ double deviceScale(const QPainter& painter, const QFont& font)
 
 FigureText::FigureText(const QString& text, const QFont& font) : text_(text), font_(font)
 {
-    const double scale = fineScale(font);
+    const double scale = fineScale(font, text.size());
     const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale);
     size_ = exact->size() / scale;
 }
@@ -58,7 +60,7 @@ QSizeF FigureText::size() const
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const
 {
-    const double scale = deviceScale(*painter, font_);
+    const double scale = deviceScale(*painter, font_, text_.size());
     if (!drawn_ || drawnScale_ != scale) {
         drawn_ = mathTextDocument(text_, font_, scale);
         drawnScale_ = scale;
