@@ -11,6 +11,7 @@
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
+#include "tools/PaperSettingsWindow.h"
 #include "widgets/DialogProvider.h"
 #include "widgets/GridPlacement.h"
 #include "widgets/RecentStore.h"
@@ -123,6 +124,7 @@ void MainApplication::buildMenus()
     QMenu* edit = menuBar_->addMenu(tr("Edit"));
     edit->addAction(tr("Edit Graph"), this, &MainApplication::Edit_graph);
     edit->addAction(tr("Edit Colors"), this, &MainApplication::edit_color);
+    edit->addAction(tr("Paper Settings"), this, &MainApplication::edit_paper_settings);
     QMenu* plot = menuBar_->addMenu(tr("Plot"));
     // No standard key means "draw again" on every desktop, so Replot names its own.
     plot->addAction(tr("Replot Graph"), p, &MainPresenter::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
@@ -269,6 +271,8 @@ void MainApplication::showSettingsInToolWindows()
         parts_.Top->showSettings();
     if (parts_.TopColor)
         parts_.TopColor->showColors();
+    if (parts_.TopPaper)
+        parts_.TopPaper->showSettings();
 }
 
 void MainApplication::noteRecent(RecentKind kind, const QString& path)
@@ -325,6 +329,12 @@ void MainApplication::edit_color()
 {
     if (!raiseIfOpen(parts_.TopColor))
         openTool(parts_.TopColor = new EditColorsWindow(session().colors, dialogs_, this));
+}
+
+void MainApplication::edit_paper_settings()
+{
+    if (!raiseIfOpen(parts_.TopPaper))
+        openTool(parts_.TopPaper = new PaperSettingsWindow(session().settings, this));
 }
 
 void MainApplication::welcome()

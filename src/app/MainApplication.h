@@ -24,6 +24,7 @@ namespace velquin {
 class DialogProvider;
 class EditColorsWindow;
 class EditGraphWindow;
+class PaperSettingsWindow;
 class FigureCanvas;
 class NavigationToolbar;
 class PlotArea;
@@ -46,6 +47,7 @@ public:
     void close_program();
     void Edit_graph();
     void edit_color();
+    void edit_paper_settings();
     void welcome();
     void documentary();
     void about();
@@ -83,6 +85,7 @@ public:
         QPushButton* btn_replot = nullptr;
         QPointer<EditGraphWindow> Top;
         QPointer<EditColorsWindow> TopColor;
+        QPointer<PaperSettingsWindow> TopPaper;
     };
     const Parts& parts() const { return parts_; }
 

@@ -4,6 +4,7 @@
 #include "draw/FigureCanvas.h"
 #include "draw/FigureItems.h"
 #include "draw/FigureLegend.h"
+#include "draw/FigureText.h"
 #include "draw/FontResolver.h"
 #include "draw/SeriesLayers.h"
 #include "figure/LegendPlacement.h"
@@ -52,10 +53,27 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
     axis->setPadding(0);
 }
 
-void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen, const QCPScatterStyle& marker,
-               const QPen& calculatedPen)
+// The sizes of the texts the legend must keep clear of, as the layers below will draw them.
+void measureLabels(const FigureModel& model, const QFont& labelFont, LegendRequest& request)
 {
-    QCPLegend* legend = canvas.legend;
+    request.labelGap = labelGap(labelFont);
+    for (const MarkGroup& g : model.marks) {
+        if (g.name.empty())
+            continue;
+        const QSizeF size = FigureText(QString::fromStdString(g.name), labelFont).size();
+        request.phaseNames.push_back({size.width(), size.height()});
+    }
+    if (const auto& magnification = model.settings.magnification) {
+        const QSizeF size = FigureText(magnificationText(*magnification), labelFont).size();
+        request.magnificationLabel = {size.width(), size.height()};
+    }
+}
+
+// Places the legend as the settings ask and returns the intensity range that leaves it room.
+AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen,
+                    const QCPScatterStyle& marker, const QPen& calculatedPen)
+{
+    FigureLegend* legend = canvas.figureLegend();
     const QFont font = figureFont(model.settings.font_family, model.settings.font_size_legend);
     const double fontPx = pointsToFigurePixels(model.settings.font_size_legend);
     legend->setVisible(true);
@@ -68,18 +86,37 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
     const int m = qRound(0.4 * fontPx);
     legend->setMargins(QMargins(m, m, m, m));
     legend->setRowSpacing(qRound(0.3 * fontPx));
+    legend->setColumnSpacing(qRound(fontPx));
 
     legend->addItem(new RichLegendItem(legend, QString::fromStdString(model.cmpd), font, {observedPen, marker}));
     legend->addItem(new RichLegendItem(legend, QString::fromUtf8(kRefinementLabel), font,
                                        {calculatedPen, QCPScatterStyle(QCPScatterStyle::ssNone)}));
 
-    // Least overlap with the drawn data, computed in pixels of the axes rectangle as drawn now.
-    // The legend keeps the chosen spot, not these pixels: it stays there when the axes move.
-    const QSize size = canvas.figureLegend()->naturalSize();
-    const QRect axes = canvas.axesPixels();
-    const PixelBox axesBox{double(axes.left()), double(axes.top()), double(axes.width()), double(axes.height())};
+    // Computed in pixels of the axes rectangle as drawn now. The legend keeps the chosen spot, not
+    // these pixels: it stays there when the axes move.
+    LegendRequest request;
+    request.axes = pixelBox(canvas.axesPixels());
+    const QSize stacked = legend->naturalSize();
+    request.stacked = {double(stacked.width()), double(stacked.height())};
+    legend->setEntriesInOneRow(true);
+    const QSize row = legend->naturalSize();
+    legend->setEntriesInOneRow(false);
+    request.row = {double(row.width()), double(row.height())};
     const int pad = qRound(0.5 * fontPx);
-    canvas.figureLegend()->placeAt(chooseLegendSpot(model, axesBox, size.width(), size.height(), pad), pad);
+    request.pad = pad;
+    request.reach = marker.size() / 2 + pointsToFigurePixels(kLineWidthPt);
+    measureLabels(model, figureFont(model.settings.font_family, model.settings.font_size_legend), request);
+
+    const LegendLayout layout = placeLegend(model, request);
+    switch (layout.place) {
+    case LegendLayout::Place::Hidden: legend->setVisible(false); break;
+    case LegendLayout::Place::Above:
+        legend->setEntriesInOneRow(true);
+        legend->placeAbove(pad);
+        break;
+    case LegendLayout::Place::Inside: legend->placeAt(layout.spot, pad); break;
+    }
+    return layout.y_range;
 }
 
 }  // namespace
@@ -120,7 +157,9 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(kMarkerAreaPt2)));
 
         // Placed first: the placement looks at the data that moves into the layers below.
-        addLegend(canvas, model, observedPen, marker, calculatedPen);
+        const AxisRange y = addLegend(canvas, model, observedPen, marker, calculatedPen);
+        if (y != model.y_range)
+            FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
         // The layers own their data: the shown figure outlives the pattern it was drawn from.
         auto copy = std::make_shared<std::vector<double>>();

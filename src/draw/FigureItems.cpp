@@ -43,15 +43,20 @@ void ReflectionMarks::draw(QCPPainter* painter)
     }
 }
 
-namespace {
-
-// Room between a text and what it labels: a third of the font's height.
 double labelGap(const QFont& font)
 {
     return QFontMetricsF(font).height() / 3;
 }
 
-}  // namespace
+QString magnificationText(const Magnification& magnification)
+{
+    return QStringLiteral("×%1").arg(magnification.factor);
+}
+
+PixelBox pixelBox(const QRect& rect)
+{
+    return {double(rect.left()), double(rect.top()), double(rect.width()), double(rect.height())};
+}
 
 PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font)
     : AxesLayer(axisRect, QCP::aeOther), gap_(labelGap(font))
@@ -82,11 +87,7 @@ void PhaseLabels::draw(QCPPainter* painter)
             rightmost = std::max(rightmost, px);
         }
         const QSizeF size = label.text->size();
-        double left = axes.left() + gap_;
-        if (rightmost + gap_ + size.width() <= axes.right() - gap_)
-            left = rightmost + gap_;
-        else if (leftmost - gap_ - size.width() >= axes.left() + gap_)
-            left = leftmost - gap_ - size.width();
+        const double left = phaseNameLeft(leftmost, rightmost, size.width(), pixelBox(axes), gap_);
         const double middle = (y->coordToPixel(label.bottom) + y->coordToPixel(label.top)) / 2;
         painter->save();
         painter->setAntialiasing(true);
@@ -97,7 +98,7 @@ void PhaseLabels::draw(QCPPainter* painter)
 
 MagnificationMarker::MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font)
     : AxesLayer(axisRect, QCP::aeOther), magnification_(magnification),
-      text_(std::make_unique<FigureText>(QStringLiteral("×%1").arg(magnification.factor), font)), gap_(labelGap(font))
+      text_(std::make_unique<FigureText>(magnificationText(magnification), font)), gap_(labelGap(font))
 {
 }
 
@@ -121,8 +122,10 @@ void MagnificationMarker::draw(QCPPainter* painter)
         painter->drawLine(QLineF(px, axes.top(), px, axes.bottom() + 1));
     }
     painter->setAntialiasing(true);
-    text_->draw(painter, QPointF(rightwards ? start + gap_ : start - gap_, axes.top() + gap_ / 2),
-                (rightwards ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, Qt::black);
+    const QSizeF size = text_->size();
+    const PixelBox label =
+        magnificationLabelBox(start, rightwards, {size.width(), size.height()}, pixelBox(axes), gap_);
+    text_->draw(painter, QPointF(label.left, label.top), Qt::AlignLeft | Qt::AlignTop, Qt::black);
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "draw/AxesLayer.h"
 #include "draw/FigureText.h"
 #include "figure/FigureModel.h"
+#include "figure/LegendPlacement.h"
 
 #include <qcustomplot.h>
 
@@ -10,6 +11,14 @@
 #include <memory>
 
 namespace velquin {
+
+// Room between a text and what it labels: a third of the font's height.
+double labelGap(const QFont& font);
+
+PixelBox pixelBox(const QRect& rect);
+
+// The magnified part's factor as it is written: "×5".
+QString magnificationText(const Magnification& magnification);
 
 // All reflection marks of a figure, drawn in one batched call per colour.
 class ReflectionMarks : public AxesLayer {

@@ -31,4 +31,22 @@ void FigureLegend::placeAt(LegendSpot spot, int pad)
     inset->setInsetAlignment(index, legendAlignment(spot));
 }
 
+void FigureLegend::placeAbove(int pad)
+{
+    auto* inset = qobject_cast<QCPLayoutInset*>(layout());
+    if (!inset)
+        return;
+    // A negative top margin lifts the inset's top edge above the frame by the legend's height.
+    const int height = naturalSize().height();
+    inset->setMargins(QMargins(pad, -(height + pad), 0, pad));
+    const int index = int(inset->elements(false).indexOf(this));
+    inset->setInsetPlacement(index, QCPLayoutInset::ipBorderAligned);
+    inset->setInsetAlignment(index, Qt::AlignRight | Qt::AlignTop);
+}
+
+void FigureLegend::setEntriesInOneRow(bool oneRow)
+{
+    setFillOrder(oneRow ? QCPLayoutGrid::foColumnsFirst : QCPLayoutGrid::foRowsFirst, true);
+}
+
 }  // namespace velquin

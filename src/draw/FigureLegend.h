@@ -16,6 +16,11 @@ public:
 
     // Puts the legend at `spot`, `pad` pixels inside the axes frame.
     void placeAt(LegendSpot spot, int pad);
+    // Puts the legend above the axes frame, its entries side by side, `pad` pixels above the
+    // frame and flush with its right end.
+    void placeAbove(int pad);
+    // Entries side by side (above the axes) or one below the other (inside).
+    void setEntriesInOneRow(bool oneRow);
     // The size the legend's items ask for, whatever room the axes leave.
     QSize naturalSize() const { return QCPLegend::minimumOuterSizeHint(); }
 };

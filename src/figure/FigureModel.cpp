@@ -179,6 +179,7 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
                                                         : drawn.max + kDefaultMaxIntensityAboveData;
     const double maxIntensity = ranges.maxIntensity.value_or(top);
     model.y_range = widenIfEmpty({minIntensity, maxIntensity});
+    model.y_top_automatic = !ranges.maxIntensity;
     return model;
 }
 

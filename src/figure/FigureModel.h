@@ -62,6 +62,7 @@ struct FigureModel {
     std::string y_title;  // empty for the empty plot
     AxisRange x_range{10, 80};
     AxisRange y_range{0, 1};
+    bool y_top_automatic = false;  // the top of y_range came from the data, not from a field
 
     bool has_pattern = false;
     double i_max = 0;

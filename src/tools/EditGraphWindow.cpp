@@ -11,19 +11,14 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
-#include <utility>
 
 namespace velquin {
 
 namespace {
 
 constexpr int kEntryWidth = 24;
-// The first row below the fixed layout, free for settings that have no place in it.
-constexpr int kFirstFreeRow = 7;
-// Phases whose names the window edits, in the right half of the free rows; a style file or
-// velquin-render names any phase.
-constexpr int kEditedPhaseNames = 5;
 
 // One numeric field: its setting, where its entry and caption are held, and their cells.
 struct Field {
@@ -78,7 +73,7 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     const auto addField = [&](LiveSetting GraphSettings::*member, const GridCell& entryCell,
                               const GridCell& labelCell) {
         LiveSetting& setting = settings.*member;
-        QLineEdit* entry = makeEntry(host, kEntryWidth);
+        QLineEdit* entry = makeSettingEntry(kEntryWidth);
         entry->setText(QString::fromStdString(setting.text()));
         connect(entry, &QLineEdit::textChanged, this,
                 [&setting](const QString& text) { setting.setText(text.toStdString()); });
@@ -105,36 +100,6 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     placeOnGrid(grid, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
     focusOrder.add(font_menu);
 
-    // Settings without a place of their own above go in rows of their own below.
-    int row = kFirstFreeRow;
-    for (const SettingDescriptor& setting : kSettingTable) {
-        const auto placed = [&](const Field& field) { return field.setting == setting.member; };
-        if (std::any_of(std::begin(kFields), std::end(kFields), placed))
-            continue;
-        QLineEdit* entry = addField(setting.member, {.row = row, .column = 1, .padx = 10},
-                                    {.row = row, .column = 0, .padx = 10, .ipadx = 8})
-                               .first;
-        moreEntries_.push_back({setting.member, entry});
-        ++row;
-    }
-
-    for (int phase = 1; phase <= kEditedPhaseNames; ++phase) {
-        const int row = kFirstFreeRow + phase - 1;
-        QLineEdit* entry = makeEntry(host, kEntryWidth);
-        connect(entry, &QLineEdit::textChanged, this, [&settings, phase](const QString& text) {
-            if (text.isEmpty())
-                settings.phase_names.erase(phase);
-            else
-                settings.phase_names[phase] = text.toStdString();
-        });
-        placeOnGrid(grid, entry, {.row = row, .column = 3, .padx = 10});
-        placeOnGrid(grid, makeCaption(host, tr("Phase %1 Name").arg(phase)),
-                    {.row = row, .column = 2, .padx = 10, .ipadx = 8});
-        focusOrder.add(entry);
-        phaseNameEntries_.push_back(entry);
-    }
-    showPhaseNames();
-
     QPushButton* close = addRedrawButton(tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
     focusOrder.add(close);
@@ -149,31 +114,16 @@ void EditGraphWindow::showSettings()
     };
     for (const Field& field : kFields)
         show(field.setting, this->*field.entry);
-    for (const auto& [member, entry] : moreEntries_)
-        show(member, entry);
     const QString font = QString::fromStdString(settings_.initial_font);
     if (font_menu->findText(font) < 0)
         font_menu->addItem(font);
     font_menu->setCurrentText(font);
-    showPhaseNames();
 }
 
-QLineEdit* EditGraphWindow::moreEntry(LiveSetting GraphSettings::*setting) const
+bool EditGraphWindow::holds(LiveSetting GraphSettings::*setting)
 {
-    for (const auto& [member, entry] : moreEntries_)
-        if (member == setting)
-            return entry;
-    return nullptr;
-}
-
-void EditGraphWindow::showPhaseNames()
-{
-    for (std::size_t i = 0; i < phaseNameEntries_.size(); ++i) {
-        const auto name = settings_.phase_names.find(int(i) + 1);
-        const QString text = name == settings_.phase_names.end() ? QString() : QString::fromStdString(name->second);
-        if (phaseNameEntries_[i]->text() != text)
-            phaseNameEntries_[i]->setText(text);
-    }
+    return std::any_of(std::begin(kFields), std::end(kFields),
+                       [setting](const Field& field) { return field.setting == setting; });
 }
 
 void EditGraphWindow::close_update_graph()

@@ -3,9 +3,6 @@
 #include "figure/GraphSettings.h"
 #include "widgets/ToolWindow.h"
 
-#include <utility>
-#include <vector>
-
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -51,18 +48,11 @@ public:
     QComboBox* font_menu = nullptr;
     QLabel* font_label = nullptr;
 
-    // The entry of a setting placed in the rows below the fixed layout; nullptr for the others.
-    QLineEdit* moreEntry(LiveSetting GraphSettings::*setting) const;
-    // The names of phases 1, 2, … as the user types them; an empty field names none.
-    const std::vector<QLineEdit*>& phaseNameEntries() const { return phaseNameEntries_; }
+    // Whether the window has a field for the setting; the paper settings window has the others.
+    static bool holds(LiveSetting GraphSettings::*setting);
 
 private:
-    void showPhaseNames();
-
     GraphSettings& settings_;
-    // The fields of settings the fixed layout has no place for.
-    std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> moreEntries_;
-    std::vector<QLineEdit*> phaseNameEntries_;
 };
 
 }  // namespace velquin

@@ -5,17 +5,19 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace velquin {
 
-// The skeleton the Edit Graph and Edit Colors windows share: the window look, a grid at the top
+// The skeleton the tool windows share: the window look, a grid at the top
 // left, a heading over the first three columns and, at the bottom right, the button that asks
 // for a redraw. Whoever draws closes the window once the drawing took the new values.
 class ToolWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kOpenSize{600, 400};
+    static constexpr int kRedrawButtonRow = 6;
 
     QGridLayout* grid() const { return grid_; }
 
@@ -29,8 +31,12 @@ protected:
 
     QLabel* heading() const { return heading_; }
     QWidget* host() const;
-    // Places the button that ends the window's work and opens the window at its size.
-    QPushButton* addRedrawButton(const QString& text);
+    // An entry `chars` characters wide that narrows, down to half that, where the window's size
+    // leaves less room: the window opens at its size with nothing cut off.
+    QLineEdit* makeSettingEntry(int chars) const;
+    // Places the button that ends the window's work at the bottom right (row 6, column 3, or
+    // the row given) and opens the window at its size.
+    QPushButton* addRedrawButton(const QString& text, int row = kRedrawButtonRow);
 
 private:
     QGridLayout* grid_;

@@ -25,11 +25,12 @@ inline QGridLayout* makeWindowGrid(QWidget* window)
     return grid;
 }
 
-// Opens the window at `size`, or larger where the grid needs more room: with a wide default
-// font the grid outgrows the size the window is meant to have, and no widget should open cut off.
+// Opens the window at `size`, or larger where the grid cannot narrow enough to fit: with a wide
+// default font the grid outgrows the size the window is meant to have, and no widget should open
+// cut off.
 inline void resizeToShowGrid(QWidget* window, QGridLayout* grid, QSize size)
 {
-    window->resize(size.expandedTo(grid->sizeHint()));
+    window->resize(size.expandedTo(grid->minimumSize()));
 }
 
 // Keyboard focus moves through the widgets in the order they are added.

@@ -35,6 +35,29 @@ FigureModel build(const PatternData& p, const MainFields& fields = {}, GraphSett
     return std::move(result).value();
 }
 
+// A legend of the given size, 10 pixels inside the axes; one row of it is as tall as a third.
+LegendRequest legendRequest(const PixelBox& axes, double width, double height)
+{
+    LegendRequest request;
+    request.axes = axes;
+    request.stacked = {width, height};
+    request.row = {2 * width, height / 3};
+    request.pad = 10;
+    return request;
+}
+
+// A pattern that zigzags from 0 to 100 % and back at every step from 0 to 100 degrees, over a
+// difference curve at its offset: no spot inside the axes is free of them.
+PatternData flatPattern()
+{
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a % 2 == 0 ? 100 : 0);
+    }
+    return makePattern(angle, obs, obs);
+}
+
 }  // namespace
 
 TEST(FigureModel, EmptyFieldsUseTheDataRanges)
@@ -293,7 +316,7 @@ TEST(LegendPlacement, AvoidsTheData)
         }
         const PatternData p = makePattern(angle, obs, obs);  // the model's angles point into it
         const FigureModel m = build(p, c.fields, settings);
-        EXPECT_EQ(chooseLegendSpot(m, axes, 200, 80, 10), c.spot) << c.what;
+        EXPECT_EQ(placeLegend(m, legendRequest(axes, 200, 80)).spot, c.spot) << c.what;
     }
 }
 
@@ -306,4 +329,86 @@ TEST(LegendPlacement, CountsPointsInsideAndSegmentsCrossing)
     EXPECT_EQ(legendBadness(m, axes, PixelBox{40, 40, 20, 20}), 1);
     // The upper right corner holds an observed point and a curve vertex, and the curve's segment ends there.
     EXPECT_GE(legendBadness(m, axes, PixelBox{95, -5, 10, 10}), 3);
+}
+
+TEST(LegendPlacement, TheSettingChoosesTheLegendsPlace)
+{
+    const PatternData p = flatPattern();
+    const PixelBox axes{0, 100, 1000, 500};
+    const struct {
+        LegendPosition position;
+        LegendLayout::Place place;
+        LegendSpot spot;
+    } cases[] = {
+        {LegendPosition::None, LegendLayout::Place::Hidden, LegendSpot::UpperRight},
+        {LegendPosition::Outside, LegendLayout::Place::Above, LegendSpot::UpperRight},
+        {LegendPosition::LowerLeft, LegendLayout::Place::Inside, LegendSpot::LowerLeft},
+        {LegendPosition::UpperLeft, LegendLayout::Place::Inside, LegendSpot::UpperLeft},
+    };
+    for (const auto& c : cases) {
+        FigureModel m = build(p);
+        m.settings.legend_position = c.position;
+        const LegendLayout layout = placeLegend(m, legendRequest(axes, 200, 80));
+        EXPECT_EQ(layout.place, c.place);
+        if (c.place == LegendLayout::Place::Inside)
+            EXPECT_EQ(layout.spot, c.spot);
+        EXPECT_EQ(layout.y_range, m.y_range) << "a chosen place moves no data";
+    }
+}
+
+TEST(LegendPlacement, AnAutomaticTopRisesJustEnoughToFreeAnUpperSpot)
+{
+    const PatternData p = flatPattern();
+    const PixelBox axes{0, 100, 1000, 500};
+    const FigureModel m = build(p);
+    ASSERT_TRUE(m.y_top_automatic);
+    const LegendRequest request = legendRequest(axes, 200, 80);
+    const LegendLayout layout = placeLegend(m, request);
+    ASSERT_EQ(layout.place, LegendLayout::Place::Inside);
+    ASSERT_GT(layout.y_range.upper, m.y_range.upper);
+    EXPECT_EQ(layout.y_range.lower, m.y_range.lower);
+
+    const PixelBox box = legendBox(layout.spot, axes, 200, 80, 10);
+    FigureModel grown = m;
+    grown.y_range = layout.y_range;
+    EXPECT_EQ(legendBadness(grown, axes, box), 0);
+    // Just enough: a top one percent lower hides a point again.
+    grown.y_range.upper -= 0.01 * (layout.y_range.upper - layout.y_range.lower);
+    EXPECT_GT(legendBadness(grown, axes, box), 0);
+}
+
+TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)
+{
+    const PatternData p = flatPattern();
+    MainFields fields;
+    fields.maxIntensity = "105";
+    const FigureModel m = build(p, fields);
+    // Room above the axes for one row: above them.
+    EXPECT_EQ(placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80)).place, LegendLayout::Place::Above);
+    // None: inside, where it hides least.
+    const LegendLayout cramped = placeLegend(m, legendRequest({0, 0, 1000, 500}, 200, 80));
+    EXPECT_EQ(cramped.place, LegendLayout::Place::Inside);
+    EXPECT_EQ(cramped.y_range, m.y_range);
+}
+
+TEST(LegendPlacement, KeepsClearOfPhaseNames)
+{
+    // Data low on the left and high on the right leave the upper left free, until the name of
+    // phase 1, whose only mark is at the left end, is written after that mark across the left.
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a < 50 ? 5 : 100);
+    }
+    PatternData p = makePattern(angle, obs, obs);
+    p.reflections = {0.5};
+    p.phase = {1};
+    GraphSettings settings;
+    settings.phase_names[1] = "a tall phase name";
+    const FigureModel m = build(p, {"", "", "", "", "-20", "110"}, settings);
+    const PixelBox axes{0, 0, 1000, 600};
+    LegendRequest request = legendRequest(axes, 200, 80);
+    EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::UpperLeft);
+    request.phaseNames = {{300, 1200}};
+    EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::LowerRight);
 }

@@ -1,7 +1,13 @@
 #include "TestSupport.h"
 
+#include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
+#include "draw/FigureLegend.h"
+#include "pattern/PatternFile.h"
 #include "plotarea/MarginsDialog.h"
+#include "session/Session.h"
+#include "session/StyleFile.h"
+#include "session/StylePresets.h"
 
 #include <QDoubleSpinBox>
 
@@ -97,6 +103,62 @@ TEST(LegendFrame, StaysAtItsSpotInsideTheAxesWhateverTheMargins)
             EXPECT_NEAR(rightGap, topGap, 3);
             EXPECT_LT(std::max(rightGap, topGap), 15);
             EXPECT_EQ(border.size(), drawn.size());
+        }
+    }
+}
+
+namespace {
+
+PatternData examplePattern()
+{
+    const std::string path = VELQUIN_EXAMPLES "/example-two-phases.txt";
+    auto bytes = readFileBytes(path);
+    EXPECT_TRUE(bytes) << bytes.error().message();
+    auto pattern = parsePatternBytes(path, bytes->bytes());
+    EXPECT_TRUE(pattern) << pattern.error().message();
+    return pattern ? std::move(pattern).value() : PatternData{};
+}
+
+// Pixels in the box that are not the figure's white background.
+int drawnPixels(const QImage& image, const QRect& box)
+{
+    int drawn = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (image.rect().contains(x, y) && image.pixelColor(x, y) != Qt::white)
+                ++drawn;
+    return drawn;
+}
+
+}  // namespace
+
+TEST(LegendFrame, CoversNothingDrawnInTheDefaultAndTheJournalFigures)
+{
+    const PatternData pattern = examplePattern();
+    ASSERT_FALSE(pattern.angle.empty());
+    for (const char* preset : {"", "iucr-single", "nature-single", "acs-single"}) {
+        for (const char* magnifyFrom : {"", "63.3"}) {
+            SCOPED_TRACE(std::string(*preset ? preset : "default") + (*magnifyFrom ? ", magnified" : ""));
+            GraphSettings settings;
+            PlotColors colors;
+            if (*preset) {
+                auto style = parseStyle(findStylePreset(preset)->text, preset, settings, colors);
+                ASSERT_TRUE(style) << style.error().message();
+                settings = style->settings;
+            }
+            settings.magnify_from.setText(magnifyFrom);
+            settings.magnify_factor.setText("4");
+            auto model = checkedPatternFigure(pattern, settings, colors, MainFields{});
+            ASSERT_TRUE(model) << model.error().message();
+            FigureCanvas canvas;
+            buildFigure(std::move(model).value(), canvas);
+            canvas.replot();
+            ASSERT_TRUE(canvas.legend->visible());
+            const QRect legend = canvas.legend->outerRect();
+            // The same figure without its legend has nothing where the legend was.
+            canvas.legend->setVisible(false);
+            EXPECT_EQ(drawnPixels(renderFigure(canvas), legend), 0)
+                << "legend at " << legend.x() << "," << legend.y() << " " << legend.width() << "x" << legend.height();
         }
     }
 }

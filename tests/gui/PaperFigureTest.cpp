@@ -5,7 +5,7 @@
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "session/Session.h"
-#include "tools/EditGraphWindow.h"
+#include "tools/PaperSettingsWindow.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -185,7 +185,7 @@ TEST(PaperFigure, APhaseNameSitsBesideItsRow)
     EXPECT_EQ(tinted(named.image, kPhase1, belowRows) + tinted(named.image, kPhase2, belowRows), 0);
 }
 
-TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromEditGraph)
+TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromThePaperSettings)
 {
     LoadedWindowFixture f(1500);
     ASSERT_TRUE(f.loaded);
@@ -203,9 +203,9 @@ TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromEditGraph)
     EXPECT_EQ(w.canvas()->figureSize(), QSize(348, 255));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Style preset iucr-single applied");
 
-    // A name typed into Edit Graph is drawn at the Close, beside its row.
-    w.Edit_graph();
-    EditGraphWindow* top = w.parts().Top;
+    // A name typed into the paper settings is drawn at the Close, beside its row.
+    w.edit_paper_settings();
+    PaperSettingsWindow* top = w.parts().TopPaper;
     ASSERT_NE(top, nullptr);
     const QImage before = renderCanvas(w);
     QTest::keyClicks(top->phaseNameEntries()[0], "LaB$_6$");

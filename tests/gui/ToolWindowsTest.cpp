@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
 #include "draw/FigureCanvas.h"
+#include "figure/SettingTable.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
+#include "tools/PaperSettingsWindow.h"
 #include "widgets/GridPlacement.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -78,7 +82,7 @@ std::vector<QWidget*> focusChain(QWidget* window, QWidget* first)
 void expectOpenSizeShowingEverything(QWidget* window, QGridLayout* grid)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->size(), QSize(600, 400).expandedTo(grid->sizeHint()));
+    EXPECT_EQ(window->size(), QSize(600, 400).expandedTo(grid->minimumSize()));
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!gridCellOf(grid, w))
             continue;
@@ -145,6 +149,7 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
     EditGraphWindow* top = w.parts().Top;
     ASSERT_NE(top, nullptr);
     expectOpenSizeShowingEverything(top, top->grid());
+    EXPECT_EQ(top->size(), QSize(600, 400));
     EXPECT_EQ(top->windowTitle(), "Velquin");
     EXPECT_TRUE(top->isWindow());
     EXPECT_EQ(top->parentWidget(), &w);
@@ -181,10 +186,6 @@ TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
     for (const GraphField& field : kGraphFields)
         expected.push_back(top->*field.entry);
     expected.push_back(top->font_menu);
-    for (auto member : {&GraphSettings::diff_offset, &GraphSettings::magnify_from, &GraphSettings::magnify_factor})
-        expected.push_back(top->moreEntry(member));
-    for (QLineEdit* entry : top->phaseNameEntries())
-        expected.push_back(entry);
     expected.push_back(button(top, "Close"));
     EXPECT_EQ(focusChain(top, top->font_size_axes_entry), expected);
 }
@@ -613,4 +614,54 @@ TEST(HelpWindows, AnyNumberOpenAtOnce)
     windows[0]->close();
     settle();
     EXPECT_EQ(helpWindows(w).size(), 2u);
+}
+
+TEST(PaperSettings, EditsEverySettingEditGraphHasNoFieldForAndThePhasesNames)
+{
+    MainWindowFixture f;
+    MainApplication& w = *f.window;
+    QAction* open = nullptr;
+    for (QAction* menu : w.menuBar()->actions())
+        if (menu->text() == "Edit")
+            for (QAction* entry : menu->menu()->actions())
+                if (entry->text() == "Paper Settings")
+                    open = entry;
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    PaperSettingsWindow* top = w.parts().TopPaper;
+    ASSERT_NE(top, nullptr);
+    expectOpenSizeShowingEverything(top, top->grid());
+    EXPECT_FALSE(top->isModal());
+
+    // Each setting of the table is edited in one of the two windows, and only there.
+    for (const SettingDescriptor& row : kSettingTable) {
+        const bool inEditGraph = EditGraphWindow::holds(row.member);
+        QLineEdit* entry = top->entry(row.member);
+        EXPECT_EQ(entry == nullptr, inEditGraph) << row.name.caption;
+        if (!entry)
+            continue;
+        EXPECT_EQ(entry->text().toStdString(), (w.session().settings.*row.member).text()) << row.name.caption;
+    }
+    ASSERT_EQ(top->phaseNameEntries().size(), 5U);
+
+    // Typing is the setting, without drawing; Close draws it.
+    QPointer<FigureCanvas> shown = w.canvas();
+    QTest::keyClicks(top->entry(&GraphSettings::magnify_from), "40");
+    QTest::keyClicks(top->phaseNameEntries()[1], "Al");
+    EXPECT_EQ(w.session().settings.magnify_from.text(), "40");
+    EXPECT_EQ(w.session().settings.phase_names, (PhaseNames{{2, "Al"}}));
+    EXPECT_EQ(w.canvas(), shown);
+    top->phaseNameEntries()[1]->clear();
+    EXPECT_TRUE(w.session().settings.phase_names.empty());
+
+    // A change made elsewhere shows in the open window.
+    w.session().settings.diff_offset.setText("-60");
+    w.showSettingsInToolWindows();
+    EXPECT_EQ(top->entry(&GraphSettings::diff_offset)->text(), "-60");
+
+    QPointer<PaperSettingsWindow> closing = top;
+    button(top, "Close")->click();
+    settle();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_NE(w.canvas(), shown);
 }

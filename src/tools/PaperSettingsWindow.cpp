@@ -1,0 +1,107 @@
+#include "tools/PaperSettingsWindow.h"
+
+#include "figure/SettingTable.h"
+#include "tools/EditGraphWindow.h"
+#include "widgets/GridPlacement.h"
+#include "widgets/WindowGrid.h"
+#include "widgets/WindowLook.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace velquin {
+
+namespace {
+
+constexpr int kEntryWidth = 24;
+// Phases whose names the window edits; a style file or velquin-render names any phase.
+constexpr int kEditedPhaseNames = 5;
+
+}  // namespace
+
+PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* parent)
+    : ToolWindow(tr("Change the Figure for a Paper"), parent), settings_(settings)
+{
+    QGridLayout* grid = this->grid();
+    QWidget* host = this->host();
+    TabChain focusOrder;
+
+    // Settings first, then the phases' names: down the left half, then down the right.
+    std::vector<std::pair<QLineEdit*, QString>> fields;
+    for (const SettingDescriptor& setting : kSettingTable) {
+        if (EditGraphWindow::holds(setting.member))
+            continue;
+        LiveSetting& live = settings.*setting.member;
+        QLineEdit* entry = makeSettingEntry(kEntryWidth);
+        entry->setText(QString::fromStdString(live.text()));
+        connect(entry, &QLineEdit::textChanged, this,
+                [&live](const QString& text) { live.setText(text.toStdString()); });
+        fields.push_back({entry, QString::fromStdString(live.caption())});
+        entries_.push_back({setting.member, entry});
+    }
+    for (int phase = 1; phase <= kEditedPhaseNames; ++phase) {
+        QLineEdit* entry = makeSettingEntry(kEntryWidth);
+        connect(entry, &QLineEdit::textChanged, this, [&settings, phase](const QString& text) {
+            if (text.isEmpty())
+                settings.phase_names.erase(phase);
+            else
+                settings.phase_names[phase] = text.toStdString();
+        });
+        fields.push_back({entry, tr("Phase %1 Name").arg(phase)});
+        phaseNameEntries_.push_back(entry);
+    }
+    showPhaseNames();
+
+    const int rows = int(fields.size() + 1) / 2;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const auto& [entry, caption] = fields[std::size_t(i)];
+        const int row = 1 + i % rows;
+        const int column = i < rows ? 0 : 2;
+        placeOnGrid(grid, makeCaption(host, caption),
+                    {.row = row, .column = column, .padx = 10, .pady = 4, .ipadx = 8});
+        placeOnGrid(grid, entry, {.row = row, .column = column + 1, .padx = 10, .pady = 4});
+        focusOrder.add(entry);
+    }
+
+    QPushButton* close = addRedrawButton(tr("Close"), std::max(rows + 1, kRedrawButtonRow));
+    connect(close, &QPushButton::clicked, this, &PaperSettingsWindow::close_update_graph);
+    focusOrder.add(close);
+}
+
+void PaperSettingsWindow::showSettings()
+{
+    for (const auto& [member, entry] : entries_) {
+        const QString text = QString::fromStdString((settings_.*member).text());
+        if (entry->text() != text)
+            entry->setText(text);
+    }
+    showPhaseNames();
+}
+
+QLineEdit* PaperSettingsWindow::entry(LiveSetting GraphSettings::*setting) const
+{
+    for (const auto& [member, entry] : entries_)
+        if (member == setting)
+            return entry;
+    return nullptr;
+}
+
+void PaperSettingsWindow::showPhaseNames()
+{
+    for (std::size_t i = 0; i < phaseNameEntries_.size(); ++i) {
+        const auto name = settings_.phase_names.find(int(i) + 1);
+        const QString text = name == settings_.phase_names.end() ? QString() : QString::fromStdString(name->second);
+        if (phaseNameEntries_[i]->text() != text)
+            phaseNameEntries_[i]->setText(text);
+    }
+}
+
+void PaperSettingsWindow::close_update_graph()
+{
+    emit redrawRequested();
+}
+
+}  // namespace velquin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "figure/GraphSettings.h"
+#include "widgets/ToolWindow.h"
+
+#include <utility>
+#include <vector>
+
+class QLineEdit;
+
+namespace velquin {
+
+// Edits, live like Edit Graph, the settings a figure for a paper needs beyond Edit Graph's: where
+// the difference curve and the rows of reflection marks go, the magnified region and the phases'
+// names. "Close" asks for a redraw; closing by the window manager keeps the edits without drawing.
+class PaperSettingsWindow : public ToolWindow {
+    Q_OBJECT
+public:
+    // The settings must outlive the window.
+    PaperSettingsWindow(GraphSettings& settings, QWidget* parent);
+
+    // The "Close" button: asks for the redraw.
+    void close_update_graph();
+    // Shows the settings again after they were changed elsewhere (a style file was loaded).
+    void showSettings();
+
+    // The entry of a setting; nullptr for one the window does not edit.
+    QLineEdit* entry(LiveSetting GraphSettings::*setting) const;
+    // The names of phases 1, 2, … as the user types them; an empty field names none.
+    const std::vector<QLineEdit*>& phaseNameEntries() const { return phaseNameEntries_; }
+
+private:
+    void showPhaseNames();
+
+    GraphSettings& settings_;
+    std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> entries_;
+    std::vector<QLineEdit*> phaseNameEntries_;
+};
+
+}  // namespace velquin
