@@ -34,6 +34,6 @@ if(VELQUIN_SANITIZE)
 endif()
 list(JOIN velquin_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Metric-compatible stand-ins for the figure fonts (Times New Roman, Arial, Calibri, Cambria).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-texgyre")
 
 include(CPack)

@@ -9,7 +9,7 @@ packages=(
   libqcustomplot-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libpng-dev
   qt6-qpa-plugins qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
+  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-texgyre
   xvfb xauth xdotool imagemagick x11-utils
   python3
   desktop-file-utils appstream

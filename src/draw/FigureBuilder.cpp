@@ -4,8 +4,8 @@
 #include "draw/FigureCanvas.h"
 #include "draw/FigureItems.h"
 #include "draw/FigureLegend.h"
+#include "draw/FigureText.h"
 #include "draw/FontResolver.h"
-#include "draw/MathTextQt.h"
 #include "draw/SeriesLayers.h"
 #include "figure/LegendPlacement.h"
 
@@ -18,9 +18,10 @@ namespace velquin {
 namespace {
 
 // Styling in points, drawn at the figure's resolution.
-// Curves, markers and marks use the plotting component's usual one-pixel line (0.72 pt): crisp
-// at 100 dots per inch, and the stroke the rasteriser draws fastest.
-constexpr double kLineWidthPx = 1.0;
+// Curves, markers and marks are 0.72 pt, one pixel at 100 dots per inch: crisp there, and the
+// stroke the rasteriser draws fastest.
+constexpr double kLineWidthPt = 0.72;
+constexpr double kLegendFramePt = 0.72;
 constexpr double kAxisWidthPt = 0.8;
 constexpr double kTickLengthPt = 3.5;
 constexpr double kMarkerAreaPt2 = 10.0;  // "+" markers of 10 square points
@@ -40,9 +41,14 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
     axis->grid()->setVisible(false);
     axis->setTickLabelFont(tickFont);
     axis->setTickLabelColor(Qt::black);
-    axis->setTickLabels(labelled);
-    const int tick = qRound(pointsToFigurePixels(kTickLengthPt));
-    axis->setTickLength(0, labelled ? tick : 0);
+    // Drawn by TickLabels at their exact size instead.
+    axis->setTickLabels(false);
+    if (labelled)
+        new TickLabels(axis);
+    // The frame's top and right sides carry no ticks at all: a tick of no length still draws its
+    // square pen cap, which shows beside the spine once the figure is drawn scaled.
+    axis->setTicks(labelled);
+    axis->setTickLength(0, labelled ? qRound(pointsToFigurePixels(kTickLengthPt)) : 0);
     axis->setOffset(0);
     axis->setPadding(0);
 }
@@ -54,11 +60,11 @@ void measureLabels(const FigureModel& model, const QFont& labelFont, LegendReque
     for (const MarkGroup& g : model.marks) {
         if (g.name.empty())
             continue;
-        const QSizeF size = mathTextDocument(QString::fromStdString(g.name), labelFont)->size();
+        const QSizeF size = FigureText(QString::fromStdString(g.name), labelFont).size();
         request.phaseNames.push_back({size.width(), size.height()});
     }
     if (const auto& magnification = model.settings.magnification) {
-        const QSizeF size = mathTextDocument(magnificationText(*magnification), labelFont)->size();
+        const QSizeF size = FigureText(magnificationText(*magnification), labelFont).size();
         request.magnificationLabel = {size.width(), size.height()};
     }
 }
@@ -74,7 +80,7 @@ AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& 
     legend->clearItems();
     legend->setFont(font);
     legend->setBrush(QColor(255, 255, 255, 204));
-    legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
+    legend->setBorderPen(QPen(QColor(0xcc, 0xcc, 0xcc), pointsToFigurePixels(kLegendFramePt)));
     legend->setIconSize(qRound(2 * fontPx), qRound(0.7 * fontPx));
     legend->setIconTextPadding(qRound(0.8 * fontPx));
     const int m = qRound(0.4 * fontPx);
@@ -98,7 +104,7 @@ AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& 
     request.row = {double(row.width()), double(row.height())};
     const int pad = qRound(0.5 * fontPx);
     request.pad = pad;
-    request.reach = marker.size() / 2 + kLineWidthPx;
+    request.reach = marker.size() / 2 + pointsToFigurePixels(kLineWidthPt);
     measureLabels(model, figureFont(model.settings.font_family, model.settings.font_size_legend), request);
 
     const LegendLayout layout = placeLegend(model, request);
@@ -144,7 +150,7 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
     setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title, model.y_title);
 
     if (model.has_pattern) {
-        const double lineWidth = kLineWidthPx;
+        const double lineWidth = pointsToFigurePixels(kLineWidthPt);
         const QPen observedPen(color(model.observed.color), lineWidth);
         const QPen calculatedPen(color(model.calculated.color), lineWidth);
         const QPen differencePen(color(model.difference.color), lineWidth);

@@ -2,6 +2,7 @@
 
 #include "base/WholeFile.h"
 #include "draw/FigureCanvas.h"
+#include "draw/FontResolver.h"
 #include "draw/PngWriter.h"
 #include "figure/GraphSettings.h"
 #include "session/ExportTarget.h"
@@ -34,11 +35,13 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr int kJpegQuality = 95;
 constexpr int kTiffLzw = 1;  // the compression number Qt's TIFF writer takes for LZW
 
-bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heightPx)
+// The figure's pixels drawn `scale` times larger on the device.
+bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heightPx, double scale)
 {
     QCPPainter painter;
     if (!painter.begin(&device))
         return false;
+    painter.scale(scale, scale);
     plot.toPainter(&painter, widthPx, heightPx);
     return painter.end();
 }
@@ -93,19 +96,26 @@ Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int h
     case ImageFormat::Pdf: {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Velquin"));
-        writer.setResolution(int(kFigureDpi));
+        // The resolution the figure's fonts are sized by (figureFontDpi), so that text keeps
+        // its points; the figure's pixels are scaled to it.
+        writer.setResolution(figureFontDpi());
         writer.setPageSize(QPageSize(QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi), QPageSize::Inch));
         writer.setPageMargins(QMarginsF());
-        return painted(paintVector(plot, writer, widthPx, heightPx));
+        return painted(paintVector(plot, writer, widthPx, heightPx, figureFontDpi() / kFigureDpi));
     }
     case ImageFormat::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setSize(QSize(widthPx, heightPx));
+        // Drawn in the figure's pixels, which the view box maps onto the printed size. The
+        // resolution is the one the figure's fonts are sized by (figureFontDpi), so that text
+        // keeps its points; the size in its pixels gives the millimetres written, within half
+        // such a pixel of the figure's.
+        const int dpi = figureFontDpi();
+        svg.setSize(QSize(qRound(widthPx * dpi / kFigureDpi), qRound(heightPx * dpi / kFigureDpi)));
         svg.setViewBox(QRect(0, 0, widthPx, heightPx));
-        svg.setResolution(int(kFigureDpi));
+        svg.setResolution(dpi);
         svg.setTitle(QStringLiteral("Velquin figure"));
-        return painted(paintVector(plot, svg, widthPx, heightPx));
+        return painted(paintVector(plot, svg, widthPx, heightPx, 1.0));
     }
     case ImageFormat::Unknown: break;
     }

@@ -1,11 +1,9 @@
 #include "draw/FigureItems.h"
 
 #include "draw/FontResolver.h"
-#include "draw/MathTextQt.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetrics>
-#include <QTextDocument>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -45,18 +43,6 @@ void ReflectionMarks::draw(QCPPainter* painter)
     }
 }
 
-namespace {
-
-// Draws a laid-out text with its top left corner at the painter's origin, in one colour.
-void drawDocument(QCPPainter* painter, const QTextDocument& document, const QColor& color)
-{
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, color);
-    document.documentLayout()->draw(painter, context);
-}
-
-}  // namespace
-
 double labelGap(const QFont& font)
 {
     return QFontMetricsF(font).height() / 3;
@@ -78,7 +64,7 @@ PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& gr
     for (const MarkGroup& g : groups)
         if (!g.name.empty())
             labels_.push_back({g.bottom, g.top, g.positions, QColor(QString::fromStdString(g.color)),
-                               mathTextDocument(QString::fromStdString(g.name), font)});
+                               std::make_unique<FigureText>(QString::fromStdString(g.name), font)});
 }
 
 PhaseLabels::~PhaseLabels() = default;
@@ -100,20 +86,19 @@ void PhaseLabels::draw(QCPPainter* painter)
             leftmost = std::min(leftmost, px);
             rightmost = std::max(rightmost, px);
         }
-        const QSizeF size = label.document->size();
+        const QSizeF size = label.text->size();
         const double left = phaseNameLeft(leftmost, rightmost, size.width(), pixelBox(axes), gap_);
         const double middle = (y->coordToPixel(label.bottom) + y->coordToPixel(label.top)) / 2;
         painter->save();
         painter->setAntialiasing(true);
-        painter->translate(left, middle - size.height() / 2);
-        drawDocument(painter, *label.document, label.color);
+        label.text->draw(painter, QPointF(left, middle), Qt::AlignLeft | Qt::AlignVCenter, label.color);
         painter->restore();
     }
 }
 
 MagnificationMarker::MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font)
     : AxesLayer(axisRect, QCP::aeOther), magnification_(magnification),
-      document_(mathTextDocument(magnificationText(magnification), font)), gap_(labelGap(font))
+      text_(std::make_unique<FigureText>(magnificationText(magnification), font)), gap_(labelGap(font))
 {
 }
 
@@ -137,16 +122,106 @@ void MagnificationMarker::draw(QCPPainter* painter)
         painter->drawLine(QLineF(px, axes.top(), px, axes.bottom() + 1));
     }
     painter->setAntialiasing(true);
-    const QSizeF size = document_->size();
+    const QSizeF size = text_->size();
     const PixelBox label =
         magnificationLabelBox(start, rightwards, {size.width(), size.height()}, pixelBox(axes), gap_);
-    painter->translate(label.left, label.top);
-    drawDocument(painter, *document_, Qt::black);
+    text_->draw(painter, QPointF(label.left, label.top), Qt::AlignLeft | Qt::AlignTop, Qt::black);
     painter->restore();
 }
 
+namespace {
+
+constexpr std::size_t kKeptTickTexts = 200;
+
+// A tick label as the plotting component writes it, "1·10⁶" for "1e+06" included.
+QString tickLabelText(const QString& label)
+{
+    static const QRegularExpression power(QStringLiteral("^(-?[0-9.]+)e([+-])0*([0-9]+)$"));
+    const QRegularExpressionMatch match = power.match(label);
+    if (!match.hasMatch())
+        return label;
+    const QString sign = match.captured(2) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    return QStringLiteral("$%1\\cdot10^{%2%3}$").arg(match.captured(1), sign, match.captured(3));
+}
+
+}  // namespace
+
+TickLabels::TickLabels(QCPAxis* axis) : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis) {}
+
+TickLabels::~TickLabels() = default;
+
+TickLabels* TickLabels::of(const QCPAxis* axis)
+{
+    for (QObject* child : axis->parentPlot()->children())
+        if (auto* labels = dynamic_cast<TickLabels*>(child); labels && labels->axis_ == axis)
+            return labels;
+    return nullptr;
+}
+
+std::vector<TickLabels::Tick> TickLabels::ticks()
+{
+    // The ticks the axis draws, with the labels its ticker gives them.
+    QVector<double> positions;
+    QVector<QString> labels;
+    axis_->ticker()->generate(axis_->range(), axis_->parentPlot()->locale(), axis_->numberFormat().at(0),
+                              axis_->numberPrecision(), positions, nullptr, &labels);
+    // Panning and zooming bring new labels without end; the texts of the labels shown are kept.
+    if (texts_.size() > kKeptTickTexts)
+        texts_.clear();
+    std::vector<Tick> ticks;
+    for (qsizetype i = 0; i < positions.size() && i < labels.size(); ++i) {
+        if (!axis_->range().contains(positions[i]))
+            continue;
+        std::unique_ptr<FigureText>& text = texts_[labels[i]];
+        if (!text)
+            text = std::make_unique<FigureText>(tickLabelText(labels[i]), axis_->tickLabelFont());
+        ticks.push_back({axis_->coordToPixel(positions[i]), text.get()});
+    }
+    return ticks;
+}
+
+double TickLabels::reach()
+{
+    double extent = 0;
+    for (const Tick& tick : ticks())
+        extent = std::max(extent, axis_->orientation() == Qt::Horizontal ? tick.text->size().height()
+                                                                         : tick.text->size().width());
+    return axis_->offset() + axis_->tickLengthOut() + axis_->tickLabelPadding() + extent;
+}
+
+void TickLabels::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, false, QCP::aeAxes);
+}
+
+void TickLabels::draw(QCPPainter* painter)
+{
+    const QRect rect = axis_->axisRect()->rect();
+    const int distance = axis_->offset() + axis_->tickLengthOut() + axis_->tickLabelPadding();
+    for (const Tick& tick : ticks()) {
+        switch (axis_->axisType()) {
+        case QCPAxis::atBottom:
+            tick.text->draw(painter, QPointF(tick.position, rect.bottom() + distance), Qt::AlignHCenter | Qt::AlignTop,
+                            axis_->tickLabelColor());
+            break;
+        case QCPAxis::atTop:
+            tick.text->draw(painter, QPointF(tick.position, rect.top() - distance), Qt::AlignHCenter | Qt::AlignBottom,
+                            axis_->tickLabelColor());
+            break;
+        case QCPAxis::atLeft:
+            tick.text->draw(painter, QPointF(rect.left() - distance, tick.position), Qt::AlignRight | Qt::AlignVCenter,
+                            axis_->tickLabelColor());
+            break;
+        case QCPAxis::atRight:
+            tick.text->draw(painter, QPointF(rect.right() + distance, tick.position), Qt::AlignLeft | Qt::AlignVCenter,
+                            axis_->tickLabelColor());
+            break;
+        }
+    }
+}
+
 RichAxisTitle::RichAxisTitle(QCPAxis* axis, const QString& text, const QFont& font)
-    : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis), document_(mathTextDocument(text, font))
+    : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis), text_(std::make_unique<FigureText>(text, font))
 {
 }
 
@@ -160,31 +235,25 @@ void RichAxisTitle::applyDefaultAntialiasingHint(QCPPainter* painter) const
 void RichAxisTitle::draw(QCPPainter* painter)
 {
     const QRect rect = axis_->axisRect()->rect();
-    const QSizeF size = document_->size();
-    const QFontMetrics ticks(axis_->tickLabelFont());
+    const QSizeF size = text_->size();
     // Distance from the axis line to the title: ticks, their labels and the usual paddings.
-    const int reach = axis_->offset() + axis_->tickLengthOut() + axis_->tickLabelPadding() + axis_->labelPadding();
+    TickLabels* labels = TickLabels::of(axis_);
+    const double reach = (labels ? labels->reach() : axis_->offset() + axis_->tickLengthOut()) + axis_->labelPadding();
 
     painter->save();
     if (axis_->orientation() == Qt::Horizontal) {
-        const double top = rect.bottom() + 1 + reach + ticks.height();
-        painter->translate(rect.center().x() + 0.5 - size.width() / 2, top);
+        text_->draw(painter, QPointF(rect.center().x() + 0.5, rect.bottom() + 1 + reach),
+                    Qt::AlignHCenter | Qt::AlignTop, Qt::black);
     } else {
-        int widest = 0;
-        for (const QString& label : axis_->tickVectorLabels())
-            widest = std::max(widest, ticks.horizontalAdvance(label));
-        const double right = rect.left() - reach - widest;
-        painter->translate(right - size.height(), rect.center().y() + 0.5 + size.width() / 2);
+        painter->translate(rect.left() - reach - size.height(), rect.center().y() + 0.5);
         painter->rotate(-90);
+        text_->draw(painter, QPointF(0, 0), Qt::AlignHCenter | Qt::AlignTop, Qt::black);
     }
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document_->documentLayout()->draw(painter, context);
     painter->restore();
 }
 
 RichLegendItem::RichLegendItem(QCPLegend* legend, const QString& text, const QFont& font, Sample sample)
-    : QCPAbstractLegendItem(legend), document_(mathTextDocument(text, font)), sample_(std::move(sample))
+    : QCPAbstractLegendItem(legend), text_(std::make_unique<FigureText>(text, font)), sample_(std::move(sample))
 {
     setFont(font);
 }
@@ -194,7 +263,7 @@ RichLegendItem::~RichLegendItem() = default;
 QSize RichLegendItem::minimumOuterSizeHint() const
 {
     const QSize icon = mParentLegend->iconSize();
-    const QSizeF text = document_->size();
+    const QSizeF text = text_->size();
     QSize result(icon.width() + mParentLegend->iconTextPadding() + qCeil(text.width()),
                  std::max(icon.height(), qCeil(text.height())));
     result.rwidth() += mMargins.left() + mMargins.right();
@@ -205,8 +274,8 @@ QSize RichLegendItem::minimumOuterSizeHint() const
 void RichLegendItem::draw(QCPPainter* painter)
 {
     const QSize iconSize = mParentLegend->iconSize();
-    const QSizeF text = document_->size();
-    const double rowHeight = std::max<double>(iconSize.height(), text.height());
+    // In whole pixels, as the legend's layout is: the sample line stays on a row of pixels.
+    const double rowHeight = std::max<double>(iconSize.height(), qCeil(text_->size().height()));
     const QRectF icon(mRect.left(), mRect.top() + (rowHeight - iconSize.height()) / 2, iconSize.width(),
                       iconSize.height());
 
@@ -219,11 +288,10 @@ void RichLegendItem::draw(QCPPainter* painter)
         painter->setPen(sample_.pen);
         painter->drawLine(QLineF(icon.left(), icon.center().y(), icon.right(), icon.center().y()));
     }
-    painter->translate(mRect.left() + iconSize.width() + mParentLegend->iconTextPadding(),
-                       mRect.top() + (rowHeight - text.height()) / 2);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document_->documentLayout()->draw(painter, context);
+    text_->draw(painter,
+                QPointF(mRect.left() + iconSize.width() + mParentLegend->iconTextPadding(),
+                        mRect.top() + rowHeight / 2),
+                Qt::AlignLeft | Qt::AlignVCenter, Qt::black);
     painter->restore();
 }
 

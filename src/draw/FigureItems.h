@@ -1,14 +1,14 @@
 #pragma once
 
 #include "draw/AxesLayer.h"
+#include "draw/FigureText.h"
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
 
 #include <qcustomplot.h>
 
+#include <map>
 #include <memory>
-
-class QTextDocument;
 
 namespace velquin {
 
@@ -48,7 +48,7 @@ private:
         double bottom, top;             // the row, in plot units
         std::vector<double> positions;  // its marks, for the ends shown
         QColor color;
-        std::unique_ptr<QTextDocument> document;
+        std::unique_ptr<FigureText> text;
     };
     std::vector<Label> labels_;
     double gap_;  // between a row's end and its label, in pixels
@@ -66,8 +66,38 @@ protected:
 
 private:
     Magnification magnification_;
-    std::unique_ptr<QTextDocument> document_;
+    std::unique_ptr<FigureText> text_;
     double gap_;
+};
+
+// The tick labels of an axis, in its tick label font at their exact size, where the plotting
+// component would put its own (whose text it sets in whole pixels of the figure).
+class TickLabels : public QCPLayerable {
+public:
+    explicit TickLabels(QCPAxis* axis);
+    ~TickLabels() override;
+
+    // The labels of this axis; none when it has none.
+    static TickLabels* of(const QCPAxis* axis);
+
+    // How far the labels of the axis as shown now reach out from it, tick marks and paddings
+    // included: to their bottom below a horizontal axis, to the left of the widest left of a
+    // vertical one. In figure pixels.
+    double reach();
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    struct Tick {
+        double position;
+        const FigureText* text;
+    };
+    std::vector<Tick> ticks();
+
+    QCPAxis* axis_;
+    std::map<QString, std::unique_ptr<FigureText>> texts_;  // by label, set once
 };
 
 // An axis title in TeX-like notation, placed outside the tick labels as a fixed layout would.
@@ -82,7 +112,7 @@ protected:
 
 private:
     QCPAxis* axis_;
-    std::unique_ptr<QTextDocument> document_;
+    std::unique_ptr<FigureText> text_;
 };
 
 // A legend entry with a sample (marker or line) and a label in TeX-like notation.
@@ -100,7 +130,7 @@ protected:
     QSize minimumOuterSizeHint() const override;
 
 private:
-    std::unique_ptr<QTextDocument> document_;
+    std::unique_ptr<FigureText> text_;
     Sample sample_;
 };
 

@@ -6,11 +6,19 @@
 
 namespace velquin {
 
-// Fonts inside a figure are sized for its 100 dots per inch, whatever the screen's resolution,
-// so they are given in pixels. A family that is not installed falls back through fontconfig.
+// The font of a figure's text at exactly `points`, measured in the figure's 100 dots per inch. A
+// family that is not installed is drawn in its metric twin when it has one (TeX Gyre Heros for
+// Helvetica), else in the face fontconfig falls back to.
 QFont figureFont(const std::string& family, double points);
 
-// The family drawn in place of one that is not installed, when it is not a metric twin made to
+// The size in points a figure font was made for by figureFont.
+double figureFontPoints(const QFont& font);
+
+// The resolution, in dots per inch, by which Qt turns the points of a font into pixels on the
+// devices a figure is drawn on. figureFont's sizes hold on a device of this resolution.
+int figureFontDpi();
+
+// The face drawn in place of a family that is not installed, when it is not a metric twin made to
 // stand in for it (as Liberation Serif does for Times New Roman); empty otherwise.
 QString fontStandIn(const std::string& family);
 

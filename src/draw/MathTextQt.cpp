@@ -1,15 +1,32 @@
 #include "draw/MathTextQt.h"
 
+#include "draw/FontResolver.h"
 #include "figure/MathText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace velquin {
 
-std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& font)
+namespace {
+
+// A figure font at `points`, in whole pixels of a device with `scale` pixels per figure pixel.
+QFont sized(const QFont& font, double points, double scale)
 {
+    QFont result = font;
+    result.setPixelSize(std::max(1, qRound(pointsToFigurePixels(points) * scale)));
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& figureFont, double scale)
+{
+    const double textPoints = figureFontPoints(figureFont);
+    const QFont font = sized(figureFont, textPoints, scale);
     auto doc = std::make_unique<QTextDocument>();
     doc->setDocumentMargin(0);
     doc->setDefaultFont(font);
@@ -29,15 +46,13 @@ std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont
         format.setFont(font);
         format.setFontItalic(run.italic);
         if (run.script != ScriptLevel::Normal) {
-            format.setVerticalAlignment(run.script == ScriptLevel::Subscript ? QTextCharFormat::AlignSubScript
-                                                                             : QTextCharFormat::AlignSuperScript);
-            // Qt shrinks one level of scripts by itself; deeper ones shrink further.
-            if (run.depth > 1 && font.pixelSize() > 0) {
-                QFont smaller = font;
-                smaller.setPixelSize(std::max(1, font.pixelSize() * 4 / (4 + run.depth)));
-                format.setFont(smaller);
-                format.setFontItalic(run.italic);
-            }
+            // Sized here rather than by Qt's own script alignment, which shrinks to whole points
+            // and knows nothing of the smallest size print can show. Raised and lowered by the
+            // fractions of the script's height Qt's alignment uses.
+            format.setFont(sized(figureFont, scriptPoints(textPoints, run.depth), scale));
+            format.setFontItalic(run.italic);
+            format.setBaselineOffset(run.script == ScriptLevel::Subscript ? -format.subScriptBaseline()
+                                                                          : format.superScriptBaseline());
         }
         cursor.insertText(QString::fromStdString(run.text), format);
     }

@@ -9,8 +9,10 @@ class QTextDocument;
 
 namespace velquin {
 
-// Lays out TeX-like figure text (see MathText.h) with Qt's rich-text engine:
-// italic math letters, sub- and superscripts, Greek letters.
-std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& font);
+// Lays out TeX-like figure text (see MathText.h) with Qt's rich-text engine: italic math
+// letters, sub- and superscripts sized by scriptPoints, Greek letters. `font` is made by
+// figureFont; the text is set in whole pixels of a device with `scale` pixels per figure pixel,
+// and its layout is in those pixels.
+std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& font, double scale = 1.0);
 
 }  // namespace velquin

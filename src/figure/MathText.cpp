@@ -1,5 +1,6 @@
 #include "figure/MathText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -317,6 +318,15 @@ std::string plainText(const std::vector<TextRun>& runs)
     for (const TextRun& run : runs)
         text += run.text;
     return text;
+}
+
+double scriptPoints(double textPoints, int depth)
+{
+    if (depth <= 0)
+        return textPoints;
+    // Deeper scripts shrink a little more at each level, as a second script does in TeX.
+    const double scale = depth == 1 ? kScriptScale : kScriptScale * 4.0 / (4.0 + depth);
+    return std::max(textPoints * scale, std::min(kSmallestScriptPoints, textPoints - kScriptStepPoints));
 }
 
 }  // namespace velquin

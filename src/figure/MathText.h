@@ -29,6 +29,15 @@ struct TextRun {
 // an unmatched '{' (with the rest of that math) are shown as typed.
 std::vector<TextRun> parseMathText(std::string_view text);
 
+// The size in points of a script `depth` levels below text of `textPoints`: two thirds of the
+// text for the first level, smaller for deeper ones. In small print that is too small to read,
+// so a script is never below kSmallestScriptPoints unless its text is within a point of that,
+// and then a point smaller than its text: 7 pt text has 6 pt scripts, 6 pt text 5 pt ones.
+inline constexpr double kScriptScale = 2.0 / 3.0;
+inline constexpr double kSmallestScriptPoints = 6.0;
+inline constexpr double kScriptStepPoints = 1.0;
+double scriptPoints(double textPoints, int depth);
+
 // The runs' text concatenated (what a reader sees), e.g. "2θ / deg.", "La2O3".
 std::string plainText(const std::vector<TextRun>& runs);
 

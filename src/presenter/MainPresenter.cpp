@@ -102,8 +102,7 @@ void MainPresenter::placeFigure(FigureModel model, ShownView view)
 {
     QStringList notes;
     if (const QString standIn = view_.fontStandIn(model.settings.font_family); !standIn.isEmpty())
-        notes
-            << tr("%1 is not installed; drawn in %2").arg(QString::fromStdString(model.settings.font_family), standIn);
+        notes << QString::fromStdString(fontStandInNote(model.settings.font_family, standIn.toStdString()));
     const auto kind = model.has_pattern ? DrawingKind::PatternPlot : DrawingKind::EmptyPlot;
     const QString small = QString::fromStdString(smallTextWarning(model.settings, kind));
     if (!small.isEmpty()) {

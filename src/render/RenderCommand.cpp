@@ -3,6 +3,7 @@
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
+#include "draw/FontResolver.h"
 #include "figure/SettingTable.h"
 #include "pattern/NumberParse.h"
 #include "render/BatchPlan.h"
@@ -270,10 +271,10 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
          {&run.series, &run.seriesLabels, &run.seriesTitle, &run.seriesValue, &run.seriesScale, &run.seriesIntensity,
           &run.colormap, &run.seriesStep, &run.seriesCalculated})
         parser.addOption(*option);
-    parser.addOption(
-        {optionName(kFontName),
-         withDefault(kFontHelp, defaults.initial_font).chopped(1) + QStringLiteral("; one of %1.").arg(fontChoices()),
-         QStringLiteral("FAMILY")});
+    parser.addOption({optionName(kFontName),
+                      withDefault(kFontHelp, defaults.initial_font).chopped(1) +
+                          QStringLiteral("; any installed family; the window offers %1.").arg(fontChoices()),
+                      QStringLiteral("FAMILY")});
     const PlotColors defaultColors;
     for (const ColorDescriptor& color : kColorTable)
         parser.addOption(
@@ -388,6 +389,8 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
     if (const std::string small = smallTextWarning(*figure, DrawingKind::PatternPlot, &FieldName::option);
         !small.empty() && !parser.isSet(run.batchShare))
         printWarning(QString::fromStdString(small));
+    if (const QString standIn = fontStandIn(figure->font_family); !standIn.isEmpty() && !parser.isSet(run.batchShare))
+        printWarning(QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
     const auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
     return exportResolution(imageFormatForPath(parser.value(run.output).toStdString()), given, *figure);
 }

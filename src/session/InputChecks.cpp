@@ -3,6 +3,7 @@
 #include "base/Blanks.h"
 #include "base/ColorText.h"
 #include "base/ShownText.h"
+#include "figure/MathText.h"
 #include "pattern/NumberParse.h"
 
 #include <algorithm>
@@ -231,14 +232,27 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
 
 std::string smallTextWarning(const FigureSettings& figure, DrawingKind kind, const char* FieldName::*label)
 {
+    // Titles and legend entries may carry sub- and superscripts, printed smaller than their text;
+    // tick labels are numbers alone.
+    struct Text {
+        LiveSetting GraphSettings::*member;
+        double points;
+        bool scripts;
+    };
     std::string small;
-    for (const auto& [member, points] : {std::pair{&GraphSettings::font_size_axes, figure.font_size_axes},
-                                         std::pair{&GraphSettings::font_size_ticks, figure.font_size_ticks},
-                                         std::pair{&GraphSettings::font_size_legend, figure.font_size_legend}}) {
-        if (points >= kSmallestReadablePoints ||
-            (kind == DrawingKind::EmptyPlot && member == &GraphSettings::font_size_legend))
+    for (const Text& text : {Text{&GraphSettings::font_size_axes, figure.font_size_axes, true},
+                             Text{&GraphSettings::font_size_ticks, figure.font_size_ticks, false},
+                             Text{&GraphSettings::font_size_legend, figure.font_size_legend, true}}) {
+        if (kind == DrawingKind::EmptyPlot && text.member == &GraphSettings::font_size_legend)
             continue;
-        small += (small.empty() ? "" : ", ") + std::string(describe(member).name.*label) + " " + shown(points);
+        const double script = scriptPoints(text.points, 1);
+        const bool smallScript = text.scripts && script < kSmallestReadablePoints;
+        if (text.points >= kSmallestReadablePoints && !smallScript)
+            continue;
+        small += (small.empty() ? "" : ", ") + std::string(describe(text.member).name.*label) + " " +
+                 shown(text.points);
+        if (smallScript)
+            small += " (scripts " + shown(std::round(script * 10) / 10) + ")";
     }
     if (small.empty())
         return small;
@@ -350,14 +364,39 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
     return dpi;
 }
 
+namespace {
+
+// C0 controls and DEL, and the C1 controls as UTF-8 writes them (0xC2 0x80 to 0xC2 0x9F).
+bool hasControlCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return true;
+        if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[i + 1]) <= 0x9f)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<void> checkFontFamily(const std::string& family)
 {
-    if (std::find(kFontOptions.begin(), kFontOptions.end(), family) != kFontOptions.end())
-        return {};
-    std::string offered;
-    for (std::string_view option : kFontOptions)
-        offered += (offered.empty() ? "" : ", ") + std::string(option);
-    return Error::of(kFontName, family, "is not one of " + offered);
+    // Whether it is installed is for the drawing to find out: a family that is not is drawn in
+    // a stand-in and said so.
+    if (family.empty())
+        return Error::of(kFontName, family,
+                         "is empty; give a font family such as " + std::string(kFontOptions.front()));
+    if (hasControlCharacter(family))
+        return Error::of(kFontName, family, "holds a control character, which no font family name has");
+    return {};
+}
+
+std::string fontStandInNote(const std::string& family, const std::string& drawn)
+{
+    return shownText(family) + " is not installed; drawn in " + drawn;
 }
 
 namespace {

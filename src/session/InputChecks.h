@@ -34,8 +34,9 @@ enum class DrawingKind { EmptyPlot, PatternPlot };
 Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind);
 
 // Which of a checked figure's texts are smaller than print can show: "Font Size Ticks 4 points:
-// text smaller than 5 points …", or empty when none is. A warning, never a refusal. `label`
-// names the settings as the window does (caption) or as velquin-render does (option).
+// text smaller than 5 points …", or empty when none is. The sub- and superscripts a title or
+// legend may carry count at their printed size: "Font Size Legend 5.5 (scripts 4.5) points …". A warning, never a
+// refusal. `label` names the settings as the window does (caption) or as velquin-render does (option).
 std::string smallTextWarning(const FigureSettings& figure, DrawingKind kind,
                              const char* FieldName::*label = &FieldName::caption);
 
@@ -63,8 +64,13 @@ Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRang
 // and a figure of that many dots within the export pixel budget.
 Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure);
 
-// One of the offered font families.
+// A font family as a user may name it: any name, not empty and without control characters.
+// The window offers kFontOptions; style files and velquin-render take any installed family.
 Result<void> checkFontFamily(const std::string& family);
+
+// What the window and velquin-render say when a family is not installed and `drawn`, of other
+// metrics, stands in for it.
+std::string fontStandInNote(const std::string& family, const std::string& drawn);
 
 // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
 Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, const std::string& text);

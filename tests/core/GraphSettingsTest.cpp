@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace velquin;
 
 TEST(GraphSettings, DefaultFigureFollowsTheScreen)
@@ -137,10 +141,27 @@ TEST(GraphSettings, TextSmallerThanPrintShowsIsWarnedOfNotRefused)
     const auto figure = checkGraphSettings(s, DrawingKind::PatternPlot);
     ASSERT_TRUE(figure);
     EXPECT_EQ(smallTextWarning(*figure, DrawingKind::PatternPlot),
-              "Font Size Ticks 4.5, Font Size Legend 3 points: text smaller than 5 points at the figure's size may "
-              "be unreadable in print");
+              "Font Size Ticks 4.5, Font Size Legend 3 (scripts 2) points: text smaller than 5 points at the figure's "
+              "size may be unreadable in print");
     // The empty plot has no legend.
     EXPECT_EQ(smallTextWarning(*figure, DrawingKind::EmptyPlot).find("Legend"), std::string::npos);
+
+    // Scripts count at their printed size in the titles and legend, which may carry them; tick
+    // labels are numbers.
+    const std::pair<const char*, const char*> sizes[] = {
+        {"6", ""},
+        {"5.5", "Font Size Axes 5.5 (scripts 4.5), Font Size Legend 5.5 (scripts 4.5) points"},
+        {"4", "Font Size Axes 4 (scripts 3), Font Size Ticks 4, Font Size Legend 4 (scripts 3) points"},
+    };
+    for (const auto& [points, warned] : sizes) {
+        GraphSettings t;
+        t.font_size_axes.setText(points);
+        t.font_size_legend.setText(points);
+        t.font_size_ticks.setText(points);
+        const std::string said =
+            smallTextWarning(*checkGraphSettings(t, DrawingKind::PatternPlot), DrawingKind::PatternPlot);
+        EXPECT_EQ(said.substr(0, said.find(": ")), warned) << points;
+    }
 }
 
 TEST(GraphSettings, EmptyPlotIgnoresLegendSizeAndTitleBlanks)
@@ -216,18 +237,31 @@ TEST(GraphSettings, GenerousBoundsStillDraw)
               std::string::npos);
 }
 
-TEST(GraphSettings, FontMustBeOneOfTheOffered)
+TEST(GraphSettings, FontIsAnyFamilyNameWithoutControlCharacters)
 {
     GraphSettings s;
-    for (std::string_view family : kFontOptions) {
+    std::vector<std::string> taken(kFontOptions.begin(), kFontOptions.end());
+    taken.insert(taken.end(), {"Helvetica", "Comic Sans", "Noto Sans CJK JP", "Bitstream Vera Sans", "Ünïcödé"});
+    for (const std::string& family : taken) {
         s.initial_font = family;
         EXPECT_TRUE(checkGraphSettings(s, DrawingKind::EmptyPlot)) << family;
     }
-    s.initial_font = "Comic Sans";
-    const auto refused = checkGraphSettings(s, DrawingKind::EmptyPlot);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message(),
-              "Font: 'Comic Sans' is not one of Times New Roman, Arial, Gabriola, Courier New, Cambria, Calibri");
+    const std::pair<const char*, const char*> refused[] = {
+        {"", "Font: '' is empty; give a font family such as Times New Roman"},
+        {"Arial\n", "holds a control character"},
+        {"Ari\tal", "holds a control character"},
+        {"Arial\x7f", "holds a control character"},
+        {"Ari\xc2\x85"
+         "al",
+         "holds a control character"},  // NEL, a C1 control in UTF-8
+    };
+    for (const auto& [family, reason] : refused) {
+        s.initial_font = family;
+        const auto checked = checkGraphSettings(s, DrawingKind::EmptyPlot);
+        ASSERT_FALSE(checked) << family;
+        EXPECT_NE(checked.error().message().find(reason), std::string::npos) << checked.error().message();
+    }
+    EXPECT_EQ(fontStandInNote("Gabriola", "DejaVu Sans"), "Gabriola is not installed; drawn in DejaVu Sans");
 }
 
 TEST(GraphSettings, ExportResolution)

@@ -215,5 +215,21 @@ TEST(MathText, PlainTextJoinsRuns)
     EXPECT_EQ(plainText({}), "");
 }
 
+TEST(MathText, ScriptsAreTwoThirdsOfTheirTextButReadableInSmallPrint)
+{
+    struct Case {
+        double text;
+        int depth;
+        double script;
+    };
+    const Case cases[] = {
+        {16, 0, 16}, {16, 1, 32.0 / 3}, {12, 1, 8}, {9, 1, 6}, {8, 1, 6},
+        {7, 1, 6},   {6.5, 1, 5.5},     {6, 1, 5},  {5, 1, 4}, {16, 2, 16 * 2.0 / 3 * 4 / 6},
+        {6, 2, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(scriptPoints(c.text, c.depth), c.script, 1e-12) << c.text << " pt, depth " << c.depth;
+}
+
 }  // namespace
 }  // namespace velquin

@@ -1,3 +1,4 @@
+#include "figure/MathText.h"
 #include "figure/SettingTable.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
@@ -104,7 +105,7 @@ TEST(StyleFile, ABadFileIsRefusedNamingItsLineAndKey)
         {"[graph]\nfigure_width = 0\n", "s.ini, line 2: figure_width '0' must be between 1 and 100 inches"},
         {"[graph]\nfont_size_axes = big\n", "s.ini, line 2: font_size_axes 'big' is not a number"},
         {"[graph]\nplot_width_x = 1.3\n", "s.ini, line 2: plot_width_x '1.3' takes the axes beyond 1.25"},
-        {"[graph]\nfont = Wingdings\n", "s.ini, line 2: font 'Wingdings' is not one of Times New Roman"},
+        {"[graph]\nfont =\n", "s.ini, line 2: font '' is empty; give a font family"},
         {"\n[colors]\nexperiment = black\n", "s.ini, line 3: experiment 'black' is not a #rrggbb colour"},
         {"[graph]\nfigure_width 10\n", "s.ini, line 2: expected 'key = value'"},
         {"figure_width = 10\n",
@@ -247,7 +248,7 @@ TEST(StyleFile, TheSessionSavesOnlyWhatLoadsAgain)
         {[](Session& s) { s.settings.size_y.setText(""); }, "Figure Height: '' is not a number"},
         {[](Session& s) { s.settings.font_size_legend.setText("400"); },
          "Font Size Legend: '400' must be between 1 and 108 points for this figure size"},
-        {[](Session& s) { s.settings.initial_font = "Comic"; }, "Font: 'Comic' is not one of "},
+        {[](Session& s) { s.settings.initial_font = ""; }, "Font: '' is empty"},
         {[](Session& s) { s.colors.color_code_residual = "green"; },
          "Residual colour: 'green' is not a #rrggbb colour"},
         // Values the checks take as they are typed: a file holding them loads.
@@ -306,6 +307,10 @@ TEST(StylePresets, EachAppliesWholeAndGivesTheSizeItPromises)
         // Journal sizes of text, none too small for print; the colours are left alone.
         EXPECT_EQ(smallTextWarning(*figure, DrawingKind::PatternPlot), "") << name;
         EXPECT_LE(figure->font_size_axes, 8) << name;
+        // Sub- and superscripts as well: Elsevier asks for 6 points of them.
+        const double smallestScript = std::string_view(name).starts_with("elsevier") ? 6 : kSmallestReadablePoints;
+        for (double points : {figure->font_size_axes, figure->font_size_legend})
+            EXPECT_GE(scriptPoints(points, 1), smallestScript) << name;
         EXPECT_EQ(session.colors.color_code, "#123456") << name;
     }
 

@@ -264,9 +264,15 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
                                                          {"Arial", "Liberation Sans"},
                                                          {"Courier New", "Liberation Mono"},
                                                          {"Cambria", "Caladea"},
-                                                         {"Calibri", "Carlito"}};
-    for (auto [asked, installed] : twins)
+                                                         {"Calibri", "Carlito"},
+                                                         {"Helvetica", "TeX Gyre Heros"},
+                                                         {"Times", "TeX Gyre Termes"}};
+    for (auto [asked, installed] : twins) {
         EXPECT_EQ(QFontInfo(figureFont(asked, 16)).family(), installed) << asked;
+        EXPECT_EQ(fontStandIn(asked), QString()) << asked;  // a twin is not worth a word
+    }
+    EXPECT_EQ(fontStandIn("DejaVu Sans"), QString());
+    EXPECT_FALSE(fontStandIn("Gabriola").isEmpty());
 
     // Every choice draws, including one without an installed twin.
     MainWindowFixture f;

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include "draw/FontResolver.h"
 #include "draw/MathTextQt.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,18 +17,18 @@ using namespace velquin::test;
 
 namespace {
 
-QTextCharFormat::VerticalAlignment alignmentAt(QTextDocument& document, int position)
+// Below the baseline, on it or above it.
+int shiftAt(QTextDocument& document, int position)
 {
     QTextCursor cursor(&document);
     cursor.setPosition(position + 1);  // the format of the character before the cursor
-    return cursor.charFormat().verticalAlignment();
+    const double offset = cursor.charFormat().baselineOffset();
+    return offset < 0 ? -1 : offset > 0 ? 1 : 0;
 }
 
 QFont labelFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(22);
-    return font;
+    return figureFont("DejaVu Sans", 16);
 }
 
 }  // namespace
@@ -59,13 +61,13 @@ TEST(MathTextLayout, HostileLabelsAreSetOnOneLine)
         ASSERT_NE(layout, nullptr);
         document->size();  // lays the document out
         EXPECT_LE(layout->lineCount(), 1);
-        EXPECT_LT(document->size().height(), 4 * font.pixelSize());
+        EXPECT_LT(document->size().height(), 4 * QFontMetricsF(font).height());
     }
 
     // Every part keeps its own script, at the start and at the end alike.
     const std::unique_ptr<QTextDocument> parts = mathTextDocument(repeated("$a_b$", 20000), font);
     for (int part : {0, 19999}) {
-        EXPECT_EQ(alignmentAt(*parts, 2 * part), QTextCharFormat::AlignNormal) << part;
-        EXPECT_EQ(alignmentAt(*parts, 2 * part + 1), QTextCharFormat::AlignSubScript) << part;
+        EXPECT_EQ(shiftAt(*parts, 2 * part), 0) << part;
+        EXPECT_EQ(shiftAt(*parts, 2 * part + 1), -1) << part;
     }
 }

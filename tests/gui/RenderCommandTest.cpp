@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -227,7 +228,7 @@ TEST(RenderCommand, ExitStatusAndMessages)
         {{pattern, "-o", existing, "--max-angle", "inf"}, 1, "--max-angle: 'inf' is not a finite number"},
         {{pattern, "-o", existing, "--color-obs", "red"}, 1, "--color-obs: 'red' is not a #rrggbb colour"},
         {{pattern, "-o", existing, "--width", "300"}, 1, "--width: '300' must be between 1 and 100 inches"},
-        {{pattern, "-o", existing, "--font", "Comic"}, 1, "--font: 'Comic' is not one of Times New Roman"},
+        {{pattern, "-o", existing, "--font", ""}, 1, "--font: '' is empty"},
         {{pattern, "-o", existing, "--axes", "0.18,0.23,-1,0.68"},
          1,
          "--axes WIDTH: '-1' must be between 0.01 and 1.5"},
@@ -355,6 +356,45 @@ TEST(RenderCommand, PresetsGiveTheirSizeAndTheOptionsWinOverThem)
     EXPECT_EQ(small.status, 0);
     EXPECT_EQ(small.messages(), QStringList{"velquin-render: warning: --font-size-ticks 4 points: text smaller than 5 "
                                             "points at the figure's size may be unreadable in print"});
+}
+
+TEST(RenderCommand, AnyInstalledFontAndAWordWhenAnotherFaceStandsIn)
+{
+    QTemporaryDir dir;
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(300));
+    const auto drawn = [&](const QString& family, const QString& name) {
+        const RenderRun run = render({pattern, "-o", dir.filePath(name), "--font", family});
+        EXPECT_EQ(run.status, 0) << family.toStdString() << ": " << run.err.toStdString();
+        return run;
+    };
+    // Helvetica is drawn in its metric twin, without a word; the same pixels as asked by name.
+    EXPECT_EQ(drawn("Helvetica", "h.png").messages(), QStringList());
+    drawn("TeX Gyre Heros", "t.png");
+    EXPECT_EQ(QImage(dir.filePath("h.png")), QImage(dir.filePath("t.png")));
+    EXPECT_EQ(drawn("DejaVu Sans", "d.png").messages(), QStringList());
+
+    // A family that is not installed is drawn in the face that stands in, which is named.
+    const QStringList said = drawn("Gabriola", "g.png").messages();
+    ASSERT_EQ(said.size(), 1);
+    static const QRegularExpression standIn("^velquin-render: warning: Gabriola is not installed; drawn in (.+)$");
+    const QRegularExpressionMatch face = standIn.match(said.front());
+    ASSERT_TRUE(face.hasMatch()) << said.front().toStdString();
+    EXPECT_TRUE(QFontDatabase::hasFamily(face.captured(1))) << face.captured(1).toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("g.png")));
+
+    // No name, or one with a control character, is refused naming the option.
+    const std::pair<QString, QString> refused[] = {
+        {"", "velquin-render: --font: '' is empty; give a font family such as Times New Roman"},
+        {"Ari\x01"
+         "al",
+         "velquin-render: --font: 'Ari⟨U+0001⟩al' holds a control character, which no font family name has"},
+    };
+    for (const auto& [family, message] : refused) {
+        const RenderRun run = render({pattern, "-o", dir.filePath("r.png"), "--font", family});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.messages(), QStringList{message});
+        EXPECT_FALSE(QFile::exists(dir.filePath("r.png")));
+    }
 }
 
 TEST(RenderCommand, PhaseNamesReachEveryShareOfABatch)

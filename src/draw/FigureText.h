@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QTextDocument;
+
+namespace velquin {
+
+// A figure's text in TeX-like notation (MathText.h) at its exact size in points, on any device.
+// Qt sets a font in whole pixels of the painter's units, the figure's 100 dpi pixels, so a 6 pt
+// label would print at 5.76 pt at every resolution. The text is therefore set again for the
+// device it is drawn on: in whole pixels of an image, on a fine grid in PDF and SVG, where it
+// stays text.
+class FigureText {
+public:
+    // `font` is made by figureFont.
+    FigureText(const QString& text, const QFont& font);
+    ~FigureText();
+
+    // In figure pixels, at the exact size.
+    QSizeF size() const;
+
+    // Drawn with its `align` side or corner at `anchor`, in the painter's figure pixels.
+    void draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const;
+
+private:
+    QString text_;
+    QFont font_;
+    QSizeF size_;
+    // The text as last set for a device, and that device's pixels per figure pixel.
+    mutable std::unique_ptr<QTextDocument> drawn_;
+    mutable double drawnScale_ = 0;
+};
+
+}  // namespace velquin
