@@ -11,18 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace velquin {
 
 namespace {
 
-// Styling in points, drawn at the figure's resolution.
-// Curves, markers and marks use the plotting component's usual one-pixel line (0.72 pt): crisp
-// at 100 dots per inch, and the stroke the rasteriser draws fastest.
-constexpr double kLineWidthPx = 1.0;
+// Styling in points, drawn at the figure's resolution. The curves', markers' and marks' sizes
+// are settings.
 constexpr double kAxisWidthPt = 0.8;
 constexpr double kTickLengthPt = 3.5;
-constexpr double kMarkerAreaPt2 = 10.0;  // "+" markers of 10 square points
 
 QColor color(const std::string& text)
 {
@@ -47,7 +45,7 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled)
 }
 
 void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen, const QCPScatterStyle& marker,
-               const QPen& calculatedPen)
+               const QPen& calculatedPen, const QPen& differencePen)
 {
     QCPLegend* legend = canvas.legend;
     const QFont font = figureFont(model.settings.font_family, model.settings.font_size_legend);
@@ -64,8 +62,11 @@ void addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& obser
     legend->setRowSpacing(qRound(0.3 * fontPx));
 
     legend->addItem(new RichLegendItem(legend, QString::fromStdString(model.cmpd), font, {observedPen, marker}));
-    legend->addItem(new RichLegendItem(legend, QString::fromUtf8(kRefinementLabel), font,
-                                       {calculatedPen, QCPScatterStyle(QCPScatterStyle::ssNone)}));
+    const QCPScatterStyle line(QCPScatterStyle::ssNone);
+    for (const auto& [label, pen] : {std::pair{&model.settings.legend_calculated, &calculatedPen},
+                                     std::pair{&model.settings.legend_difference, &differencePen}})
+        if (!label->empty())
+            legend->addItem(new RichLegendItem(legend, QString::fromStdString(*label), font, {*pen, line}));
 
     // Least overlap with the drawn data, computed in pixels of the axes rectangle as drawn now.
     // The legend keeps the chosen spot, not these pixels: it stays there when the axes move.
@@ -96,7 +97,8 @@ void setUpFrame(FigureCanvas& canvas, const FigureSettings& s, AxisRange x, Axis
     FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
     const QFont titleFont = figureFont(s.font_family, s.font_size_axes);
-    new RichAxisTitle(canvas.xAxis, QString::fromUtf8(xTitle.c_str()), titleFont);
+    if (!xTitle.empty())
+        new RichAxisTitle(canvas.xAxis, QString::fromStdString(xTitle), titleFont);
     if (!yTitle.empty())
         new RichAxisTitle(canvas.yAxis, QString::fromStdString(yTitle), titleFont);
 }
@@ -107,14 +109,14 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
     setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title, model.y_title);
 
     if (model.has_pattern) {
-        const double lineWidth = kLineWidthPx;
+        const double lineWidth = pointsToFigurePixels(s.line_width);
         const QPen observedPen(color(model.observed.color), lineWidth);
         const QPen calculatedPen(color(model.calculated.color), lineWidth);
         const QPen differencePen(color(model.difference.color), lineWidth);
-        const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(kMarkerAreaPt2)));
+        const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(s.marker_area)));
 
         // Placed first: the placement looks at the data that moves into the layers below.
-        addLegend(canvas, model, observedPen, marker, calculatedPen);
+        addLegend(canvas, model, observedPen, marker, calculatedPen, differencePen);
 
         // The layers own their data: the shown figure outlives the pattern it was drawn from.
         auto copy = std::make_shared<std::vector<double>>();
@@ -131,7 +133,7 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         std::vector<MarkGroup> named;
         std::copy_if(model.marks.begin(), model.marks.end(), std::back_inserter(named),
                      [](const MarkGroup& g) { return !g.name.empty(); });
-        new ReflectionMarks(rect, std::move(model.marks), lineWidth);
+        new ReflectionMarks(rect, std::move(model.marks), pointsToFigurePixels(s.mark_width));
         new PhaseLabels(rect, named, labelFont);
     }
 }
