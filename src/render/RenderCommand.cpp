@@ -84,8 +84,13 @@ QString valueName(const SettingDescriptor& setting)
     switch (setting.unit) {
     case SettingUnit::Text: return QStringLiteral("TEXT");
     case SettingUnit::Choice: return QStringLiteral("WORD");
-    default: return QStringLiteral("N");
+    default: break;
     }
+    // A number that takes words too: "N|auto".
+    QString name = QStringLiteral("N");
+    for (std::string_view word : choiceWords(setting))
+        name += QLatin1Char('|') + QString::fromUtf8(word.data(), qsizetype(word.size()));
+    return name;
 }
 
 QString refusalText(const Error& error)

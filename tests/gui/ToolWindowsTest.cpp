@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "draw/FigureCanvas.h"
+#include "figure/SettingTable.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
@@ -181,8 +182,10 @@ TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
     for (const GraphField& field : kGraphFields)
         expected.push_back(top->*field.entry);
     expected.push_back(top->font_menu);
-    for (auto member : {&GraphSettings::diff_offset, &GraphSettings::magnify_from, &GraphSettings::magnify_factor})
-        expected.push_back(top->moreEntry(member));
+    // The settings without a place of their own, in the table's order.
+    for (const SettingDescriptor& row : kSettingTable)
+        if (QLineEdit* entry = top->moreEntry(row.member))
+            expected.push_back(entry);
     for (QLineEdit* entry : top->phaseNameEntries())
         expected.push_back(entry);
     expected.push_back(button(top, "Close"));
