@@ -1,6 +1,7 @@
 #include "figure/FigureModel.h"
 
 #include "base/HugePages.h"
+#include "figure/DifferencePlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,103 +89,6 @@ FiniteExtent shownDifference(std::span<const double> x, std::span<const double> 
             e.include(y, y);
     }
     return e;
-}
-
-// The lowest of the observed and calculated curves over the shown angles.
-double lowestCurve(const FigureModel& model)
-{
-    const double from = std::min(model.x_range.lower, model.x_range.upper);
-    const double to = std::max(model.x_range.lower, model.x_range.upper);
-    double lowest = std::numeric_limits<double>::infinity();
-    for (const DataSeries* series : {&model.observed, &model.calculated})
-        for (std::size_t i = 0; i < series->y.size() && i < series->x.size(); ++i)
-            if (series->x[i] >= from && series->x[i] <= to && std::isfinite(series->y[i]))
-                lowest = std::min(lowest, series->y[i]);
-    return lowest;
-}
-
-// The automatic offset: the difference curve's highest shown point this far below the lowest
-// row of marks (or, without marks, below the curves), so that nothing crosses it.
-constexpr double kAutomaticGapOfMarkLength = 0.5;
-
-double automaticOffset(const FigureModel& model, const FiniteExtent& difference)
-{
-    double floor = lowestCurve(model);
-    for (const MarkGroup& group : model.marks)
-        floor = std::min(floor, group.bottom);
-    if (!std::isfinite(floor))
-        floor = kFirstRowTop;
-    const double gap = kAutomaticGapOfMarkLength * model.settings.mark_length;
-    return floor - gap - (difference.any() ? difference.max : 0);
-}
-
-// How far either side of a mark the difference curve counts as touching it: a pixel or a few
-// of the axes' width, from a journal column to the screen.
-constexpr double kMarkReachOfShownRange = 0.005;
-
-// The drawn line of a curve at an angle between two of its points; nothing outside them or
-// beside a gap. The angles must ascend.
-std::optional<double> lineAt(const DataSeries& curve, double angle)
-{
-    const std::span<const double> x = curve.x;
-    const std::size_t j = std::upper_bound(x.begin(), x.end(), angle) - x.begin();
-    if (j == 0 || j >= x.size() || j >= curve.y.size() || !std::isfinite(curve.y[j - 1]) || !std::isfinite(curve.y[j]))
-        return std::nullopt;
-    const double t = (angle - x[j - 1]) / (x[j] - x[j - 1]);
-    return curve.y[j - 1] + t * (curve.y[j] - curve.y[j - 1]);
-}
-
-// Whether a row of marks crosses the drawn difference curve: the curve's line within reach of
-// one of its shown marks reaches into the row. Angles out of order are judged by the curve's
-// whole shown band.
-bool rowCrossesCurve(const MarkGroup& row, const DataSeries& difference, AxisRange shown, const FiniteExtent& shownBand,
-                     bool ascending)
-{
-    const auto crosses = [&](const FiniteExtent& e) { return e.any() && e.min < row.top && e.max > row.bottom; };
-    if (!ascending)
-        return crosses(shownBand);
-    const double from = std::min(shown.lower, shown.upper), to = std::max(shown.lower, shown.upper);
-    const double reach = kMarkReachOfShownRange * (to - from);
-    const std::span<const double> x = difference.x;
-    for (double mark : row.positions) {
-        if (!(mark >= from && mark <= to))
-            continue;
-        FiniteExtent e;
-        for (double end : {mark - reach, mark + reach})
-            if (const auto y = lineAt(difference, end))
-                e.include(*y, *y);
-        const std::size_t first = std::lower_bound(x.begin(), x.end(), mark - reach) - x.begin();
-        for (std::size_t i = first; i < x.size() && i < difference.y.size() && x[i] <= mark + reach; ++i)
-            if (std::isfinite(difference.y[i]))
-                e.include(difference.y[i], difference.y[i]);
-        if (crosses(e))
-            return true;
-    }
-    return false;
-}
-
-// The rows of marks a fixed difference offset draws the difference curve across.
-std::vector<std::string> overlapNotes(const FigureModel& model, double offset, const FiniteExtent& shownBand)
-{
-    if (!shownBand.any())
-        return {};
-    const FiniteExtent band{offset + shownBand.min, offset + shownBand.max};
-    const std::span<const double> x = model.difference.x;
-    const bool ascending = std::is_sorted(x.begin(), x.end()) &&
-                           std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); });
-    std::string phases;
-    int count = 0;
-    for (const MarkGroup& group : model.marks) {
-        if (!rowCrossesCurve(group, model.difference, model.x_range, band, ascending))
-            continue;
-        phases += (phases.empty() ? "" : ", ") + std::to_string(group.phase);
-        ++count;
-    }
-    if (count == 0)
-        return {};
-    return {"the difference curve at " + plainDecimal(offset) + " percent crosses the reflection marks of " +
-            (count == 1 ? "phase " : "phases ") + phases +
-            "; a Difference Offset of auto (--diff-offset auto) draws it below them"};
 }
 
 // What the settings ask for that this pattern gives nothing to draw: a magnified region past its
@@ -276,12 +180,13 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.notes = unusedSettings(settings, angles, groups);
 
     const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
-    const double offset = settings.difference_offset.value_or(automaticOffset(model, shown));
+    const double offset =
+        settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.max : 0));
     const Scaling difference{100.0 / iMax, offset, settings.magnification};
     model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
-    if (settings.difference_offset)
-        for (std::string& note : overlapNotes(model, offset, shown))
-            model.notes.push_back(std::move(note));
+    if (settings.difference_offset && shown.any())
+        if (auto note = differenceCrossingNote(model, offset, offset + shown.min, offset + shown.max))
+            model.notes.push_back(std::move(*note));
 
     // Whatever the difference offset, the automatic range holds the observed points, the
     // difference curve and every row of marks. The calculated curve follows the observed one;
