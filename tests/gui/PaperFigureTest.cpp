@@ -200,6 +200,33 @@ TEST(PaperFigure, RowPitchAndMarkLengthPlaceTheMarks)
     EXPECT_NEAR(bottom1, d.py(-22), 1);
 }
 
+TEST(PaperFigure, StrokesAndLegendEntriesAreDrawnAsSet)
+{
+    const PatternData pattern = twoEqualPeaks();
+    const Drawn plain = draw(pattern, GraphSettings{});
+    GraphSettings settings;
+    settings.line_width.setText("2.88");  // 4 pixels at 100 dots per inch
+    settings.legend_calculated.setText("");
+    settings.legend_difference.setText("Difference");
+    const Drawn set = draw(pattern, settings);
+
+    // In a quiet stretch the difference curve is one pixel thick by default, four when set.
+    const auto thickness = [](const Drawn& d) {
+        const QRect column(d.px(45), d.py(-35) - 8, 1, 17);
+        return tinted(d.image, kDifference, column);
+    };
+    EXPECT_LE(thickness(plain), 2);
+    EXPECT_GE(thickness(set), 4);
+
+    // The legend holds the observed entry and the difference's, no calculated one.
+    ASSERT_EQ(plain.canvas->legend->itemCount(), 2);
+    ASSERT_EQ(set.canvas->legend->itemCount(), 2);
+    const QRect box = set.canvas->legend->outerRect().adjusted(2, 2, -2, -2);
+    EXPECT_GT(tinted(set.image, kDifference, box), 10);
+    EXPECT_EQ(tinted(set.image, kCalculated, box), 0);
+    EXPECT_GT(tinted(plain.image, kCalculated, plain.canvas->legend->outerRect()), 10);
+}
+
 TEST(PaperFigure, TheMagnifiedPartIsTheFactorHigherWithItsLineAndLabel)
 {
     const PatternData pattern = twoEqualPeaks();
