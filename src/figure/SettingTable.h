@@ -23,7 +23,8 @@ inline constexpr int kMaxTitleBlanks = 1000;
 inline constexpr double kAxesBand = 0.25;      // the axes may reach this far outside the figure
 inline constexpr double kMinAxesShare = 0.01;  // of the figure, for the axes' width and height
 
-// What a setting's number counts; it decides the words of its bounds and how its default is written.
+// What a setting's number counts, or that it holds text or one of its words; it decides the words
+// of its bounds, how its default is written and which widget a window gives it.
 enum class SettingUnit {
     Inches,        // of the figure
     Points,        // of a font; the upper bound is a share of the figure's smaller side
@@ -45,7 +46,7 @@ enum class SettingUnit {
 //
 // Its kind, for a window that makes one widget a row:
 //  - a number (every unit but Text and Choice): a line entry; `words` may hold words it takes
-//    besides numbers ("auto" of the difference offset), and then a word may be its default;
+//    besides numbers ("auto" of the difference offset), which choiceWords() gives too;
 //  - Text: a line entry of free text, any text but a line break; `defaultWord` is its default;
 //  - Choice: one of `words`, say a combo box of choiceWords(); `defaultWord` is its default.
 // defaultText(row) gives the text a field shows at first for every kind.
@@ -59,7 +60,7 @@ struct SettingDescriptor {
     const char* help;  // velquin-render's --help line, before the default
     int part;          // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
     std::span<const std::string_view> words = {};  // a Choice's words; a number's words besides numbers
-    const char* defaultWord = nullptr;             // the default of Text and Choice; null for a number's
+    const char* defaultWord = nullptr;             // the default of Text and Choice; a number's is defaultValue
 };
 
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
