@@ -12,19 +12,17 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace velquin {
 
 namespace {
 
-// Styling in points, drawn at the figure's resolution.
-// Curves, markers and marks are 0.72 pt, one pixel at 100 dots per inch: crisp there, and the
-// stroke the rasteriser draws fastest.
-constexpr double kLineWidthPt = 0.72;
+// Styling in points, drawn at the figure's resolution. The curves', markers' and marks' sizes
+// are settings.
 constexpr double kLegendFramePt = 0.72;
 constexpr double kAxisWidthPt = 0.8;
 constexpr double kTickLengthPt = 3.5;
-constexpr double kMarkerAreaPt2 = 10.0;  // "+" markers of 10 square points
 
 QColor color(const std::string& text)
 {
@@ -71,7 +69,7 @@ void measureLabels(const FigureModel& model, const QFont& labelFont, LegendReque
 
 // Places the legend as the settings ask and returns the intensity range that leaves it room.
 AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& observedPen,
-                    const QCPScatterStyle& marker, const QPen& calculatedPen)
+                    const QCPScatterStyle& marker, const QPen& calculatedPen, const QPen& differencePen)
 {
     FigureLegend* legend = canvas.figureLegend();
     const QFont font = figureFont(model.settings.font_family, model.settings.font_size_legend);
@@ -89,8 +87,11 @@ AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& 
     legend->setColumnSpacing(qRound(fontPx));
 
     legend->addItem(new RichLegendItem(legend, QString::fromStdString(model.cmpd), font, {observedPen, marker}));
-    legend->addItem(new RichLegendItem(legend, QString::fromUtf8(kRefinementLabel), font,
-                                       {calculatedPen, QCPScatterStyle(QCPScatterStyle::ssNone)}));
+    const QCPScatterStyle line(QCPScatterStyle::ssNone);
+    for (const auto& [label, pen] : {std::pair{&model.settings.legend_calculated, &calculatedPen},
+                                     std::pair{&model.settings.legend_difference, &differencePen}})
+        if (!label->empty())
+            legend->addItem(new RichLegendItem(legend, QString::fromStdString(*label), font, {*pen, line}));
 
     // Computed in pixels of the axes rectangle as drawn now. The legend keeps the chosen spot, not
     // these pixels: it stays there when the axes move.
@@ -104,7 +105,7 @@ AxisRange addLegend(FigureCanvas& canvas, const FigureModel& model, const QPen& 
     request.row = {double(row.width()), double(row.height())};
     const int pad = qRound(0.5 * fontPx);
     request.pad = pad;
-    request.reach = marker.size() / 2 + pointsToFigurePixels(kLineWidthPt);
+    request.reach = marker.size() / 2 + observedPen.widthF();
     measureLabels(model, figureFont(model.settings.font_family, model.settings.font_size_legend), request);
 
     const LegendLayout layout = placeLegend(model, request);
@@ -139,7 +140,8 @@ void setUpFrame(FigureCanvas& canvas, const FigureSettings& s, AxisRange x, Axis
     FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
     const QFont titleFont = figureFont(s.font_family, s.font_size_axes);
-    new RichAxisTitle(canvas.xAxis, QString::fromUtf8(xTitle.c_str()), titleFont);
+    if (!xTitle.empty())
+        new RichAxisTitle(canvas.xAxis, QString::fromStdString(xTitle), titleFont);
     if (!yTitle.empty())
         new RichAxisTitle(canvas.yAxis, QString::fromStdString(yTitle), titleFont);
 }
@@ -150,14 +152,14 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
     setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title, model.y_title);
 
     if (model.has_pattern) {
-        const double lineWidth = pointsToFigurePixels(kLineWidthPt);
+        const double lineWidth = pointsToFigurePixels(s.line_width);
         const QPen observedPen(color(model.observed.color), lineWidth);
         const QPen calculatedPen(color(model.calculated.color), lineWidth);
         const QPen differencePen(color(model.difference.color), lineWidth);
-        const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(kMarkerAreaPt2)));
+        const QCPScatterStyle marker(QCPScatterStyle::ssPlus, pointsToFigurePixels(std::sqrt(s.marker_area)));
 
         // Placed first: the placement looks at the data that moves into the layers below.
-        const AxisRange y = addLegend(canvas, model, observedPen, marker, calculatedPen);
+        const AxisRange y = addLegend(canvas, model, observedPen, marker, calculatedPen, differencePen);
         if (y != model.y_range)
             FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
@@ -176,7 +178,7 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         std::vector<MarkGroup> named;
         std::copy_if(model.marks.begin(), model.marks.end(), std::back_inserter(named),
                      [](const MarkGroup& g) { return !g.name.empty(); });
-        new ReflectionMarks(rect, std::move(model.marks), lineWidth);
+        new ReflectionMarks(rect, std::move(model.marks), pointsToFigurePixels(s.mark_width));
         new PhaseLabels(rect, named, labelFont);
     }
 }

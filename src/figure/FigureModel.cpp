@@ -1,6 +1,7 @@
 #include "figure/FigureModel.h"
 
 #include "base/HugePages.h"
+#include "figure/DifferencePlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,22 @@ double lowestDifference(std::span<const double> x, std::span<const double> resid
     return std::isfinite(lowest) ? lowest : 0;
 }
 
+// The drawn extent of the difference curve about its base line, over the shown angles.
+FiniteExtent shownDifference(std::span<const double> x, std::span<const double> residual, Scaling scaling,
+                             AxisRange shown)
+{
+    scaling.base = 0;
+    const double from = std::min(shown.lower, shown.upper), to = std::max(shown.lower, shown.upper);
+    FiniteExtent e;
+    for (std::size_t i = 0; i < residual.size() && i < x.size(); ++i) {
+        if (!(x[i] >= from && x[i] <= to))
+            continue;
+        if (const double y = scaling.at(x[i], residual[i]); std::isfinite(y))
+            e.include(y, y);
+    }
+    return e;
+}
+
 // What the settings ask for that this pattern gives nothing to draw: a magnified region past its
 // last angle, a name for a phase without reflections.
 std::vector<std::string> unusedSettings(const FigureSettings& settings, const FiniteExtent& angles,
@@ -113,6 +130,7 @@ FigureModel buildEmptyFigure(const FigureSettings& settings)
 {
     FigureModel model;
     model.settings = settings;
+    model.x_title = settings.x_title;
     return model;
 }
 
@@ -131,16 +149,15 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
     const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
     const Scaling curve{100.0 / iMax, 0, settings.magnification};
-    const Scaling difference{100.0 / iMax, settings.difference_offset, settings.magnification};
 
     model.has_pattern = true;
     model.i_max = iMax;
-    model.y_title = yAxisTitle(model.settings.space_y_axis);
+    model.x_title = settings.x_title;
+    model.y_title = settings.y_title.empty() ? yAxisTitle(model.settings.space_y_axis) : settings.y_title;
     model.x_range = widenIfEmpty({minAngle, maxAngle});
 
     model.observed = {angle, scaled(angle, pattern.intensity, curve), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
-    model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
 
     std::map<int, MarkGroup> groups;
     for (std::size_t i = 0; i < pattern.reflections.size(); ++i) {
@@ -150,8 +167,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
         if (inserted) {
             g.phase = p;
             g.color = colors.reflectionColor(p);
-            g.bottom = -2.0 - 10.0 * p;
-            g.top = 8.0 - 10.0 * p;
+            g.bottom = kFirstRowTop - settings.row_pitch * p;
+            g.top = g.bottom + settings.mark_length;
             if (auto name = settings.phase_names.find(p); name != settings.phase_names.end())
                 g.name = name->second;
         }
@@ -162,12 +179,20 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
         model.marks.push_back(std::move(group));
     model.notes = unusedSettings(settings, angles, groups);
 
+    const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
+    const double offset =
+        settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.max : 0));
+    const Scaling difference{100.0 / iMax, offset, settings.magnification};
+    model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
+    if (settings.difference_offset && shown.any())
+        if (auto note = differenceCrossingNote(model, offset, offset + shown.min, offset + shown.max))
+            model.notes.push_back(std::move(*note));
+
     // Whatever the difference offset, the automatic range holds the observed points, the
     // difference curve and every row of marks. The calculated curve follows the observed one;
     // where it overshoots, the room left above the observed maximum is what it gets.
     FiniteExtent drawn;
-    const double lowestOfDifference = settings.difference_offset +
-                                      lowestDifference(angle, pattern.residual, difference);
+    const double lowestOfDifference = offset + lowestDifference(angle, pattern.residual, difference);
     drawn.include(lowestOfDifference, lowestOfDifference);
     for (const DataSeries* series : {&model.observed, &model.difference})
         if (const FiniteExtent e = finiteExtent(series->y); e.any())

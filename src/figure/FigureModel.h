@@ -44,9 +44,7 @@ struct MarkGroup {
     std::string name;  // the phase's name as the user gave it, empty for none
 };
 
-inline constexpr const char* kXAxisTitle = "2$\\theta$ / deg.";
 inline constexpr const char* kDefaultCompound = "Experiment";
-inline constexpr const char* kRefinementLabel = "Refinement";
 // The automatic intensity range: from this far below the lowest thing drawn (the difference
 // curve, in its default place) to the fixed top, or to this far above anything drawn higher.
 inline constexpr double kDefaultMinIntensityBelowDifference = 15.0;

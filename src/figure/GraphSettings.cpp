@@ -32,7 +32,7 @@ std::string shortestDecimal(double value)
 GraphSettings::GraphSettings()
 {
     for (const SettingDescriptor& setting : kSettingTable)
-        this->*setting.member = LiveSetting(setting.name, defaultText(setting, setting.defaultValue));
+        this->*setting.member = LiveSetting(setting.name, defaultText(setting));
 }
 
 GraphSettings GraphSettings::forScreen(int screenWidth, int screenHeight)

@@ -10,7 +10,7 @@
 
 namespace velquin {
 
-// A numeric setting that lives as the text of its entry field and is converted at every read,
+// A setting that lives as the text of its entry field and is converted at every read,
 // so what is typed is the setting (there is no Apply step).
 class LiveSetting {
 public:
@@ -22,7 +22,7 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
 
-    // The number the text holds (blanks around allowed, locale-free), or nothing for
+    // For a numeric setting, the number the text holds (blanks around allowed, locale-free), or nothing for
     // text that is not a finite number.
     std::optional<double> value() const;
 
@@ -51,6 +51,16 @@ inline constexpr int kDefaultFontPoints = 16;
 inline constexpr int kDefaultTitleBlanks = 10;
 inline constexpr AxesFraction kDefaultAxes{0.18, 0.23, 0.78, 0.68};
 inline constexpr double kDefaultDifferenceOffset = -35.0;  // percent of the highest observed intensity
+// Rows of reflection marks: phase p from -2 - pitch * p up to length above that, in percent.
+inline constexpr double kFirstRowTop = -2.0;
+inline constexpr double kDefaultRowPitch = 10.0;
+inline constexpr double kDefaultMarkLength = 10.0;
+// "+" markers of 10 square points; curves and marks in the usual one-pixel line at 100 dots
+// per inch (0.72 pt): crisp on screen, and the stroke the rasteriser draws fastest.
+inline constexpr double kDefaultMarkerArea = 10.0;  // square points
+inline constexpr double kDefaultLineWidth = 0.72;   // points
+inline constexpr const char* kXAxisTitle = "2$\\theta$ / deg.";
+inline constexpr const char* kRefinementLabel = "Refinement";
 inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman", "Arial",   "Gabriola",
                                                               "Courier New",     "Cambria", "Calibri"};
 
@@ -69,6 +79,12 @@ inline constexpr int kLastNamedPhase = 999;
 // Where the legend goes: placed automatically over no drawn data, in a corner of the axes,
 // above the axes, or not drawn.
 enum class LegendPosition { Auto, UpperRight, UpperLeft, LowerLeft, LowerRight, Outside, None };
+// The words of each position, in the order of the enum.
+inline constexpr std::array<std::string_view, 7> kLegendPositionWords{"auto",       "upper-right", "upper-left",
+                                                                      "lower-left", "lower-right", "outside",
+                                                                      "none"};
+// The word a difference offset takes besides numbers: just below the lowest row of marks.
+inline constexpr std::array<std::string_view, 1> kAutomaticOffsetWords{"auto"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -82,8 +98,17 @@ struct FigureSettings {
     double font_size_legend = 0;
     int space_y_axis = 0;
     std::string font_family;
-    double difference_offset = kDefaultDifferenceOffset;
-    std::optional<Magnification> magnification;  // none for a factor of 1 or no angle
+    std::optional<double> difference_offset = kDefaultDifferenceOffset;  // none for "auto"
+    double row_pitch = kDefaultRowPitch;
+    double mark_length = kDefaultMarkLength;
+    double marker_area = kDefaultMarkerArea;
+    double line_width = kDefaultLineWidth;            // the curves and the markers' strokes
+    double mark_width = kDefaultLineWidth;            // the reflection marks
+    std::string x_title{kXAxisTitle};                 // empty for none
+    std::string y_title;                              // empty for the captions spaced by space_y_axis
+    std::string legend_calculated{kRefinementLabel};  // empty for no entry
+    std::string legend_difference;                    // empty for no entry
+    std::optional<Magnification> magnification;       // none for a factor of 1 or no angle
     PhaseNames phase_names;
     LegendPosition legend_position = LegendPosition::Auto;
 };
@@ -93,9 +118,9 @@ std::string shortestDecimal(double value);
 // Shortest decimal text of a number as a user types it: "16", "0.18".
 std::string plainDecimal(double value);
 
-// Figure size, fonts, axes rectangle, difference offset, magnified region and phase names of
-// every figure. What each numeric setting is called, where it is kept and which values it takes
-// is said once, in the setting table (figure/SettingTable.h).
+// Figure size, fonts, axes rectangle, difference offset, rows of marks, strokes, wording,
+// legend, magnified region and phase names of every figure. What each numeric setting is called, where it is kept and
+// which values it takes is said once, in the setting table (figure/SettingTable.h).
 struct GraphSettings {
     static constexpr const auto& font_options = kFontOptions;
 
@@ -112,6 +137,16 @@ struct GraphSettings {
     LiveSetting diff_offset;
     LiveSetting magnify_from;  // empty for no magnification
     LiveSetting magnify_factor;
+    LiveSetting row_pitch;
+    LiveSetting mark_length;
+    LiveSetting marker_size;
+    LiveSetting line_width;
+    LiveSetting mark_width;
+    LiveSetting x_title;
+    LiveSetting y_title;  // empty for the default captions
+    LiveSetting legend_calculated;
+    LiveSetting legend_difference;  // empty for no entry
+    LiveSetting legend;
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

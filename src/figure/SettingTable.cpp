@@ -1,5 +1,9 @@
 #include "figure/SettingTable.h"
 
+#include "base/AsciiChars.h"
+#include "base/Blanks.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +41,37 @@ std::string partName(const SettingDescriptor& setting)
 
 bool mayBeEmpty(const SettingDescriptor& setting)
 {
-    return std::isnan(setting.defaultValue);
+    return setting.unit == SettingUnit::Text || std::isnan(setting.defaultValue);
+}
+
+bool isNumeric(const SettingDescriptor& setting)
+{
+    return setting.unit != SettingUnit::Text && setting.unit != SettingUnit::Choice;
+}
+
+std::span<const std::string_view> choiceWords(const SettingDescriptor& setting)
+{
+    return setting.words;
+}
+
+std::optional<std::size_t> wordIndex(const SettingDescriptor& setting, std::string_view text)
+{
+    const std::string_view given = trimBlanks(text);
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    };
+    for (std::size_t i = 0; i < setting.words.size(); ++i)
+        if (sameLetters(given, setting.words[i]))
+            return i;
+    return std::nullopt;
+}
+
+std::string defaultText(const SettingDescriptor& setting)
+{
+    if (setting.defaultWord)
+        return setting.defaultWord;
+    return defaultText(setting, setting.defaultValue);
 }
 
 std::string defaultText(const SettingDescriptor& setting, double value)

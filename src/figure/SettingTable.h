@@ -5,8 +5,10 @@
 #include "figure/PlotColors.h"
 
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace velquin {
 
@@ -21,7 +23,8 @@ inline constexpr int kMaxTitleBlanks = 1000;
 inline constexpr double kAxesBand = 0.25;      // the axes may reach this far outside the figure
 inline constexpr double kMinAxesShare = 0.01;  // of the figure, for the axes' width and height
 
-// What a setting's number counts; it decides the words of its bounds and how its default is written.
+// What a setting's number counts, or that it holds text or one of its words; it decides the words
+// of its bounds, how its default is written and which widget a window gives it.
 enum class SettingUnit {
     Inches,        // of the figure
     Points,        // of a font; the upper bound is a share of the figure's smaller side
@@ -31,11 +34,22 @@ enum class SettingUnit {
     Percent,       // of the highest observed intensity
     Degrees,       // of 2θ
     Factor,        // a multiplier
+    SquarePoints,  // the area of a marker
+    LinePoints,    // the width of a line
+    Text,          // free text, in defaultWord; no number and no bounds
+    Choice,        // one of the words; the default is defaultWord
 };
 
 // One graph setting wherever it appears: the Edit Graph window's caption, the style file's key,
 // velquin-render's option and help, its default and the values it takes. The checks, the style
 // file, velquin-render and the Edit Graph window all read it from here.
+//
+// Its kind, for a window that makes one widget a row:
+//  - a number (every unit but Text and Choice): a line entry; `words` may hold words it takes
+//    besides numbers ("auto" of the difference offset), which choiceWords() gives too;
+//  - Text: a line entry of free text, any text but a line break; `defaultWord` is its default;
+//  - Choice: one of `words`, say a combo box of choiceWords(); `defaultWord` is its default.
+// defaultText(row) gives the text a field shows at first for every kind.
 struct SettingDescriptor {
     FieldName name;
     LiveSetting GraphSettings::*member;
@@ -45,6 +59,8 @@ struct SettingDescriptor {
     double high;       // for Points, the share of the figure's smaller side
     const char* help;  // velquin-render's --help line, before the default
     int part;          // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
+    std::span<const std::string_view> words = {};  // a Choice's words; a number's words besides numbers
+    const char* defaultWord = nullptr;             // the default of Text and Choice; a number's is defaultValue
 };
 
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
@@ -53,6 +69,12 @@ inline constexpr double kNoUpperBound = std::numeric_limits<double>::infinity();
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kMaxMagnification = 100.0;
 inline constexpr double kDifferenceOffsetReach = 500.0;  // percent either way
+inline constexpr double kMinRowShare = 1.0;              // percent, for the pitch and length of the rows of marks
+inline constexpr double kMaxRowShare = 100.0;
+inline constexpr double kMinMarkerArea = 0.1;  // square points
+inline constexpr double kMaxMarkerArea = 400.0;
+inline constexpr double kMinLineWidth = 0.05;  // points
+inline constexpr double kMaxLineWidth = 10.0;
 
 // In the order style files and --help list them.
 // clang-format off
@@ -79,11 +101,36 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      kDefaultAxes.height, kMinAxesShare, 1.0 + 2 * kAxesBand, "Height of the axes", 3},
     {{"Difference Offset", "diff_offset", "--diff-offset"}, &GraphSettings::diff_offset, SettingUnit::Percent,
      kDefaultDifferenceOffset, -kDifferenceOffsetReach, kDifferenceOffsetReach,
-     "Height of the difference curve's zero line, in percent of the highest observed intensity", -1},
+     "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: the "
+     "curve just below the lowest row of reflection marks", -1, kAutomaticOffsetWords},
     {{"Magnify From", "magnify_from", "--magnify FROM"}, &GraphSettings::magnify_from, SettingUnit::Degrees,
      kNoValue, kNoLowerBound, kNoUpperBound, "Angle from which the curves are magnified", 0},
     {{"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, &GraphSettings::magnify_factor, SettingUnit::Factor,
      1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1},
+    {{"Row Pitch", "row_pitch", "--row-pitch"}, &GraphSettings::row_pitch, SettingUnit::Percent,
+     kDefaultRowPitch, kMinRowShare, kMaxRowShare,
+     "Distance between the rows of reflection marks, in percent of the highest observed intensity", -1},
+    {{"Mark Length", "mark_length", "--mark-length"}, &GraphSettings::mark_length, SettingUnit::Percent,
+     kDefaultMarkLength, kMinRowShare, kMaxRowShare,
+     "Length of the reflection marks, in percent of the highest observed intensity", -1},
+    {{"Marker Size", "marker_size", "--marker-size"}, &GraphSettings::marker_size, SettingUnit::SquarePoints,
+     kDefaultMarkerArea, kMinMarkerArea, kMaxMarkerArea, "Area of the observed points' markers in square points", -1},
+    {{"Line Width", "line_width", "--line-width"}, &GraphSettings::line_width, SettingUnit::LinePoints,
+     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth,
+     "Width of the calculated and difference curves and of the markers' strokes in points", -1},
+    {{"Mark Width", "mark_width", "--mark-width"}, &GraphSettings::mark_width, SettingUnit::LinePoints,
+     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth, "Width of the reflection marks in points", -1},
+    {{"X Title", "x_title", "--x-title"}, &GraphSettings::x_title, SettingUnit::Text, 0, 0, 0,
+     "Title of the x axis, with the compound's math notation; empty for none", -1, {}, kXAxisTitle},
+    {{"Y Title", "y_title", "--y-title"}, &GraphSettings::y_title, SettingUnit::Text, 0, 0, 0,
+     "Title of the y axis; empty for 'Residual / a.u.' and 'Intensity / a.u.' apart by --space-y-axis blanks",
+     -1, {}, ""},
+    {{"Legend Calculated", "legend_calculated", "--legend-calculated"}, &GraphSettings::legend_calculated,
+     SettingUnit::Text, 0, 0, 0, "Legend entry of the calculated curve; empty for none", -1, {}, kRefinementLabel},
+    {{"Legend Difference", "legend_difference", "--legend-difference"}, &GraphSettings::legend_difference,
+     SettingUnit::Text, 0, 0, 0, "Legend entry of the difference curve; empty for none", -1, {}, ""},
+    {{"Legend", "legend", "--legend"}, &GraphSettings::legend, SettingUnit::Choice, 0, 0, 0,
+     "Where the legend goes", -1, kLegendPositionWords, kLegendPositionWords.front().data()},
 };
 // clang-format on
 
@@ -108,8 +155,18 @@ bool isPartOf(const SettingDescriptor& setting, const CompositeOption& option);
 // The name velquin-render gives this part: "WIDTH" of "--axes WIDTH".
 std::string partName(const SettingDescriptor& setting);
 
-// Whether the setting may be left empty for "none".
+// Whether the setting may be left empty: a number for "none", or any text.
 bool mayBeEmpty(const SettingDescriptor& setting);
+
+// Whether the setting is a number (with or without words it also takes).
+bool isNumeric(const SettingDescriptor& setting);
+
+// The words a setting takes: a Choice's words, or those a number takes besides numbers ("auto"
+// of the difference offset); empty for the others. A window offers a Choice's in a combo box.
+std::span<const std::string_view> choiceWords(const SettingDescriptor& setting);
+
+// Which of the setting's words a text is, blanks around and case aside; nothing for none.
+std::optional<std::size_t> wordIndex(const SettingDescriptor& setting, std::string_view text);
 
 // The font family, the one setting that is not a number.
 inline constexpr FieldName kFontName{"Font", "font", "--font"};
@@ -118,8 +175,12 @@ inline constexpr const char* kFontHelp = "Font family";
 // The row of a setting.
 const SettingDescriptor& describe(LiveSetting GraphSettings::*member);
 
-// The default text of a setting, as its field shows it: "10.0" inches, "16" points, "0.18".
+// The text of a number of a setting, as its field shows it: "10.0" inches, "16" points, "0.18".
 std::string defaultText(const SettingDescriptor& setting, double value);
+
+// The default text of any setting, as its field shows it at first: the number's text, or the
+// word or text of a Text or Choice row.
+std::string defaultText(const SettingDescriptor& setting);
 
 // One of the six colours wherever it appears: the name a refusal reports it under, its style key
 // and option, velquin-render's help, and the Edit Colors button and chooser title (none for the

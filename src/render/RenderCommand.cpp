@@ -63,6 +63,37 @@ QString withDefault(const char* help, const std::string& value)
     return QStringLiteral("%1 (default %2).").arg(QString::fromLatin1(help), QString::fromStdString(value));
 }
 
+// A setting's help line: its words if it takes any, and its default unless that is empty (the
+// help says what empty means).
+QString settingHelp(const SettingDescriptor& setting, const std::string& value)
+{
+    QString help = QString::fromUtf8(setting.help);
+    if (setting.unit == SettingUnit::Choice) {
+        QStringList words;
+        for (std::string_view word : choiceWords(setting))
+            words << QString::fromUtf8(word.data(), qsizetype(word.size()));
+        help += QStringLiteral(": ") + words.join(QStringLiteral(", "));
+    }
+    if (value.empty())
+        return help + QLatin1Char('.');
+    return QStringLiteral("%1 (default %2).").arg(help, QString::fromStdString(value));
+}
+
+// What an option's value is called in the help.
+QString valueName(const SettingDescriptor& setting)
+{
+    switch (setting.unit) {
+    case SettingUnit::Text: return QStringLiteral("TEXT");
+    case SettingUnit::Choice: return QStringLiteral("WORD");
+    default: break;
+    }
+    // A number that takes words too: "N|auto".
+    QString name = QStringLiteral("N");
+    for (std::string_view word : choiceWords(setting))
+        name += QLatin1Char('|') + QString::fromUtf8(word.data(), qsizetype(word.size()));
+    return name;
+}
+
 QString refusalText(const Error& error)
 {
     Error named = error;
@@ -254,8 +285,8 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
     }
     for (const SettingDescriptor& setting : kSettingTable)
         if (setting.part < 0)
-            parser.addOption({optionName(setting.name), withDefault(setting.help, (defaults.*setting.member).text()),
-                              QStringLiteral("N")});
+            parser.addOption({optionName(setting.name), settingHelp(setting, (defaults.*setting.member).text()),
+                              valueName(setting)});
     for (const CompositeOption& option : kCompositeOptions) {
         QStringList parts, partDefaults;
         for (const SettingDescriptor* setting : partsOf(option)) {

@@ -82,23 +82,71 @@ std::string unitWords(SettingUnit unit)
     case SettingUnit::Percent: return " percent";
     case SettingUnit::Degrees: return " degrees";
     case SettingUnit::Factor: return "";
+    case SettingUnit::SquarePoints: return " square points";
+    case SettingUnit::LinePoints: return " points";
+    case SettingUnit::Text: return "";
+    case SettingUnit::Choice: return "";
     }
     return "";
 }
 
+// The words a refusal offers: "auto, upper-right, …".
+std::string wordList(std::span<const std::string_view> words)
+{
+    std::string list;
+    for (std::string_view word : words)
+        list.append(list.empty() ? "" : ", ").append(word);
+    return list;
+}
+
+// A text setting: any text on one line, since a style file holds it on one.
+Result<std::string> readText(const GraphSettings& settings, LiveSetting GraphSettings::*member)
+{
+    const LiveSetting& setting = settings.*member;
+    if (setting.text().find_first_of("\r\n") != std::string::npos)
+        return Error::of(setting.name(), setting.text(), "holds a line break; it must be one line");
+    return setting.text();
+}
+
+// Which of a Choice setting's words is given.
+Result<std::size_t> readChoice(const GraphSettings& settings, LiveSetting GraphSettings::*member)
+{
+    const SettingDescriptor& row = describe(member);
+    const LiveSetting& setting = settings.*member;
+    if (const auto index = wordIndex(row, setting.text()))
+        return *index;
+    return Error::of(row.name, setting.text(), "is not one of " + wordList(row.words));
+}
+
 // A setting's number within its bounds; a font's upper bound follows the figure's smaller side.
-// A setting that may be left empty is NaN when it is.
+// A setting that may be left empty is NaN when it is, and so is a number's word ("auto"); a
+// Text or Choice setting is checked and reads as 0.
 Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSettings::*member,
                            double smallerSideInches = 0)
 {
     const SettingDescriptor& row = describe(member);
     const LiveSetting& setting = settings.*member;
+    if (row.unit == SettingUnit::Text) {
+        if (auto text = readText(settings, member); !text)
+            return text.error();
+        return 0.0;
+    }
+    if (row.unit == SettingUnit::Choice) {
+        if (auto word = readChoice(settings, member); !word)
+            return word.error();
+        return 0.0;
+    }
     if (mayBeEmpty(row) && trimBlanks(setting.text()).empty())
+        return kNoValue;
+    if (wordIndex(row, setting.text()))
         return kNoValue;
     auto v = row.unit == SettingUnit::Inches ? readLength(row.name, setting.text())
                                              : readNumber(row.name, setting.text());
-    if (!v)
+    if (!v) {
+        if (!row.words.empty())
+            return Error::of(row.name, setting.text(), v.error().reason + " nor " + wordList(row.words));
         return v;
+    }
     if (row.unit == SettingUnit::Blanks) {
         if (*v > row.high)
             return Error::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
@@ -201,7 +249,35 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         auto offset = readSetting(settings, &GraphSettings::diff_offset);
         if (!offset)
             return offset.error();
-        f.difference_offset = *offset;
+        f.difference_offset = std::isnan(*offset) ? std::nullopt : std::optional(*offset);
+        const std::pair<LiveSetting GraphSettings::*, double FigureSettings::*> sizes[] = {
+            {&GraphSettings::row_pitch, &FigureSettings::row_pitch},
+            {&GraphSettings::mark_length, &FigureSettings::mark_length},
+            {&GraphSettings::marker_size, &FigureSettings::marker_area},
+            {&GraphSettings::line_width, &FigureSettings::line_width},
+            {&GraphSettings::mark_width, &FigureSettings::mark_width},
+        };
+        for (const auto& [member, out] : sizes) {
+            auto v = readSetting(settings, member);
+            if (!v)
+                return v.error();
+            f.*out = *v;
+        }
+        const std::pair<LiveSetting GraphSettings::*, std::string FigureSettings::*> texts[] = {
+            {&GraphSettings::y_title, &FigureSettings::y_title},
+            {&GraphSettings::legend_calculated, &FigureSettings::legend_calculated},
+            {&GraphSettings::legend_difference, &FigureSettings::legend_difference},
+        };
+        for (const auto& [member, out] : texts) {
+            auto v = readText(settings, member);
+            if (!v)
+                return v.error();
+            f.*out = std::move(v).value();
+        }
+        auto legend = readChoice(settings, &GraphSettings::legend);
+        if (!legend)
+            return legend.error();
+        f.legend_position = static_cast<LegendPosition>(*legend);
         auto from = readSetting(settings, &GraphSettings::magnify_from);
         if (!from)
             return from.error();
@@ -213,13 +289,21 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         f.phase_names = settings.phase_names;
     }
 
+    auto xTitle = readText(settings, &GraphSettings::x_title);
+    if (!xTitle)
+        return xTitle.error();
+    f.x_title = std::move(xTitle).value();
+
     // Every other setting of the table within its bounds; the drawing reads it from the settings.
     static constexpr LiveSetting GraphSettings::*kCheckedAbove[] = {
-        &GraphSettings::space_y_axis,     &GraphSettings::size_x,        &GraphSettings::size_y,
-        &GraphSettings::font_size_ticks,  &GraphSettings::size_x_space,  &GraphSettings::size_x_length,
-        &GraphSettings::size_y_space,     &GraphSettings::size_y_length, &GraphSettings::font_size_axes,
-        &GraphSettings::font_size_legend, &GraphSettings::diff_offset,   &GraphSettings::magnify_from,
-        &GraphSettings::magnify_factor,
+        &GraphSettings::row_pitch,      &GraphSettings::mark_length,       &GraphSettings::marker_size,
+        &GraphSettings::line_width,     &GraphSettings::mark_width,        &GraphSettings::x_title,
+        &GraphSettings::y_title,        &GraphSettings::legend_calculated, &GraphSettings::legend_difference,
+        &GraphSettings::legend,         &GraphSettings::space_y_axis,      &GraphSettings::size_x,
+        &GraphSettings::size_y,         &GraphSettings::font_size_ticks,   &GraphSettings::size_x_space,
+        &GraphSettings::size_x_length,  &GraphSettings::size_y_space,      &GraphSettings::size_y_length,
+        &GraphSettings::font_size_axes, &GraphSettings::font_size_legend,  &GraphSettings::diff_offset,
+        &GraphSettings::magnify_from,   &GraphSettings::magnify_factor,
     };
     for (const SettingDescriptor& row : kSettingTable) {
         if (std::find(std::begin(kCheckedAbove), std::end(kCheckedAbove), row.member) != std::end(kCheckedAbove))

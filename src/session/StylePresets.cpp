@@ -19,6 +19,13 @@ struct ColumnLayout {
 constexpr ColumnLayout kSingleColumn{{0.17, 0.17, 0.8, 0.79}, 2};
 constexpr ColumnLayout kDoubleColumn{{0.08, 0.11, 0.90, 0.86}, 8};
 
+// What reads at a column's printed size: thin lines and small markers, so that thousands of
+// background points stay points; the difference curve just below the marks, whatever the number
+// of phases; and one y-axis title, since two captions close together read as one.
+constexpr const char* kColumnMarkerArea = "2.5";  // square points
+constexpr const char* kColumnLineWidth = "0.5";   // points
+constexpr const char* kColumnYTitle = "Intensity / a.u.";
+
 // One journal column: its width as the publisher gives it, a height that suits a powder pattern
 // at that width, and the font sizes its artwork guide asks for at the printed size. The README
 // names the guide each comes from.
@@ -79,6 +86,11 @@ std::string columnStyle(const JournalColumn& column)
         {&GraphSettings::size_y_space, plainDecimal(column.layout.axes.bottom)},
         {&GraphSettings::size_x_length, plainDecimal(column.layout.axes.width)},
         {&GraphSettings::size_y_length, plainDecimal(column.layout.axes.height)},
+        {&GraphSettings::diff_offset, std::string(kAutomaticOffsetWords.front())},
+        {&GraphSettings::marker_size, kColumnMarkerArea},
+        {&GraphSettings::line_width, kColumnLineWidth},
+        {&GraphSettings::mark_width, kColumnLineWidth},
+        {&GraphSettings::y_title, kColumnYTitle},
     };
     std::string text = "[graph]\n";
     for (const auto& [member, value] : values)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -223,6 +224,102 @@ TEST(FigureModel, AutomaticIntensityRangeHoldsEverythingDrawnAtEveryOffset)
     high.diff_offset.setText("500");
     const FigureModel typed = build(p, {"", "", "", "", "", "110"}, high);
     EXPECT_DOUBLE_EQ(typed.y_range.upper, 110);
+}
+
+// 1501 points from 20 to 50 degrees, observed 100 with one 200 at 30 degrees, the calculated
+// curve 40 off, alternately below and above: the difference swings from -20 % to +20 % about its
+// zero line everywhere, and the curves go no lower than 30 %. Marks of four phases at 25 to 45 degrees.
+PatternData fourPhasesMisfit(bool withMarks = true)
+{
+    std::vector<double> angle, obs, calc;
+    for (int i = 0; i <= 1500; ++i) {
+        angle.push_back(20 + 0.02 * i);
+        obs.push_back(i == 500 ? 200 : 100);
+        calc.push_back(obs.back() + (i % 2 ? 40 : -40));
+    }
+    PatternData p = makePattern(angle, obs, calc);
+    if (withMarks) {
+        p.reflections = {25, 35, 45, 28};
+        p.phase = {1, 2, 3, 4};
+    }
+    return p;
+}
+
+TEST(FigureModel, RowsFollowPitchAndLengthAndAnAutomaticOffsetGoesBelowThem)
+{
+    struct Case {
+        bool marks;
+        const char* pitch;
+        const char* length;
+        const char* offset;
+        double lastRowBottom, lastRowTop;
+        double differenceTop;  // the difference curve's highest drawn point
+    };
+    const Case cases[] = {
+        {true, "10", "10", "-35", -42, -32, -15},       // the default rows and offset
+        {true, "10", "10", "auto", -42, -32, -47},      // half a mark's length below the last row
+        {true, "4", "3", "auto", -18, -15, -19.5},      // five phases fit in a fifth of the height
+        {true, "25", "5", " AUTO", -102, -97, -104.5},  // and far apart, further down
+        {false, "10", "10", "auto", 0, 0, 25},          // without marks, below the curves' lowest 30 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pitch) + " " + c.length + " " + c.offset);
+        GraphSettings settings;
+        settings.row_pitch.setText(c.pitch);
+        settings.mark_length.setText(c.length);
+        settings.diff_offset.setText(c.offset);
+        const FigureModel m = build(fourPhasesMisfit(c.marks), {}, settings);
+        ASSERT_EQ(m.marks.size(), c.marks ? 4u : 0u);
+        if (c.marks) {
+            EXPECT_DOUBLE_EQ(m.marks[0].bottom, -2 - std::stod(c.pitch));
+            EXPECT_DOUBLE_EQ(m.marks.back().bottom, c.lastRowBottom);
+            EXPECT_DOUBLE_EQ(m.marks.back().top, c.lastRowTop);
+        }
+        EXPECT_DOUBLE_EQ(*std::max_element(m.difference.y.begin(), m.difference.y.end()), c.differenceTop);
+        // The automatic range still holds everything.
+        EXPECT_LT(m.y_range.lower, *std::min_element(m.difference.y.begin(), m.difference.y.end()));
+    }
+}
+
+TEST(FigureModel, AFixedOffsetAcrossTheMarksIsNotedAndAutomaticClearsThem)
+{
+    const PatternData p = fourPhasesMisfit();
+    const auto note = [](const char* offset, const char* phases) {
+        return std::vector<std::string>{std::string("the difference curve at ") + offset +
+                                        " percent crosses the reflection marks of " + phases +
+                                        "; a Difference Offset of auto (--diff-offset auto) draws it below them"};
+    };
+    struct Case {
+        const char* offset;
+        const char* maxAngle;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"-35", "", note("-35", "phases 2, 3, 4")},  // -55 to -15 reaches the rows down to -42
+        {"-22", "", note("-22", "phases 1, 2, 3, 4")},
+        {"-22", "30", note("-22", "phases 1, 4")},  // the marks of phases 2 and 3 are not shown
+        {"15", "", note("15", "phase 1")},
+        {"-62", "", {}},  // its top at -42, just touching the last row
+        {"100", "", {}},
+        {"auto", "", {}},
+    };
+    for (const Case& c : cases) {
+        GraphSettings settings;
+        settings.diff_offset.setText(c.offset);
+        MainFields fields;
+        fields.maxAngle = c.maxAngle;
+        const FigureModel m = build(p, fields, settings);
+        EXPECT_EQ(m.notes, c.notes) << c.offset << " " << c.maxAngle;
+    }
+
+    // A row counts where the curve near one of its marks reaches it, not anywhere along it.
+    PatternData flatAtTheMark = p;
+    for (std::size_t i = 0; i < flatAtTheMark.angle.size(); ++i)
+        if (flatAtTheMark.angle[i] >= 40)
+            flatAtTheMark.residual[i] = 0;
+    GraphSettings settings;
+    settings.diff_offset.setText("-15");  // the swing reaches -35 to 5, across row 3; flat at -15 at its mark
+    EXPECT_EQ(build(flatAtTheMark, {}, settings).notes, note("-15", "phases 1, 2, 4"));
 }
 
 TEST(FigureModel, NamedPhasesCarryTheirNameToTheirRow)

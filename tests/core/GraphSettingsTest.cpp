@@ -1,6 +1,7 @@
 #include "base/ColorText.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
+#include "figure/SettingTable.h"
 #include "session/InputChecks.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,16 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
         {&GraphSettings::magnify_factor, "0.99", "Magnify Factor", "must be between 1 and 100"},
         {&GraphSettings::magnify_factor, "101", "Magnify Factor", "must be between 1 and 100"},
         {&GraphSettings::magnify_factor, "", "Magnify Factor", "is not a number"},
+        {&GraphSettings::diff_offset, "automatic", "Difference Offset", "is not a number nor auto"},
+        {&GraphSettings::row_pitch, "0", "Row Pitch", "must be between 1 and 100 percent"},
+        {&GraphSettings::mark_length, "101", "Mark Length", "must be between 1 and 100 percent"},
+        {&GraphSettings::marker_size, "0", "Marker Size", "must be between 0.1 and 400 square points"},
+        {&GraphSettings::line_width, "20", "Line Width", "must be between 0.05 and 10 points"},
+        {&GraphSettings::mark_width, "thin", "Mark Width", "is not a number"},
+        {&GraphSettings::x_title, "2\u03b8\n/ deg", "X Title", "holds a line break"},
+        {&GraphSettings::legend, "middle", "Legend",
+         "is not one of auto, upper-right, upper-left, lower-left, lower-right, outside, none"},
+        {&GraphSettings::legend, "", "Legend", "is not one of auto"},
     };
     for (const Case& c : cases) {
         GraphSettings s;
@@ -102,6 +113,70 @@ TEST(GraphSettings, UnusableValuesNameTheirField)
         EXPECT_EQ(e.text, c.text);
         EXPECT_NE(e.message().find(c.reason), std::string::npos) << e.message();
     }
+}
+
+TEST(GraphSettings, WordsTextsAndSizesOfThePaperSettings)
+{
+    const FigureSettings defaults = *checkGraphSettings(GraphSettings{}, DrawingKind::PatternPlot);
+    EXPECT_EQ(defaults.difference_offset, -35.0);
+    EXPECT_EQ(defaults.legend_position, LegendPosition::Auto);
+    EXPECT_EQ(defaults.x_title, "2$\\theta$ / deg.");
+    EXPECT_EQ(defaults.y_title, "");
+    EXPECT_EQ(defaults.legend_calculated, "Refinement");
+    EXPECT_EQ(defaults.legend_difference, "");
+    EXPECT_EQ(defaults.marker_area, 10.0);
+    EXPECT_EQ(defaults.line_width, 0.72);
+
+    GraphSettings s;
+    s.diff_offset.setText(" Auto ");
+    s.legend.setText("lower-left");
+    s.row_pitch.setText("4");
+    s.mark_length.setText("3.5");
+    s.marker_size.setText("2.5");
+    s.line_width.setText("0.5");
+    s.mark_width.setText("0.35");
+    s.x_title.setText("");
+    s.y_title.setText("Intensity / a.u.");
+    s.legend_calculated.setText("Rietveld fit");
+    s.legend_difference.setText("Difference");
+    const auto f = checkGraphSettings(s, DrawingKind::PatternPlot);
+    ASSERT_TRUE(f) << f.error().message();
+    EXPECT_EQ(f->difference_offset, std::nullopt);
+    EXPECT_EQ(f->legend_position, LegendPosition::LowerLeft);
+    EXPECT_EQ(f->row_pitch, 4);
+    EXPECT_EQ(f->mark_length, 3.5);
+    EXPECT_EQ(f->marker_area, 2.5);
+    EXPECT_EQ(f->line_width, 0.5);
+    EXPECT_EQ(f->mark_width, 0.35);
+    EXPECT_EQ(f->x_title, "");
+    EXPECT_EQ(f->y_title, "Intensity / a.u.");
+    EXPECT_EQ(f->legend_calculated, "Rietveld fit");
+    EXPECT_EQ(f->legend_difference, "Difference");
+
+    // Every word of the legend, in the order of the positions.
+    for (std::size_t i = 0; i < kLegendPositionWords.size(); ++i) {
+        s.legend.setText(std::string(kLegendPositionWords[i]));
+        EXPECT_EQ(checkGraphSettings(s, DrawingKind::PatternPlot)->legend_position, static_cast<LegendPosition>(i));
+    }
+}
+
+TEST(SettingTable, EveryRowSaysItsKindAndItsDefaultText)
+{
+    const GraphSettings defaults;
+    for (const SettingDescriptor& row : kSettingTable) {
+        SCOPED_TRACE(row.name.styleKey);
+        EXPECT_EQ((defaults.*row.member).text(), defaultText(row));
+        if (row.unit == SettingUnit::Choice) {
+            EXPECT_FALSE(choiceWords(row).empty());
+            EXPECT_EQ(wordIndex(row, defaultText(row)), 0u);
+        }
+        EXPECT_EQ(isNumeric(row), row.unit != SettingUnit::Text && row.unit != SettingUnit::Choice);
+    }
+    EXPECT_EQ(defaultText(describe(&GraphSettings::diff_offset)), "-35");
+    EXPECT_EQ(choiceWords(describe(&GraphSettings::diff_offset)).front(), "auto");
+    EXPECT_EQ(defaultText(describe(&GraphSettings::x_title)), "2$\\theta$ / deg.");
+    EXPECT_EQ(defaultText(describe(&GraphSettings::legend)), "auto");
+    EXPECT_EQ(defaultText(describe(&GraphSettings::line_width)), "0.72");
 }
 
 TEST(GraphSettings, SizesTakeTheirUnitAndMagnificationNeedsAnAngleAndAFactor)

@@ -1,3 +1,4 @@
+#include "base/Blanks.h"
 #include "figure/MathText.h"
 #include "figure/SettingTable.h"
 #include "session/InputChecks.h"
@@ -31,11 +32,8 @@ TEST(StyleFile, WrittenTextReadsBackToTheSameSettingsAndColours)
     const auto read = parseStyle(text, "s.ini", GraphSettings{}, PlotColors{});
     ASSERT_TRUE(read) << read.error().message();
     // Blanks around a value are not kept; the values are.
-    for (const SettingDescriptor& row : kSettingTable) {
-        std::string expected = (settings.*row.member).text();
-        std::erase(expected, ' ');
-        EXPECT_EQ((read->settings.*row.member).text(), expected);
-    }
+    for (const SettingDescriptor& row : kSettingTable)
+        EXPECT_EQ((read->settings.*row.member).text(), trimBlanks((settings.*row.member).text()));
     EXPECT_EQ(read->settings.initial_font, "Calibri");
     EXPECT_EQ(read->colors.color_code_reflection3, "#010203");
     EXPECT_TRUE(read->skipped.empty());
@@ -70,6 +68,44 @@ TEST(StyleFile, PhaseNamesMagnificationOffsetAndSizesWithUnitsReadBack)
     const auto over = parseStyle("[phases]\nname1 =\nname2 = Si\n", "t.ini", settings, PlotColors{});
     ASSERT_TRUE(over) << over.error().message();
     EXPECT_EQ(over->settings.phase_names, (PhaseNames{{2, "Si"}, {12, "$\\alpha$-Al$_2$O$_3$, corundum"}}));
+}
+
+TEST(StyleFile, PaperSettingsReadBack)
+{
+    GraphSettings settings;
+    settings.diff_offset.setText("auto");
+    settings.row_pitch.setText("4");
+    settings.mark_length.setText("3");
+    settings.marker_size.setText("2.5");
+    settings.line_width.setText("0.5");
+    settings.mark_width.setText("0.35");
+    settings.x_title.setText("2$\\theta$ (Cu K$\\alpha_1$) / deg.");
+    settings.y_title.setText("Counts = sqrt(n)");  // an equals sign in the value is the value's
+    settings.legend_calculated.setText("");
+    settings.legend_difference.setText("Obs. - calc.");
+    settings.legend.setText("outside");
+    const std::string text = styleText(settings, PlotColors{});
+    for (const char* line :
+         {"diff_offset = auto\n", "row_pitch = 4\n", "mark_length = 3\n", "marker_size = 2.5\n", "line_width = 0.5\n",
+          "mark_width = 0.35\n", "x_title = 2$\\theta$ (Cu K$\\alpha_1$) / deg.\n", "y_title = Counts = sqrt(n)\n",
+          "legend_calculated = \n", "legend_difference = Obs. - calc.\n", "legend = outside\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+
+    // Read over settings that differ in every one of them.
+    GraphSettings other;
+    for (const SettingDescriptor& row : kSettingTable)
+        if (row.unit == SettingUnit::Text)
+            (other.*row.member).setText("other");
+    const auto read = parseStyle(text, "s.ini", other, PlotColors{});
+    ASSERT_TRUE(read) << read.error().message();
+    for (const SettingDescriptor& row : kSettingTable)
+        EXPECT_EQ((read->settings.*row.member).text(), (settings.*row.member).text()) << row.name.styleKey;
+
+    // A refused word names its line and key.
+    const auto refused = parseStyle("[graph]\nlegend = middle\n", "t.ini", GraphSettings{}, PlotColors{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "t.ini, line 2: legend 'middle' is not one of auto, upper-right, upper-left, "
+                                         "lower-left, lower-right, outside, none");
 }
 
 TEST(StyleFile, MissingKeysKeepTheValuesInForceAndUnknownOnesAreReported)

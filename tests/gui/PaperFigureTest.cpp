@@ -134,6 +134,99 @@ TEST(PaperFigure, TheDifferenceCurveSitsAtItsOffset)
     }
 }
 
+// The rows where any of the colours is drawn inside the axes, top to bottom; -1, -1 for none.
+std::pair<int, int> rowsOfColors(const Drawn& d, std::initializer_list<QColor> colors)
+{
+    const QRect axes = d.canvas->axesPixels().adjusted(2, 2, -2, -2);
+    int top = -1, bottom = -1;
+    for (int y = axes.top(); y <= axes.bottom(); ++y) {
+        const QRect line(axes.left(), y, axes.width(), 1);
+        for (const QColor& color : colors) {
+            if (tinted(d.image, color, line) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+TEST(PaperFigure, AnAutomaticOffsetKeepsTheDifferenceBelowFourRowsOfMarks)
+{
+    // A misfit of a tenth of the calculated curve: a difference reaching 10 % either way.
+    PatternData pattern = twoEqualPeaks();
+    for (std::size_t i = 0; i < pattern.angle.size(); ++i) {
+        pattern.intensity_ref[i] *= i % 2 ? 1.1 : 0.9;
+        pattern.residual[i] = pattern.intensity[i] - pattern.intensity_ref[i];
+    }
+    for (int phase = 1; phase <= 4; ++phase)
+        for (double at : {12.0, 25.0, 45.0, 70.0})
+            pattern.reflections.push_back(at + phase), pattern.phase.push_back(phase);
+    const QColor kPhase3(0xd5, 0xf9, 0x06);
+
+    GraphSettings fixed;
+    const Drawn crossing = draw(pattern, fixed);
+    GraphSettings automatic;
+    automatic.diff_offset.setText("auto");
+    const Drawn clear = draw(pattern, automatic);
+
+    const auto [marksTop, marksBottom] = rowsOfColors(clear, {kPhase1, kPhase2, kPhase3});
+    const auto [differenceTop, differenceBottom] = rowsOfColors(clear, {kDifference});
+    ASSERT_GE(marksTop, 0);
+    ASSERT_GE(differenceTop, 0);
+    // Every mark above every pixel of the difference curve, with room between.
+    EXPECT_LT(marksBottom + 2, differenceTop);
+    EXPECT_NEAR(marksBottom, clear.py(-42), 1);
+    // At -35 they share rows of pixels.
+    const auto [fixedMarksTop, fixedMarksBottom] = rowsOfColors(crossing, {kPhase1, kPhase2, kPhase3});
+    EXPECT_GT(fixedMarksBottom, rowsOfColors(crossing, {kDifference}).first);
+}
+
+TEST(PaperFigure, RowPitchAndMarkLengthPlaceTheMarks)
+{
+    PatternData pattern = twoEqualPeaks();
+    pattern.reflections = {25, 50};
+    pattern.phase = {1, 2};
+    GraphSettings settings;
+    settings.row_pitch.setText("20");
+    settings.mark_length.setText("5");
+    const Drawn d = draw(pattern, settings);
+    // Phase 2 from -2 - 40 to -37.
+    const auto [top, bottom] = rowsOfColors(d, {kPhase2});
+    EXPECT_NEAR(top, d.py(-37), 1);
+    EXPECT_NEAR(bottom, d.py(-42), 1);
+    const auto [top1, bottom1] = rowsOfColors(d, {kPhase1});
+    EXPECT_NEAR(top1, d.py(-17), 1);
+    EXPECT_NEAR(bottom1, d.py(-22), 1);
+}
+
+TEST(PaperFigure, StrokesAndLegendEntriesAreDrawnAsSet)
+{
+    const PatternData pattern = twoEqualPeaks();
+    const Drawn plain = draw(pattern, GraphSettings{});
+    GraphSettings settings;
+    settings.line_width.setText("2.88");  // 4 pixels at 100 dots per inch
+    settings.legend_calculated.setText("");
+    settings.legend_difference.setText("Difference");
+    const Drawn set = draw(pattern, settings);
+
+    // In a quiet stretch the difference curve is one pixel thick by default, four when set.
+    const auto thickness = [](const Drawn& d) {
+        const QRect column(d.px(45), d.py(-35) - 8, 1, 17);
+        return tinted(d.image, kDifference, column);
+    };
+    EXPECT_LE(thickness(plain), 2);
+    EXPECT_GE(thickness(set), 4);
+
+    // The legend holds the observed entry and the difference's, no calculated one.
+    ASSERT_EQ(plain.canvas->legend->itemCount(), 2);
+    ASSERT_EQ(set.canvas->legend->itemCount(), 2);
+    const QRect box = set.canvas->legend->outerRect().adjusted(2, 2, -2, -2);
+    EXPECT_GT(tinted(set.image, kDifference, box), 10);
+    EXPECT_EQ(tinted(set.image, kCalculated, box), 0);
+    EXPECT_GT(tinted(plain.image, kCalculated, plain.canvas->legend->outerRect()), 10);
+}
+
 TEST(PaperFigure, TheMagnifiedPartIsTheFactorHigherWithItsLineAndLabel)
 {
     const PatternData pattern = twoEqualPeaks();
