@@ -6,6 +6,7 @@
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,17 @@ constexpr int kEntryWidth = 24;
 // Phases whose names the window edits; a style file or velquin-render names any phase.
 constexpr int kEditedPhaseNames = 5;
 
+// The menu shows the setting's word; a word it does not offer (from a style file, in another
+// case) is shown as it stands, so that the setting is never changed by showing it.
+void showChoice(QComboBox* menu, const std::string& word)
+{
+    const QString text = QString::fromStdString(word);
+    if (menu->findText(text) < 0)
+        menu->addItem(text);
+    if (menu->currentText() != text)
+        menu->setCurrentText(text);
+}
+
 }  // namespace
 
 PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* parent)
@@ -30,11 +42,23 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* paren
     TabChain focusOrder;
 
     // Settings first, then the phases' names: down the left half, then down the right.
-    std::vector<std::pair<QLineEdit*, QString>> fields;
+    std::vector<std::pair<QWidget*, QString>> fields;
     for (const SettingDescriptor& setting : kSettingTable) {
         if (EditGraphWindow::holds(setting.member))
             continue;
         LiveSetting& live = settings.*setting.member;
+        if (setting.unit == SettingUnit::Choice) {
+            // One of a few words: chosen, not typed.
+            auto* menu = new QComboBox(host);
+            for (std::string_view word : choiceWords(setting))
+                menu->addItem(QString::fromUtf8(word.data(), qsizetype(word.size())));
+            showChoice(menu, live.text());
+            connect(menu, &QComboBox::currentTextChanged, this,
+                    [&live](const QString& text) { live.setText(text.toStdString()); });
+            fields.push_back({menu, QString::fromStdString(live.caption())});
+            menus_.push_back({setting.member, menu});
+            continue;
+        }
         QLineEdit* entry = makeSettingEntry(kEntryWidth);
         entry->setText(QString::fromStdString(live.text()));
         connect(entry, &QLineEdit::textChanged, this,
@@ -78,7 +102,17 @@ void PaperSettingsWindow::showSettings()
         if (entry->text() != text)
             entry->setText(text);
     }
+    for (const auto& [member, menu] : menus_)
+        showChoice(menu, (settings_.*member).text());
     showPhaseNames();
+}
+
+QComboBox* PaperSettingsWindow::menu(LiveSetting GraphSettings::*setting) const
+{
+    for (const auto& [member, menu] : menus_)
+        if (member == setting)
+            return menu;
+    return nullptr;
 }
 
 QLineEdit* PaperSettingsWindow::entry(LiveSetting GraphSettings::*setting) const

@@ -6,13 +6,15 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 
 namespace velquin {
 
 // Edits, live like Edit Graph, the settings a figure for a paper needs beyond Edit Graph's: where
-// the difference curve and the rows of reflection marks go, the magnified region and the phases'
-// names. "Close" asks for a redraw; closing by the window manager keeps the edits without drawing.
+// the difference curve, the rows of reflection marks and the legend go, markers and lines, the
+// axis titles and legend entries, the magnified region and the phases' names. "Close" asks for a redraw; closing by the
+// window manager keeps the edits without drawing.
 class PaperSettingsWindow : public ToolWindow {
     Q_OBJECT
 public:
@@ -24,8 +26,10 @@ public:
     // Shows the settings again after they were changed elsewhere (a style file was loaded).
     void showSettings();
 
-    // The entry of a setting; nullptr for one the window does not edit.
+    // The entry of a setting; nullptr for one the window does not edit or offers in a menu.
     QLineEdit* entry(LiveSetting GraphSettings::*setting) const;
+    // The menu of a setting that takes one of a few words; nullptr for the others.
+    QComboBox* menu(LiveSetting GraphSettings::*setting) const;
     // The names of phases 1, 2, … as the user types them; an empty field names none.
     const std::vector<QLineEdit*>& phaseNameEntries() const { return phaseNameEntries_; }
 
@@ -34,6 +38,7 @@ private:
 
     GraphSettings& settings_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> entries_;
+    std::vector<std::pair<LiveSetting GraphSettings::*, QComboBox*>> menus_;
     std::vector<QLineEdit*> phaseNameEntries_;
 };
 

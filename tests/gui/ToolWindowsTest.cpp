@@ -637,11 +637,21 @@ TEST(PaperSettings, EditsEverySettingEditGraphHasNoFieldForAndThePhasesNames)
     for (const SettingDescriptor& row : kSettingTable) {
         const bool inEditGraph = EditGraphWindow::holds(row.member);
         QLineEdit* entry = top->entry(row.member);
-        EXPECT_EQ(entry == nullptr, inEditGraph) << row.name.caption;
-        if (!entry)
-            continue;
-        EXPECT_EQ(entry->text().toStdString(), (w.session().settings.*row.member).text()) << row.name.caption;
+        QComboBox* menu = top->menu(row.member);
+        EXPECT_EQ(entry == nullptr && menu == nullptr, inEditGraph) << row.name.caption;
+        EXPECT_EQ(menu != nullptr, row.unit == SettingUnit::Choice) << row.name.caption;
+        const std::string shown = entry ? entry->text().toStdString() : menu ? menu->currentText().toStdString() : "";
+        if (!inEditGraph)
+            EXPECT_EQ(shown, (w.session().settings.*row.member).text()) << row.name.caption;
     }
+    // A word is chosen from the menu and is the setting at once.
+    QComboBox* legend = top->menu(&GraphSettings::legend);
+    ASSERT_NE(legend, nullptr);
+    legend->setCurrentText("outside");
+    EXPECT_EQ(w.session().settings.legend.text(), "outside");
+    w.session().settings.legend.setText("none");
+    w.showSettingsInToolWindows();
+    EXPECT_EQ(legend->currentText(), "none");
     ASSERT_EQ(top->phaseNameEntries().size(), 5U);
 
     // Typing is the setting, without drawing; Close draws it.
