@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ private:
     MainDialogs& dialogs_;
     FileFollower follower_;
     QTimer pendingReload_;
+    // While a reload waits for a dialog: what the status bar said when it began to wait, so that
+    // what the dialog's command says meanwhile stays beside the reload's message.
+    std::optional<QString> statusBeforeWait_;
     QString file_name_;
     bool resumePending_ = false;  // following was switched on again: read a file changed meanwhile
     // What the status bar adds about the shown figure (a font stand-in, small text); empty when nothing.

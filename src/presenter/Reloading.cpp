@@ -22,15 +22,23 @@ void MainPresenter::setFollowing(bool on)
 void MainPresenter::reloadWhenNoDialogIsOpen()
 {
     if (!view_.mayReplaceFigureNow()) {
+        if (!statusBeforeWait_)
+            statusBeforeWait_ = view_.statusMessage();
         pendingReload_.start();
         return;
     }
+    const std::optional<QString> before = std::exchange(statusBeforeWait_, std::nullopt);
+    const QString saidMeanwhile = view_.statusMessage();
     if (session_.shown() == Session::Shown::SeriesPlot) {
         resumePending_ = false;
         redrawChangedSeries();
-        return;
+    } else {
+        reloadChangedPattern();
     }
-    reloadChangedPattern();
+    // "Exported fig.png" said as the dialog closed stays readable beside the reload's message.
+    const QString now = view_.statusMessage();
+    if (before && saidMeanwhile != *before && !saidMeanwhile.isEmpty() && now != saidMeanwhile)
+        view_.showStatus(saidMeanwhile + QStringLiteral("; ") + now);
 }
 
 void MainPresenter::reloadChangedPattern()

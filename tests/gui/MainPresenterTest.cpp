@@ -116,11 +116,13 @@ TEST_F(MainPresenterTest, ARewriteIsDrawnKeepingTheViewOnceNoDialogIsOpen)
     EXPECT_EQ(view.shown.size(), before);
     EXPECT_EQ(session.pattern().pointCount(), 40u);
 
-    // The held-back reload looks again by itself once the dialog is gone.
+    // The held-back reload looks again by itself once the dialog is gone; what the dialog's
+    // command said as it closed stays beside the reload's message.
     view.dialogOpen = false;
+    view.showStatus("Exported fig.png");
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown.size() == before + 1; }, 20000));
     EXPECT_EQ(view.shown.back().view, ShownView::Kept);
-    EXPECT_EQ(view.status, "p.txt: 60 points, 3 reflections");
+    EXPECT_EQ(view.status, "Exported fig.png; p.txt: 60 points, 3 reflections");
 }
 
 TEST_F(MainPresenterTest, NewClearsTheFieldsButTheMaximumIntensityAndKeepsFollowingThePattern)
