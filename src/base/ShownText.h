@@ -18,4 +18,7 @@ namespace velquin {
 //   or a code-point form, and "…" marks the cut.
 std::string shownText(std::string_view raw, std::size_t maxChars = 40);
 
+// How much of a path a message shows: whole for any sensible path, so that the folder is named.
+inline constexpr std::size_t kShownPathChars = 500;
+
 }  // namespace velquin

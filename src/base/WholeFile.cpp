@@ -216,6 +216,14 @@ Result<void> writeWholeFile(const std::string& path, std::string_view bytes)
     return batch.commit();
 }
 
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 void discardWriteInProgress() noexcept
 {
     for (PartialSlot& slot : g_partials)

@@ -53,6 +53,9 @@ inline constexpr std::size_t kMaxFilesInBatch = 4;
 // reason says why not ("is a folder, not a file"), without the name.
 Result<void> checkWritableName(const std::string& path);
 
+// Whether two names reach one existing file (through links, hard links, "..").
+bool sameFile(const std::string& a, const std::string& b);
+
 // For signal handlers (async-signal-safe): removes the new files of the writes under way, so that
 // a process ended by a signal leaves no partial file behind.
 void discardWriteInProgress() noexcept;

@@ -11,6 +11,10 @@ namespace velquin {
 
 bool MainPresenter::mayWrite(const QString& path, const QString& notDone)
 {
+    if (auto output = session_.checkNotAnInput(localPath(path)); !output) {
+        report(tr("%1: %2").arg(notDone, messageOf(output.error())));
+        return false;
+    }
     // Only a file is asked about: a folder or a device in its place is refused by the writer.
     if (!QFileInfo(path).isFile() || dialogs_.confirmOverwrite(path))
         return true;

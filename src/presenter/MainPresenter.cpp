@@ -16,8 +16,6 @@ namespace velquin {
 
 namespace {
 
-// Enough of a path to tell one file from another in the status bar.
-constexpr std::size_t kMaxShownPathChars = 200;
 // How often a reload held back by an open dialog or menu looks again.
 constexpr int kReloadRetryMs = 250;
 
@@ -237,9 +235,8 @@ void MainPresenter::replot_graph()
 
 void MainPresenter::recentGone(const QString& path)
 {
-    report(
-        tr("%1 no longer exists; removed from Open Recent")
-            .arg(QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kMaxShownPathChars))));
+    report(tr("%1 no longer exists; removed from Open Recent")
+               .arg(QString::fromStdString(shownText(QDir::toNativeSeparators(path).toStdString(), kShownPathChars))));
 }
 
 void MainPresenter::openGiven(const QStringList& patterns)

@@ -78,7 +78,6 @@ std::string reflectionsPathFor(std::string_view dataPath)
 Error batchWriteFailure(const std::string& path, const Error& reason)
 {
     // The whole path as given: a folder that refuses is then named too.
-    constexpr std::size_t kShownPathChars = 500;
     return Error::plain(Error::Kind::File, shownText(path, kShownPathChars) +
                                                ": cannot be written: " + reason.message() + "; no file was replaced");
 }

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "base/ShownText.h"
+#include "base/WholeFile.h"
 #include "pattern/DrawableCheck.h"
 #include "pattern/PatternFile.h"
 #include "series/SeriesFolder.h"
@@ -300,6 +301,22 @@ Result<void> Session::saveStyle(const std::string& path) const
 Result<void> Session::setColor(std::string PlotColors::*color, const std::string& text)
 {
     return setPlotColor(colors, color, text);
+}
+
+Result<void> Session::checkNotAnInput(const std::string& output) const
+{
+    const auto refuse = [&](const char* what) {
+        return Error::plain(Error::Kind::Usage,
+                            shownText(output, kShownPathChars) + " is " + what + "; it is not written over");
+    };
+    if (!patternPath().empty() && sameFile(output, patternPath()))
+        return refuse("the pattern read");
+    for (const std::string& file : seriesSource_.files)
+        if (sameFile(output, file))
+            return refuse("a pattern of the series");
+    if (!seriesLabelsPath_.empty() && sameFile(output, seriesLabelsPath_))
+        return refuse("the series' labels file");
+    return {};
 }
 
 }  // namespace velquin

@@ -147,6 +147,10 @@ public:
     Result<void> setSeriesLabels(const std::string& path);
     const std::string& seriesLabelsPath() const { return seriesLabelsPath_; }
 
+    // Refuses an output that is a file the shown figure was read from: the pattern, a series'
+    // file or its labels file ("p.txt is the pattern shown; it is not written over").
+    Result<void> checkNotAnInput(const std::string& output) const;
+
     // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
 

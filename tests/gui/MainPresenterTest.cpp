@@ -125,6 +125,22 @@ TEST_F(MainPresenterTest, ARewriteIsDrawnKeepingTheViewOnceNoDialogIsOpen)
     EXPECT_EQ(view.status, "Exported fig.png; p.txt: 60 points, 3 reflections");
 }
 
+TEST_F(MainPresenterTest, NoCommandWritesOverThePatternItDraws)
+{
+    const QString path = writeFile(dir, "p.txt", samplePattern(40));
+    ASSERT_TRUE(presenter.loadFile(path));
+    QFile::link(path, dir.filePath("link.csv"));
+    // Export Data to the pattern itself, or to a link to it: refused before anything is asked.
+    for (const QString& chosen : {path, dir.filePath("link.csv")}) {
+        dialogs.saveAnswers = {chosen};
+        dialogs.overwriteAnswers = {true};
+        presenter.export_data();
+        EXPECT_TRUE(view.status.startsWith("Data not exported: ")) << view.status.toStdString();
+        EXPECT_TRUE(view.status.endsWith("is the pattern read; it is not written over")) << view.status.toStdString();
+    }
+    EXPECT_EQ(bytesOf(path), samplePattern(40));
+}
+
 TEST_F(MainPresenterTest, NewClearsTheFieldsButTheMaximumIntensityAndKeepsFollowingThePattern)
 {
     const QString path = writeFile(dir, "p.txt", samplePattern(40));
