@@ -169,8 +169,13 @@ Result<void> FileBatch::add(const std::string& path, std::string_view bytes)
 
     std::string partial;
     const int fd = createPartial(target, &partial);
-    if (fd < 0)
-        return systemFailure(errno);
+    if (fd < 0) {
+        // The new file goes into the target's folder: where that refuses, the folder is to blame.
+        const int code = errno;
+        if (code == EACCES || code == EROFS)
+            return refusal("the folder " + folderOf(target) + " cannot be written: " + std::strerror(code));
+        return systemFailure(code);
+    }
     if (!rememberPartial(partial)) {
         ::close(fd);
         ::unlink(partial.c_str());

@@ -18,9 +18,13 @@ std::string shownFileName(const std::string& path)
 
 Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes)
 {
+    if (path.empty())
+        return Error::plain(Error::Kind::File, "no file name given");
     FileBytes file;
+    // The path as given: "zero" alone would not say which file, nor the folder that refuses.
+    const std::string named = path == kStandardInputName ? shownFileName(path) : shownText(path, kShownPathChars);
     if (auto loaded = file.load(path, maxBytes); !loaded)
-        return Error::plain(loaded.error().kind, shownFileName(path) + ": cannot be read: " + loaded.error().message());
+        return Error::plain(loaded.error().kind, named + ": cannot be read: " + loaded.error().message());
     return file;
 }
 

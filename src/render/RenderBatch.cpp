@@ -29,7 +29,7 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
                 reason += QStringLiteral("; give %1 to read standard input")
                               .arg(QLatin1String(kStandardInputName.data(), qsizetype(kStandardInputName.size())));
             ++failed;
-            if (!nameInputs)
+            if (!nameInputs || reason.startsWith(input))
                 printError(reason);
             else if (const QString name = QFileInfo(job.input).fileName(); reason.startsWith(name))
                 printError(input + reason.mid(name.size()));  // the file named once, as given

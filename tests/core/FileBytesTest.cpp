@@ -1,3 +1,4 @@
+#include "base/ShownText.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
 
@@ -184,7 +185,10 @@ TEST(FileBytes, RefusesNamesThatAreNotRegularFiles)
     ::alarm(0);
     const auto refused = readFileBytes("/dev/zero");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message(), "zero: cannot be read: " + kNotRegular);
+    EXPECT_EQ(refused.error().message(), "/dev/zero: cannot be read: " + kNotRegular);
+    const auto unnamed = readFileBytes("");
+    ASSERT_FALSE(unnamed);
+    EXPECT_EQ(unnamed.error().message(), "no file name given");
 }
 
 TEST(FileBytes, MessagesShowFileNamesSafely)
@@ -192,6 +196,7 @@ TEST(FileBytes, MessagesShowFileNamesSafely)
     ScratchDir dir;
     const auto refused = readFileBytes(dir.path("a\x1B]0;owned\x07.txt"));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message(),
-              "a\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9.txt: cannot be read: No such file or directory");
+    EXPECT_EQ(refused.error().message(), shownText(dir.path(""), kShownPathChars) +
+                                             "a\u27E8U+001B\u27E9]0;owned\u27E8U+0007\u27E9.txt: cannot be read: No "
+                                             "such file or directory");
 }

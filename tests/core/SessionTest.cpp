@@ -159,7 +159,8 @@ TEST(Session, ALoadIsAllOrNothing)
     }
     const auto missing = session.load((fs::path(good).parent_path() / "missing.txt").string());
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().message(), "missing.txt: cannot be read: No such file or directory");
+    EXPECT_EQ(missing.error().message(),
+              (fs::path(good).parent_path() / "missing.txt").string() + ": cannot be read: No such file or directory");
     const auto directory = session.load(fs::path(good).parent_path().string());
     ASSERT_FALSE(directory);
     EXPECT_NE(directory.error().message().find("Is a directory"), std::string::npos);
