@@ -1,3 +1,4 @@
+#include "base/WholeFile.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
 #include "session/DataExport.h"
@@ -13,6 +14,11 @@ bool MainPresenter::mayWrite(const QString& path, const QString& notDone)
 {
     if (auto output = session_.checkNotAnInput(localPath(path)); !output) {
         report(tr("%1: %2").arg(notDone, messageOf(output.error())));
+        return false;
+    }
+    // A file its owner protected is not offered for replacing.
+    if (auto writable = checkWritableName(localPath(path)); !writable && QFileInfo(path).isFile()) {
+        report(tr("%1: %2 %3").arg(notDone, QDir::toNativeSeparators(path), messageOf(writable.error())));
         return false;
     }
     // Only a file is asked about: a folder or a device in its place is refused by the writer.

@@ -139,6 +139,16 @@ TEST_F(MainPresenterTest, NoCommandWritesOverThePatternItDraws)
         EXPECT_TRUE(view.status.endsWith("is the pattern read; it is not written over")) << view.status.toStdString();
     }
     EXPECT_EQ(bytesOf(path), samplePattern(40));
+
+    // A write-protected file is kept without asking whether to replace it.
+    const QString kept = writeFile(dir, "kept.png", "OLD");
+    QFile::setPermissions(kept, QFileDevice::ReadOwner);
+    dialogs.saveAnswers = {kept};
+    dialogs.overwriteAnswers = {true};
+    presenter.save();
+    EXPECT_TRUE(dialogs.overwriteAsked.isEmpty());
+    EXPECT_EQ(view.status, "Not saved: " + kept + " is write-protected; it is not replaced");
+    EXPECT_EQ(bytesOf(kept), "OLD");
 }
 
 TEST_F(MainPresenterTest, NewClearsTheFieldsButTheMaximumIntensityAndKeepsFollowingThePattern)
