@@ -1,5 +1,6 @@
 // A labels file comes from the user: no text may crash its reader, and what it takes must hold
 // what the series relies on.
+#include "base/LongList.h"
 #include "series/LabelsFile.h"
 #include "series/SeriesOrder.h"
 
