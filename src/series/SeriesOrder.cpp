@@ -2,9 +2,11 @@
 
 #include "base/LongList.h"
 #include "base/ShownText.h"
+#include "figure/DrawableRange.h"
 #include "series/NaturalOrder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -76,6 +78,26 @@ bool nameOrderLess(const Placed& a, const Placed& b)
     return naturalLess(a.pattern.path, b.pattern.path);
 }
 
+// Labels that place patterns along an axis the figure can draw: each within the bounds a range
+// field takes, and all together spanning enough to be drawn apart. Sorted by value already.
+Result<void> checkLabelValues(const std::vector<Placed>& placed, const std::string& labelsName)
+{
+    const std::string whose = labelsName.empty() ? "The series' labels" : labelsName + ": the labels";
+    for (const Placed& p : placed)
+        if (std::abs(*p.pattern.label.value) > kLargestRangeEnd)
+            return Error::plain(Error::Kind::Input, whose + " place " + p.fileName + " at " +
+                                                        shownText(p.pattern.label.text) +
+                                                        ", beyond what an axis can show (at most 1e+200 either way)");
+    if (placed.size() > 1) {
+        const AxisRange span{*placed.front().pattern.label.value, *placed.back().pattern.label.value};
+        if (span.lower != span.upper && rangeFault(span) == RangeFault::TooNarrow)
+            return Error::plain(Error::Kind::Input, whose + " from " + shownText(placed.front().pattern.label.text) +
+                                                        " to " + shownText(placed.back().pattern.label.text) +
+                                                        " span a range " + narrowerThanDrawable());
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<SeriesOrder> orderSeries(const std::vector<std::string>& paths, const LabelsFile& labels)
@@ -106,6 +128,10 @@ Result<SeriesOrder> orderSeries(const std::vector<std::string>& paths, const Lab
     } else {
         std::stable_sort(placed.begin(), placed.end(), nameOrderLess);
     }
+
+    if (allNumbers)
+        if (auto drawable = checkLabelValues(placed, labels.name); !drawable)
+            return drawable.error();
 
     order.patterns.reserve(placed.size());
     for (Placed& p : placed) {

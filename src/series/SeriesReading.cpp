@@ -1,11 +1,14 @@
 #include "series/SeriesReading.h"
 
+#include "figure/DrawableRange.h"
 #include "pattern/DrawableCheck.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -24,6 +27,29 @@ struct Reading {
     Error refusal;
 };
 
+// What a single pattern's figure checks of its data, so that one member cannot leave the
+// series' figure empty: angles within a range the axes can show, and a highest observed
+// intensity the scaling to percent can divide by.
+Result<void> checkMemberRanges(const PatternData& data, const std::string& fileName)
+{
+    double low = std::numeric_limits<double>::infinity(), high = -low, highest = 0;
+    for (double angle : data.angle)
+        if (std::isfinite(angle)) {
+            low = std::min(low, angle);
+            high = std::max(high, angle);
+        }
+    for (double intensity : data.intensity)
+        if (std::isfinite(intensity))
+            highest = std::max(highest, intensity);
+    if (low <= high)
+        if (auto angles = checkDataRange(fileName, DataAxis::Angle, widenIfEmpty({low, high})); !angles)
+            return angles.error();
+    if (!std::isfinite(100.0 / highest))
+        return Error::plain(Error::Kind::Input, fileName + ": cannot be drawn: its highest observed intensity is too "
+                                                           "small to scale to");
+    return {};
+}
+
 Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view bytes, SeriesValue value,
                                      bool withCalculated, std::size_t maxPoints, unsigned readerThreads = 0)
 {
@@ -33,6 +59,8 @@ Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view b
     if (auto drawable = checkDrawable(*data); !drawable)
         return Error::plain(Error::Kind::Input,
                             shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
+    if (auto drawable = checkMemberRanges(*data, shownFileName(path)); !drawable)
+        return drawable.error();
     return profileOf(*data, value, withCalculated, maxPoints);
 }
 

@@ -387,47 +387,14 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields)
     return ranges;
 }
 
-namespace {
-
-enum class RangeFault { None, TooWide, TooNarrow };
-
-RangeFault rangeFault(AxisRange range)
-{
-    const double span = std::abs(range.upper - range.lower);
-    if (!std::isfinite(span) || span > 2 * kLargestRangeEnd)
-        return RangeFault::TooWide;
-    if (span < kNarrowestRange)
-        return RangeFault::TooNarrow;
-    return RangeFault::None;
-}
-
-std::string narrowerThan()
-{
-    return "narrower than " + shown(kNarrowestRange) + ", too narrow to draw";
-}
-
-}  // namespace
-
 Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range)
 {
     switch (rangeFault(range)) {
     case RangeFault::TooWide: return Error::of(name, text, "makes the range too wide to draw");
-    case RangeFault::TooNarrow: return Error::of(name, text, "makes the range " + narrowerThan());
+    case RangeFault::TooNarrow: return Error::of(name, text, "makes the range " + narrowerThanDrawable());
     case RangeFault::None: break;
     }
     return {};
-}
-
-Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRange range)
-{
-    const RangeFault fault = rangeFault(range);
-    if (fault == RangeFault::None)
-        return {};
-    const std::string whose = fileName.empty() ? "The pattern's " : fileName + ": its ";
-    const char* values = axis == DataAxis::Angle ? "angles give an angle" : "intensities give an intensity";
-    return Error::plain(Error::Kind::Input, whose + values + " range from " + shown(range.lower) + " to " +
-                                                shown(range.upper) + ", " +
-                                                (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThan()));
 }
 
 Result<int> checkResolution(const std::string& caption, const std::string& text, const FigureSettings& figure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "figure/DrawableRange.h"
 #include "figure/FigureModel.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
@@ -19,8 +20,6 @@ namespace velquin {
 
 // Bounds of what the range fields and an export may ask for; the graph settings' bounds are in
 // their table.
-inline constexpr double kLargestRangeEnd = 1e200;  // the axes draw nothing sensible beyond
-inline constexpr double kNarrowestRange = 1e-200;
 inline constexpr int kMinExportDpi = 10;
 inline constexpr int kMaxExportDpi = 2400;
 inline constexpr double kMaxExportMegapixels = 150.0;  // 600 MB as an image in memory
@@ -53,12 +52,6 @@ Result<PlotRanges> checkRangeFields(const MainFields& fields);
 // A resolved axis range the axes can show: finite, neither too wide nor too narrow. The error
 // names the field of the range's lower end.
 Result<void> checkAxisRange(const FieldName& name, const std::string& text, AxisRange range);
-
-// The same for a range an automatic end took from the pattern: the error blames the file's
-// values, not a field left empty: "pattern.txt: its angles give an angle range from -1e+300 to
-// 1e+300, too wide to draw". An empty fileName speaks of "the pattern".
-enum class DataAxis { Angle, Intensity };
-Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRange range);
 
 // The resolution of an exported raster image, in dots per inch: a whole number within the bounds,
 // and a figure of that many dots within the export pixel budget.

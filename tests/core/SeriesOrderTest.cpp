@@ -209,6 +209,29 @@ TEST(SeriesOrder, ManyLinesForNoPatternAreNamedFirstThenCounted)
     EXPECT_EQ(order->unusedLabels.back(), "… and 59995 more (60000 in all)");
 }
 
+TEST(SeriesOrder, LabelsAnAxisCannotShowAreRefused)
+{
+    const struct {
+        const char* labels;
+        const char* reason;  // none: taken
+    } cases[] = {
+        {"a.xy 0\nb.xy 1e-300\n", "labels.txt: the labels from 0 to 1e-300 span a range narrower than 1e-200"},
+        {"a.xy 0\nb.xy 1e250\n", "labels.txt: the labels place b.xy at 1e250, beyond what an axis can show"},
+        {"a.xy -1e201\nb.xy 0\n", "labels.txt: the labels place a.xy at -1e201"},
+        {"a.xy 5\nb.xy 5\n", nullptr},  // equal labels: one row, widened as a range is
+        {"a.xy 0\nb.xy 1e-100\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto order = orderSeries({"a.xy", "b.xy"}, parsedLabels(c.labels));
+        if (!c.reason) {
+            EXPECT_TRUE(order) << c.labels << order.error().message();
+            continue;
+        }
+        ASSERT_FALSE(order) << c.labels;
+        EXPECT_EQ(order.error().message().rfind(c.reason, 0), 0u) << order.error().message();
+    }
+}
+
 TEST(SeriesOrder, AFileNameSharedByPatternsInTwoFoldersIsRefused)
 {
     const auto order = orderSeries({"a/p.xy", "b/p.xy"}, parsedLabels("p.xy 10\n"));

@@ -128,6 +128,33 @@ TEST_F(SeriesFiles, AFileCaughtBeingWrittenWaitsWithItsEarlierCurve)
     EXPECT_TRUE(once.waiting.empty());
 }
 
+TEST_F(SeriesFiles, AMemberASinglePatternWouldRefuseIsNamedAndLeftOut)
+{
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"h\n10 5 5\n1e300 6 6\n", "b_2.txt: its angles give an angle range from 10 to 1e+300, too wide to draw"},
+        {"h\n10 5 5\n10.0000000000000000001 6 6\n20 4 4\n", nullptr},  // a fine pattern among them
+        {"h\n10 1e-310 0\n11 1e-311 0\n", "b_2.txt: cannot be drawn: its highest observed intensity is too small"},
+        {"h\n10 0 0\n11 0 0\n", "b_2.txt: cannot be drawn: The pattern has no finite positive"},
+    };
+    for (const auto& c : cases) {
+        const std::string good = writePattern("a_1.txt", 20);
+        const std::string hostile = write("b_2.txt", c.text);
+        const SeriesRead read = readSeries(order({good, hostile}), SeriesValue::Observed, false, 1);
+        if (!c.reason) {
+            EXPECT_TRUE(read.skipped.empty()) << c.text;
+            EXPECT_EQ(read.members.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(read.skipped.size(), 1u) << c.text;
+        EXPECT_EQ(read.skipped.front().rfind(c.reason, 0), 0u) << read.skipped.front();
+        ASSERT_EQ(read.members.size(), 1u);
+        EXPECT_EQ(read.members.front().pattern.path, good);
+    }
+}
+
 TEST(SeriesProfilePoints, ALongSeriesKeepsFewerPointsOfEachPattern)
 {
     EXPECT_EQ(seriesProfilePoints(1), kSeriesProfilePoints);
