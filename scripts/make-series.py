@@ -32,11 +32,21 @@ def pattern(temperature, points, rng):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    folder = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 60
-    points = int(sys.argv[3]) if len(sys.argv) > 3 else 4000
+    arguments = sys.argv[1:]
+    if arguments and arguments[0] in ("-h", "--help"):
+        print(__doc__.strip())
+        return
+    # An option is never taken for a folder: "--help" or "-x" must not make one.
+    if not 1 <= len(arguments) <= 3 or any(a.startswith("-") for a in arguments):
+        sys.exit(__doc__.strip())
+    folder = arguments[0]
+    try:
+        count = int(arguments[1]) if len(arguments) > 1 else 60
+        points = int(arguments[2]) if len(arguments) > 2 else 4000
+    except ValueError:
+        sys.exit("make-series.py: COUNT and POINTS are whole numbers\n\n" + __doc__.strip())
+    if count < 1 or points < 2:
+        sys.exit("make-series.py: COUNT must be at least 1 and POINTS at least 2")
     os.makedirs(folder, exist_ok=True)
     rng = random.Random(7)
     for k in range(count):
