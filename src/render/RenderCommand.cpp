@@ -15,6 +15,7 @@
 #include "render/ShareProcess.h"
 #include "series/ColorMap.h"
 #include "series/LabelsFile.h"
+#include "series/SeriesFolder.h"
 #include "series/SeriesOrder.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
@@ -199,12 +200,12 @@ struct RunOptions {
     QCommandLineOption listPresets{QStringLiteral("list-presets"),
                                    QStringLiteral("Lists the style presets with what each sets, and ends.")};
     QCommandLineOption series{QStringLiteral("series"),
-                              QStringLiteral(
-                                  "Draws all the PATTERNs as one figure of a series (a temperature or in-situ "
-                                  "run): 'map' (angle across, label up, intensity as colour) or 'waterfall' "
-                                  "(stacked curves). A pattern's label is the last number in its file name, "
-                                  "or comes from --series-labels; the patterns go by label, else by name. "
-                                  "One that cannot be read is named and left out (exit status 1)."),
+                              QStringLiteral("Draws all the PATTERNs, or the pattern files (*.txt) of one folder given "
+                                             "instead, as one figure of a series (a temperature or in-situ "
+                                             "run): 'map' (angle across, label up, intensity as colour) or 'waterfall' "
+                                             "(stacked curves). A pattern's label is the last number in its file name, "
+                                             "or comes from --series-labels; the patterns go by label, else by name. "
+                                             "One that cannot be read is named and left out (exit status 1)."),
                               QStringLiteral("KIND")};
     QCommandLineOption seriesLabels{QStringLiteral("series-labels"),
                                     QStringLiteral("Text file of 'file label' lines: the series' labels."),
@@ -515,9 +516,19 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
                         QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
         labels = std::move(read).value();
     }
+    // One folder given: its pattern files, as Open Series Folder takes them.
     std::vector<std::string> paths;
     for (const QString& input : parser.positionalArguments())
         paths.push_back(QFile::encodeName(input).toStdString());
+    if (paths.size() == 1 && QFileInfo(parser.positionalArguments().front()).isDir()) {
+        auto files = seriesFilesIn(paths.front());
+        if (!files)
+            return said(files.error());
+        paths = std::move(files).value();
+    }
+    QStringList inputs;
+    for (const std::string& path : paths)
+        inputs << QFile::decodeName(QByteArray::fromStdString(path));
     auto order = orderSeries(paths, labels);
     if (!order)
         return said(order.error());
@@ -525,8 +536,8 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
         printWarning(QString::fromStdString(unused));
     const QString output =
         QString::fromStdString(imagePathWithExtension(QFile::encodeName(parser.value(run.output)).toStdString()));
-    const std::vector<BatchJob> written{{parser.positionalArguments().front(), output, {}, {}}};
-    for (const QString& input : parser.positionalArguments())
+    const std::vector<BatchJob> written{{inputs.front(), output, {}, {}}};
+    for (const QString& input : inputs)
         if (QFileInfo(input).exists() && QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
             return said(Error::Kind::Usage, QStringLiteral("-o: %1 would be written over the input %2; nothing written")
                                                 .arg(output, input));

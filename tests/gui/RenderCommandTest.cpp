@@ -980,3 +980,28 @@ TEST(RenderCommand, NothingEchoedReachesTheTerminalAsControlCharacters)
                 << "U+" << std::hex << int(c.unicode()) << " in " << run.err.toStdString();
     }
 }
+
+TEST(RenderCommand, AFolderDrawsAsASeriesAndAMemberThatCannotBeDrawnIsNamedAndLeftOut)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("run");
+    for (int i = 1; i <= 3; ++i)
+        writeFile(dir, QStringLiteral("run/scan_%1.txt").arg(i), samplePattern(60));
+    writeFile(dir, "run/scan_4.txt", "h\n10 5 5\n1e300 6 6\n");
+    for (const char* kind : {"map", "waterfall"}) {
+        const QString output = QStringLiteral("%1.png").arg(kind);
+        const RenderRun run = render({"run", "--series", kind, "-o", output}, dir.path());
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("scan_4.txt: its angles give an angle range from 10 to 1e+300, too wide to draw; "
+                                     "left out of the series"))
+            << run.err.toStdString();
+        const QImage image(dir.filePath(output));
+        ASSERT_FALSE(image.isNull()) << kind;
+        // The three others are drawn: far more than the frame is inked.
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += image.pixelColor(x, y) != Qt::white;
+        EXPECT_GT(inked, image.width() * image.height() / 50) << kind;
+    }
+}
