@@ -206,14 +206,18 @@ void FileFollower::rearm()
             files << info.absoluteFilePath();
     }
     // A file replaced by a new one keeps a watch on the old one: watched anew, it follows the new.
+    // So does a folder removed and made again, or replaced by a rename.
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
+    bool unwatched = false;
     for (const QString& folder : folders)
-        if (!watcher_.directories().contains(folder))
-            watcher_.addPath(folder);
+        unwatched |= !watcher_.addPath(folder);
     if (!files.isEmpty())
         watcher_.addPaths(files);
-    if (int(lastChange_.size()) > kMaxWatchedFiles)
+    // A folder that is not there (yet, or again) sends no notices: it is looked at until it is back.
+    if (unwatched || int(lastChange_.size()) > kMaxWatchedFiles)
         poll_.start();
     else
         poll_.stop();

@@ -214,4 +214,29 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     EXPECT_FALSE(presenter.follower()->isFollowing());
 }
 
+TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)
+{
+    const QString folder = dir.filePath("run");
+    QDir(dir.path()).mkpath("run");
+    writeFile(dir, "run/run_10.txt", samplePattern(40));
+    writeFile(dir, "run/run_20.txt", samplePattern(40));
+    dialogs.folderAnswers = {folder};
+    presenter.open_series_folder();
+    ASSERT_EQ(view.status, "Series of 2 patterns");
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    settle();
+    QDir(dir.path()).mkpath("run");
+    for (const char* name : {"run/run_10.txt", "run/run_20.txt", "run/run_30.txt"})
+        writeFile(dir, name, samplePattern(40));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            settle();
+            return view.status == "Series of 3 patterns";
+        },
+        20000))
+        << view.status.toStdString();
+    EXPECT_TRUE(presenter.follower()->isFollowing());
+}
+
 }  // namespace
