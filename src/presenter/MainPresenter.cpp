@@ -79,8 +79,13 @@ void MainPresenter::showFieldsOfSession()
 bool MainPresenter::draw(Session::Trigger trigger)
 {
     copyFieldsToSession();
-    if (session_.drawsSeries(trigger))
-        return drawSeries();
+    if (session_.drawsSeries(trigger)) {
+        const bool drawn = drawSeries();
+        // The series' files as they are now are followed from here: a folder made again too.
+        if (session_.followFile)
+            follower_.follow(session_.seriesSource());
+        return drawn;
+    }
     if (!session_.draws(trigger))
         return false;
     return showFigure(session_.figureFor(trigger));
