@@ -70,6 +70,11 @@ Result<WindowStart> readWindowCommand(const QStringList& arguments)
                        "Exit status: 0 when the window is closed; 2 on a usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption series(QStringLiteral("series"),
+                                    QStringLiteral("Opens the PATTERNs given as one series, drawn as a 'map' or a "
+                                                   "'waterfall' (one file or a folder too)."),
+                                    QStringLiteral("KIND"));
+    parser.addOption(series);
     parser.addPositionalArgument(QStringLiteral("PATTERN"),
                                  QStringLiteral(
                                      "A pattern file to open; several files, or a folder, open as a series."),
@@ -86,6 +91,14 @@ Result<WindowStart> readWindowCommand(const QStringList& arguments)
         return usageError(program, parser.errorText());
     if ((start.answered = answerHelpOrVersion(parser, program, qtOptionList())))
         return start;
+    if (parser.isSet(series)) {
+        auto kind = seriesKindNamed(parser.value(series).toStdString(), "--series");
+        if (!kind)
+            return usageError(program, QString::fromStdString(kind.error().message()));
+        if (parser.positionalArguments().isEmpty())
+            return usageError(program, QStringLiteral("--series opens the files given; none was given"));
+        start.seriesKind = *kind;
+    }
     for (const QString& pattern : parser.positionalArguments()) {
         if (pattern == kStandardInput)
             return usageError(program,

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/Result.h"
+#include "series/SeriesSettings.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace velquin {
 
@@ -12,6 +15,8 @@ struct WindowStart {
     bool answered = false;
     // The pattern files given, as absolute paths, in order.
     QStringList patterns;
+    // --series: the files given open as a series of this kind.
+    std::optional<SeriesKind> seriesKind;
     // The toolkit's own options (-platform, -style, ...), as QApplication takes them after the
     // program's name; nothing else, so that a file named like one of them stays a file.
     QStringList qtArguments;

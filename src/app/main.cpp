@@ -40,7 +40,12 @@ int main(int argc, char* argv[])
     velquin::Session session;
     velquin::MainApplication window(session);
     // Loaded before the window shows, so that its first picture is the figure.
-    window.presenter().openGiven(start->patterns);
+    if (start->seriesKind) {
+        session.seriesSettings.kind = *start->seriesKind;
+        window.presenter().openGivenAsSeries(start->patterns);
+    } else {
+        window.presenter().openGiven(start->patterns);
+    }
     window.show();
     return QApplication::exec();
 }

@@ -252,6 +252,14 @@ void MainPresenter::openGiven(const QStringList& patterns)
         openDropped(patterns);
 }
 
+void MainPresenter::openGivenAsSeries(const QStringList& patterns)
+{
+    if (patterns.size() == 1 && QFileInfo(patterns.front()).isDir())
+        openSeriesFolder(patterns.front());
+    else if (!patterns.isEmpty())
+        openSeriesFiles(patterns);
+}
+
 void MainPresenter::openDropped(const QStringList& paths)
 {
     if (paths.isEmpty())

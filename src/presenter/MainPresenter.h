@@ -77,6 +77,8 @@ public:
     // it, loaded and followed, or the empty plot stays with the reason; several, or a folder,
     // open as a series.
     void openGiven(const QStringList& patterns);
+    // The same as one series whatever was given: a folder, or any number of files.
+    void openGivenAsSeries(const QStringList& patterns);
     // Files dropped onto the window: one file is a pattern; several, or a folder, are a series.
     void openDropped(const QStringList& paths);
     // Loads a style file as Load Style does after its dialog; false (and a message) when the

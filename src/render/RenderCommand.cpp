@@ -449,8 +449,8 @@ Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption&
 Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const RunOptions& run)
 {
     SeriesSettings series;
-    auto kind = chooseWord(parser, run.series, SeriesKind::Map,
-                           {{"map", SeriesKind::Map}, {"waterfall", SeriesKind::Waterfall}});
+    auto kind = parser.isSet(run.series) ? seriesKindNamed(parser.value(run.series).toStdString(), "--series")
+                                         : Result<SeriesKind>(SeriesKind::Map);
     auto value = chooseWord(parser, run.seriesValue, SeriesValue::Observed,
                             {{"observed", SeriesValue::Observed},
                              {"calculated", SeriesValue::Calculated},

@@ -12,4 +12,15 @@ Result<double> readWaterfallStep(const std::string& text, const std::string& fie
     return *step;
 }
 
+Result<SeriesKind> seriesKindNamed(const std::string& word, const std::string& field)
+{
+    std::string names;
+    for (const auto& [name, kind] : kSeriesKindWords) {
+        if (word == name)
+            return kind;
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return Error{field, word, "is not one of " + names};
+}
+
 }  // namespace velquin

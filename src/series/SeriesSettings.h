@@ -5,12 +5,19 @@
 #include "series/SeriesProfile.h"
 
 #include <string>
+#include <utility>
 
 namespace velquin {
 
 // The two figures of a series: stacked curves, or a map with the angle across, the label up and
 // the intensity as colour.
 enum class SeriesKind { Waterfall, Map };
+
+// The words that name them on a command line: --series map, --series waterfall.
+inline constexpr std::pair<const char*, SeriesKind> kSeriesKindWords[] = {{"map", SeriesKind::Map},
+                                                                          {"waterfall", SeriesKind::Waterfall}};
+// The kind a word names, or why it names none ("is not one of map, waterfall"), for `field`.
+Result<SeriesKind> seriesKindNamed(const std::string& word, const std::string& field);
 
 // What 100 % of the colour scale is: each pattern's own highest observed point, or the highest
 // of the whole series.

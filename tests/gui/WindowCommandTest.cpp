@@ -79,6 +79,32 @@ TEST(WindowCommand, PatternsAreOpenedFromWhereTheCommandRunsAndQtKeepsItsOwnOpti
     }
 }
 
+TEST(WindowCommand, SeriesOpensTheFilesGivenAsOneSeriesOfThatKind)
+{
+    QTemporaryDir dir;
+    const QString one = writeFile(dir, "scan_1.txt", samplePattern(60));
+    const auto start = readWindowCommand({"velquin", "--series", "waterfall", one});
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(start->seriesKind.has_value());
+    EXPECT_EQ(*start->seriesKind, SeriesKind::Waterfall);
+
+    // Even one file is a series then.
+    MainWindowFixture f;
+    f.window->session().seriesSettings.kind = *start->seriesKind;
+    f.window->presenter().openGivenAsSeries(start->patterns);
+    EXPECT_EQ(f.window->session().shown(), Session::Shown::SeriesPlot);
+    EXPECT_EQ(f.window->statusBar()->currentMessage(), "Series of 1 pattern");
+
+    for (const QStringList& refused : {QStringList{"--series", "blob", one}, QStringList{"--series", "map"}}) {
+        testing::internal::CaptureStderr();
+        const auto wrong = readWindowCommand(QStringList{"velquin"} + refused);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(wrong) << refused.join(' ').toStdString();
+        EXPECT_EQ(exitStatusFor(wrong.error()), kExitUsage);
+        EXPECT_NE(said.find("--series"), std::string::npos) << said;
+    }
+}
+
 TEST(WindowCommand, HelpVersionAndUsageErrorsAnswerWithoutADisplay)
 {
     struct Case {
