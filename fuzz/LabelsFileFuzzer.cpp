@@ -1,5 +1,6 @@
 // A labels file comes from the user: no text may crash its reader, and what it takes must hold
 // what the series relies on.
+#include "FuzzCheck.h"
 #include "base/LongList.h"
 #include "series/LabelsFile.h"
 #include "series/SeriesOrder.h"
@@ -11,15 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+using velquin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,4 +1,5 @@
 // Labels come straight from the user; no text may crash the parser, hang it or break its output rules.
+#include "FuzzCheck.h"
 #include "figure/MathText.h"
 
 #include <cstddef>
@@ -10,11 +11,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using velquin::fuzz::check;
 
 // Strict UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text)

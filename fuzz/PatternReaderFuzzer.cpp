@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the pattern reader and checks what it promises about its result.
+#include "FuzzCheck.h"
 #include "base/TextEncoding.h"
 #include "pattern/NumberParse.h"
 #include "pattern/PatternReader.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using velquin::fuzz::check;
 
 // The quick road of parseDecimal must give what from_chars gives.
 void checkQuickRoad(std::string_view text)

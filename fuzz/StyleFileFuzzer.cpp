@@ -1,5 +1,6 @@
 // A style file comes from anywhere: no text may crash its reader, and a style it takes must be
 // one every check takes and that writes back to the same settings.
+#include "FuzzCheck.h"
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
 
@@ -9,15 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
+using velquin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,17 +5,12 @@
 
 namespace velquin {
 
-namespace {
-
-// A bound as a user would type it: "1e+200".
-std::string shown(double value)
+std::string shownBound(double value)
 {
     std::ostringstream out;
     out << value;
     return out.str();
 }
-
-}  // namespace
 
 RangeFault rangeFault(AxisRange range)
 {
@@ -29,7 +24,7 @@ RangeFault rangeFault(AxisRange range)
 
 std::string narrowerThanDrawable()
 {
-    return "narrower than " + shown(kNarrowestRange) + ", too narrow to draw";
+    return "narrower than " + shownBound(kNarrowestRange) + ", too narrow to draw";
 }
 
 Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRange range)
@@ -40,8 +35,8 @@ Result<void> checkDataRange(const std::string& fileName, DataAxis axis, AxisRang
     const std::string whose = fileName.empty() ? "The pattern's " : fileName + ": its ";
     const char* values = axis == DataAxis::Angle ? "angles give an angle" : "intensities give an intensity";
     return Error::plain(Error::Kind::Input,
-                        whose + values + " range from " + shown(range.lower) + " to " + shown(range.upper) + ", " +
-                            (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThanDrawable()));
+                        whose + values + " range from " + shownBound(range.lower) + " to " + shownBound(range.upper) +
+                            ", " + (fault == RangeFault::TooWide ? "too wide to draw" : narrowerThanDrawable()));
 }
 
 }  // namespace velquin

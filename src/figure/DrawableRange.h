@@ -13,6 +13,9 @@ namespace velquin {
 inline constexpr double kLargestRangeEnd = 1e200;
 inline constexpr double kNarrowestRange = 1e-200;
 
+// A bound as a user would type it: "0.25", "1e+200".
+std::string shownBound(double value);
+
 enum class RangeFault { None, TooWide, TooNarrow };
 
 RangeFault rangeFault(AxisRange range);

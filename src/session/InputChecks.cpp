@@ -8,19 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace velquin {
 
 namespace {
-
-// A bound as a user would type it: "0.25", "1e+200".
-std::string shown(double value)
-{
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
 
 // A finite number typed into a field, blanks around it allowed.
 Result<double> readNumber(const std::string& caption, const std::string& text)
@@ -149,14 +140,14 @@ Result<double> readSetting(const GraphSettings& settings, LiveSetting GraphSetti
     }
     if (row.unit == SettingUnit::Blanks) {
         if (*v > row.high)
-            return Error::of(row.name, setting.text(), "is too large (at most " + shown(row.high) + ")");
+            return Error::of(row.name, setting.text(), "is too large (at most " + shownBound(row.high) + ")");
         return v;
     }
     const double high = row.unit == SettingUnit::Points ? std::floor(smallerSideInches * kPointsPerInch * row.high)
                                                         : row.high;
     if (*v < row.low || *v > high)
         return Error::of(row.name, setting.text(),
-                         "must be between " + shown(row.low) + " and " + shown(high) + unitWords(row.unit));
+                         "must be between " + shownBound(row.low) + " and " + shownBound(high) + unitWords(row.unit));
     return v;
 }
 
@@ -174,8 +165,8 @@ Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSetti
         const SettingDescriptor& row = describe(length);
         const char* dimension = row.unit == SettingUnit::FigureWidth ? "width" : "height";
         return Error::of(row.name, (settings.*length).text(),
-                         "takes the axes beyond " + shown(1.0 + kAxesBand) + " of the figure " + dimension +
-                             " (it starts at " + shown(*s) + ")");
+                         "takes the axes beyond " + shownBound(1.0 + kAxesBand) + " of the figure " + dimension +
+                             " (it starts at " + shownBound(*s) + ")");
     }
     startOut = *s;
     lengthOut = *l;
@@ -213,8 +204,8 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     const double megapixels = double(f.width_px) * double(f.height_px) / 1e6;
     if (megapixels > kMaxFigureMegapixels)
         return Error::of(settings.size_y.name(), settings.size_y.text(),
-                         "makes a figure of " + shown(std::round(megapixels)) + " million pixels (at most " +
-                             shown(kMaxFigureMegapixels) + ")");
+                         "makes a figure of " + shownBound(std::round(megapixels)) + " million pixels (at most " +
+                             shownBound(kMaxFigureMegapixels) + ")");
 
     const double smallerSide = std::min(f.width_in, f.height_in);
     auto ticks = readSetting(settings, &GraphSettings::font_size_ticks, smallerSide);
@@ -334,13 +325,13 @@ std::string smallTextWarning(const FigureSettings& figure, DrawingKind kind, con
         if (text.points >= kSmallestReadablePoints && !smallScript)
             continue;
         small += (small.empty() ? "" : ", ") + std::string(describe(text.member).name.*label) + " " +
-                 shown(text.points);
+                 shownBound(text.points);
         if (smallScript)
-            small += " (scripts " + shown(std::round(script * 10) / 10) + ")";
+            small += " (scripts " + shownBound(std::round(script * 10) / 10) + ")";
     }
     if (small.empty())
         return small;
-    return small + " points: text smaller than " + shown(kSmallestReadablePoints) +
+    return small + " points: text smaller than " + shownBound(kSmallestReadablePoints) +
            " points at the figure's size may be unreadable in print";
 }
 
@@ -364,7 +355,7 @@ Result<std::optional<double>> checkRangeField(const FieldName& name, const std::
     if (!v)
         return v.error();
     if (std::abs(*v) > kLargestRangeEnd)
-        return Error::of(name, text, "is out of range (at most " + shown(kLargestRangeEnd) + " either way)");
+        return Error::of(name, text, "is out of range (at most " + shownBound(kLargestRangeEnd) + " either way)");
     return std::optional<double>{*v};
 }
 
@@ -410,8 +401,8 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
     const double megapixels = figure.width_in * dpi * figure.height_in * dpi / 1e6;
     if (megapixels > kMaxExportMegapixels)
         return Error{caption, text,
-                     "makes an image of " + shown(std::round(megapixels)) + " million pixels (at most " +
-                         shown(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
+                     "makes an image of " + shownBound(std::round(megapixels)) + " million pixels (at most " +
+                         shownBound(kMaxExportMegapixels) + "); lower the resolution or the figure size"};
     return dpi;
 }
 
