@@ -132,9 +132,7 @@ void BesideAxes::applyDefaultAntialiasingHint(QCPPainter* painter) const
 ColorBar::ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& tickFont,
                    const QFont& titleFont)
     : BesideAxes(axisRect, model, tickFont,
-                 mathTextDocument(model->series.value == SeriesValue::Difference ? QStringLiteral("Difference / %")
-                                                                                 : QStringLiteral("Intensity / %"),
-                                  titleFont))
+                 mathTextDocument(QString::fromStdString(colorBarTitle(model->series)), titleFont))
 {
 }
 

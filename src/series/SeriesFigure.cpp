@@ -59,6 +59,17 @@ double SeriesFigureModel::level(const SeriesEntry& entry, double value) const
     return (v - levels.lower) / (levels.upper - levels.lower);
 }
 
+std::string colorBarTitle(const SeriesSettings& series)
+{
+    const char* shown = "Intensity";
+    if (series.value == SeriesValue::Calculated)
+        shown = "Calculated intensity";
+    else if (series.value == SeriesValue::Difference)
+        shown = "Difference";
+    const char* of = series.scale == SeriesScale::Global ? "the series' highest" : "each pattern's highest";
+    return std::string(shown) + " / % of " + of;
+}
+
 Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, const FigureSettings& settings,
                                             const SeriesSettings& series, const PlotRanges& ranges)
 {

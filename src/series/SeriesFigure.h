@@ -47,6 +47,10 @@ struct SeriesFigureModel {
     double level(const SeriesEntry& entry, double value) const;
 };
 
+// The map's colour bar title: what the colours show and of what highest value their percent is:
+// "Intensity / % of each pattern's highest", "Difference / % of the series' highest".
+std::string colorBarTitle(const SeriesSettings& series);
+
 // The series' own axes rectangle (kSeriesAxes) for each side of it still at the single pattern's
 // default: a series needs room on the right for its colour bar or labels.
 void useSeriesAxes(GraphSettings& settings);

@@ -139,3 +139,23 @@ TEST(SeriesFigure, NothingToDrawAndAnUnknownColourMapAreRefused)
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.error().message().find("'jet' is not a colour map"), std::string::npos);
 }
+
+TEST(SeriesFigure, TheColourBarSaysWhatItShowsAndOfWhatHighest)
+{
+    const struct {
+        SeriesValue value;
+        SeriesScale scale;
+        const char* title;
+    } cases[] = {
+        {SeriesValue::Observed, SeriesScale::EachPattern, "Intensity / % of each pattern's highest"},
+        {SeriesValue::Calculated, SeriesScale::EachPattern, "Calculated intensity / % of each pattern's highest"},
+        {SeriesValue::Difference, SeriesScale::Global, "Difference / % of the series' highest"},
+        {SeriesValue::Observed, SeriesScale::Global, "Intensity / % of the series' highest"},
+    };
+    for (const auto& c : cases) {
+        SeriesSettings series;
+        series.value = c.value;
+        series.scale = c.scale;
+        EXPECT_EQ(colorBarTitle(series), c.title);
+    }
+}
