@@ -155,14 +155,13 @@ void ColorBar::draw(QCPPainter* painter)
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(bar);
 
-    // Ticks evenly in percent from one end to the other, labelled as percent.
+    // Ticks at round percents between the ends, labelled as percent.
     const QFontMetricsF metrics(font_);
     painter->setFont(font_);
     const double lowPercent = percentOf(model_->series, levels.lower);
     const double highPercent = percentOf(model_->series, levels.upper);
     double widest = 0;
-    for (int k = 0; k < kColorBarTicks; ++k) {
-        const double percent = lowPercent + (highPercent - lowPercent) * k / (kColorBarTicks - 1);
+    for (const double percent : roundTicks(lowPercent, highPercent, kColorBarTicks)) {
         const double level = model_->series.intensity == SeriesIntensity::Linear
                                  ? percent
                                  : std::copysign(std::sqrt(std::abs(percent)), percent);
@@ -170,7 +169,7 @@ void ColorBar::draw(QCPPainter* painter)
         const double py = bar.bottom() - t * bar.height();
         const double tick = pointsToFigurePixels(3.5);
         painter->drawLine(QLineF(bar.right(), py, bar.right() + tick, py));
-        const QString label = QString::number(percent, 'g', 3);
+        const QString label = QString::number(percent, 'g', 6);
         widest = std::max(widest, metrics.horizontalAdvance(label));
         painter->drawText(QPointF(bar.right() + tick * 1.5, py + metrics.capHeight() / 2), label);
     }

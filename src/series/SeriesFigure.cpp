@@ -59,6 +59,28 @@ double SeriesFigureModel::level(const SeriesEntry& entry, double value) const
     return (v - levels.lower) / (levels.upper - levels.lower);
 }
 
+std::vector<double> roundTicks(double low, double high, int most)
+{
+    if (low > high)
+        std::swap(low, high);
+    const double range = high - low;
+    if (!std::isfinite(range) || range <= 0 || most < 2)
+        return {low};
+    const double magnitude = std::pow(10.0, std::floor(std::log10(range / (most - 1))));
+    double step = 10 * magnitude;
+    for (double multiple : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (range / (multiple * magnitude) <= most - 1) {
+            step = multiple * magnitude;
+            break;
+        }
+    std::vector<double> ticks;
+    // A hair of slack keeps an end that is itself round, such as 100.
+    const double slack = step * 1e-9;
+    for (double k = std::ceil((low - slack) / step); k * step <= high + slack && int(ticks.size()) < most; ++k)
+        ticks.push_back(k == 0 ? 0.0 : k * step);
+    return ticks;
+}
+
 std::string colorBarTitle(const SeriesSettings& series)
 {
     const char* shown = "Intensity";

@@ -51,6 +51,10 @@ struct SeriesFigureModel {
 // "Intensity / % of each pattern's highest", "Difference / % of the series' highest".
 std::string colorBarTitle(const SeriesSettings& series);
 
+// Ticks at round numbers (1, 2, 2.5 or 5 times a power of ten apart) from `low` to `high`, at
+// most `most` of them; one at `low` where the range is empty or not finite.
+std::vector<double> roundTicks(double low, double high, int most);
+
 // The series' own axes rectangle (kSeriesAxes) for each side of it still at the single pattern's
 // default: a series needs room on the right for its colour bar or labels.
 void useSeriesAxes(GraphSettings& settings);

@@ -159,3 +159,16 @@ TEST(SeriesFigure, TheColourBarSaysWhatItShowsAndOfWhatHighest)
         EXPECT_EQ(colorBarTitle(series), c.title);
     }
 }
+
+TEST(SeriesFigure, ColourBarTicksStandAtRoundNumbers)
+{
+    const struct {
+        double low, high;
+        std::vector<double> ticks;
+    } cases[] = {
+        {0, 100, {0, 25, 50, 75, 100}}, {-5.48, 5.48, {-5, 0, 5}},      {0, 1, {0, 0.25, 0.5, 0.75, 1}},
+        {3, 97, {25, 50, 75}},          {100, 0, {0, 25, 50, 75, 100}}, {7, 7, {7}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(roundTicks(c.low, c.high, 5), c.ticks) << c.low << " to " << c.high;
+}
