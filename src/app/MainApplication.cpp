@@ -14,6 +14,7 @@
 #include "tools/PaperSettingsWindow.h"
 #include "widgets/DialogProvider.h"
 #include "widgets/GridPlacement.h"
+#include "widgets/MenuKeys.h"
 #include "widgets/RecentStore.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
@@ -43,14 +44,6 @@ const QString kButtonBlue = QString::fromStdString(_from_rgb(122, 138, 161));
 
 constexpr GridCell kFigureCell{2, 2, 5, 13};
 constexpr GridCell kToolbarCell{18, 2, 4, 1};
-
-// The desktop's keys for a standard command; `fallback` where the desktop has none (there is no
-// Quit key in the Windows scheme, which the offscreen platform also uses).
-QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback)
-{
-    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    return keys.isEmpty() ? QList<QKeySequence>{fallback} : keys;
-}
 
 }  // namespace
 
@@ -138,14 +131,7 @@ void MainApplication::buildMenus()
     help->addAction(tr("Documentations"), this, &MainApplication::documentary);
     help->addSeparator();
     help->addAction(tr("About"), this, &MainApplication::about);
-
-    // Alt and a menu's first letter open it from anywhere in the window, a field too. The titles
-    // stay as they are: a mnemonic marked in them would change every menu's text.
-    for (QAction* menu : menuBar_->actions()) {
-        const QChar letter = menu->text().front();
-        auto* opener = new QShortcut(QKeySequence(Qt::ALT | QKeySequence(QString(letter))[0].key()), this);
-        connect(opener, &QShortcut::activated, this, [this, menu] { menuBar_->setActiveAction(menu); });
-    }
+    openMenusByAltLetter(menuBar_, this);
 }
 
 void MainApplication::buildFields()
@@ -306,15 +292,6 @@ void MainApplication::closeEvent(QCloseEvent* event)
 {
     event->accept();
     _quit();
-}
-
-bool MainApplication::raiseIfOpen(QWidget* tool)
-{
-    if (!tool)
-        return false;
-    tool->raise();
-    tool->activateWindow();
-    return true;
 }
 
 void MainApplication::openTool(ToolWindow* tool)

@@ -114,8 +114,6 @@ private:
     void buildButtons();
     // The entry that shows one of the six fields.
     EntryItem& entryOf(std::string MainFields::*field) const;
-    // Brings an open tool window to the front; false when it is not open.
-    bool raiseIfOpen(QWidget* tool);
     // Shows a new tool window whose closing button redraws, and closes it once the drawing succeeded.
     void openTool(ToolWindow* tool);
 

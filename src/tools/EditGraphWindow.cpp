@@ -89,10 +89,7 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
     font_menu = new QComboBox(host);
     for (std::string_view option : GraphSettings::font_options)
         font_menu->addItem(QString::fromUtf8(option.data(), qsizetype(option.size())));
-    const QString current = QString::fromStdString(settings.initial_font);
-    if (font_menu->findText(current) < 0)
-        font_menu->addItem(current);
-    font_menu->setCurrentText(current);
+    showMenuChoice(font_menu, QString::fromStdString(settings.initial_font));
     connect(font_menu, &QComboBox::currentTextChanged, this,
             [&settings](const QString& text) { settings.initial_font = text.toStdString(); });
     placeOnGrid(grid, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
@@ -114,10 +111,7 @@ void EditGraphWindow::showSettings()
     };
     for (const Field& field : kFields)
         show(field.setting, this->*field.entry);
-    const QString font = QString::fromStdString(settings_.initial_font);
-    if (font_menu->findText(font) < 0)
-        font_menu->addItem(font);
-    font_menu->setCurrentText(font);
+    showMenuChoice(font_menu, QString::fromStdString(settings_.initial_font));
 }
 
 bool EditGraphWindow::holds(LiveSetting GraphSettings::*setting)

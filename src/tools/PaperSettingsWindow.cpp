@@ -21,17 +21,6 @@ constexpr int kEntryWidth = 24;
 // Phases whose names the window edits; a style file or velquin-render names any phase.
 constexpr int kEditedPhaseNames = 5;
 
-// The menu shows the setting's word; a word it does not offer (from a style file, in another
-// case) is shown as it stands, so that the setting is never changed by showing it.
-void showChoice(QComboBox* menu, const std::string& word)
-{
-    const QString text = QString::fromStdString(word);
-    if (menu->findText(text) < 0)
-        menu->addItem(text);
-    if (menu->currentText() != text)
-        menu->setCurrentText(text);
-}
-
 }  // namespace
 
 PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* parent)
@@ -52,7 +41,7 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* paren
             auto* menu = new QComboBox(host);
             for (std::string_view word : choiceWords(setting))
                 menu->addItem(QString::fromUtf8(word.data(), qsizetype(word.size())));
-            showChoice(menu, live.text());
+            showMenuChoice(menu, QString::fromStdString(live.text()));
             connect(menu, &QComboBox::currentTextChanged, this,
                     [&live](const QString& text) { live.setText(text.toStdString()); });
             fields.push_back({menu, QString::fromStdString(live.caption())});
@@ -103,7 +92,7 @@ void PaperSettingsWindow::showSettings()
             entry->setText(text);
     }
     for (const auto& [member, menu] : menus_)
-        showChoice(menu, (settings_.*member).text());
+        showMenuChoice(menu, QString::fromStdString((settings_.*member).text()));
     showPhaseNames();
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,23 @@ QPushButton* ToolWindow::addRedrawButton(const QString& text, int row)
     placeOnGrid(grid_, button, {.row = row, .column = 3, .padx = 10, .pady = 10, .ipadx = 35});
     resizeToShowGrid(this, grid_, kOpenSize);
     return button;
+}
+
+bool raiseIfOpen(QWidget* tool)
+{
+    if (!tool)
+        return false;
+    tool->raise();
+    tool->activateWindow();
+    return true;
+}
+
+void showMenuChoice(QComboBox* menu, const QString& text)
+{
+    if (menu->findText(text) < 0)
+        menu->addItem(text);
+    if (menu->currentText() != text)
+        menu->setCurrentText(text);
 }
 
 }  // namespace velquin

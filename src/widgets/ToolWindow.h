@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QWidget>
 
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -42,5 +43,12 @@ private:
     QGridLayout* grid_;
     QLabel* heading_;
 };
+
+// Brings an open tool window to the front; false when it is not open.
+bool raiseIfOpen(QWidget* tool);
+
+// Shows `text` as the menu's choice; a text the menu does not offer (from a style file) is added,
+// so that showing a setting never changes it.
+void showMenuChoice(QComboBox* menu, const QString& text);
 
 }  // namespace velquin
