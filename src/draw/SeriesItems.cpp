@@ -6,6 +6,8 @@
 #include "draw/FontResolver.h"
 #include "draw/MathTextQt.h"
 #include "draw/SeriesLayers.h"
+#include "series/LabelThinning.h"
+#include "series/ReadableColor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -23,8 +25,17 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kColorBarWidthShare = 0.025;
 constexpr double kColorBarGapShare = 0.02;
 constexpr int kColorBarTicks = 5;
-constexpr double kLineWidthPx = 1.0;
 constexpr double kFramePt = 0.8;
+constexpr double kTickPt = 3.5;
+// Kept free between what stands beside the axes and the figure's edge.
+constexpr double kEdgePt = 2.0;
+// The axes keep at least this share of their width and height, however long the text beside them.
+constexpr double kLeastAxesShare = 0.35;
+
+double tickLength()
+{
+    return pointsToFigurePixels(kTickPt);
+}
 
 QColor qColor(Rgb c)
 {
@@ -68,23 +79,28 @@ void SeriesMapLayer::draw(QCPPainter* painter)
 {
     QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
     QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
-    const QRect rect = axisRect_->rect();
+    // The image spans exactly the pixels the axes' ranges map to, so it meets the frame on all sides.
+    const double left = std::min(x->coordToPixel(x->range().lower), x->coordToPixel(x->range().upper));
+    const double right = std::max(x->coordToPixel(x->range().lower), x->coordToPixel(x->range().upper));
+    const double top = std::min(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
+    const double bottom = std::max(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
+    const QRectF area(left, top, right - left, bottom - top);
     // As many image pixels as the output has device pixels: a 600 dpi export is as sharp as its curves.
     const double scale = std::max(1.0, painter->transform().m11());
-    const int width = std::max(1, int(std::ceil(rect.width() * scale)));
-    const int height = std::max(1, int(std::ceil(rect.height() * scale)));
+    const int width = std::max(1, int(std::ceil(area.width() * scale)));
+    const int height = std::max(1, int(std::ceil(area.height() * scale)));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
 
     std::vector<double> columnAngle(std::size_t(width), 0.0);
     for (int c = 0; c < width; ++c)
-        columnAngle[std::size_t(c)] = x->pixelToCoord(rect.left() + (c + 0.5) / scale);
+        columnAngle[std::size_t(c)] = x->pixelToCoord(area.left() + (c + 0.5) / scale);
     std::vector<double> highest(static_cast<std::size_t>(width));
     for (const SeriesEntry& entry : model_->entries) {
-        const double top = (y->coordToPixel(entry.band.high) - rect.top()) * scale;
-        const double bottom = (y->coordToPixel(entry.band.low) - rect.top()) * scale;
-        int firstRow = int(std::lround(std::min(top, bottom)));
-        int endRow = int(std::lround(std::max(top, bottom)));
+        const double bandTop = (y->coordToPixel(entry.band.high) - area.top()) * scale;
+        const double bandBottom = (y->coordToPixel(entry.band.low) - area.top()) * scale;
+        int firstRow = int(std::lround(std::min(bandTop, bandBottom)));
+        int endRow = int(std::lround(std::max(bandTop, bandBottom)));
         if (endRow == firstRow)
             ++endRow;  // a band thinner than a pixel still shows
         firstRow = std::max(firstRow, 0);
@@ -95,7 +111,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         const SeriesProfile& profile = *entry.member.profile;
         std::fill(highest.begin(), highest.end(), -std::numeric_limits<double>::infinity());
         for (std::size_t i = 0; i < profile.angle.size(); ++i) {
-            const double px = (x->coordToPixel(profile.angle[i]) - rect.left()) * scale;
+            const double px = (x->coordToPixel(profile.angle[i]) - area.left()) * scale;
             if (!(px >= 0 && px < width) || !std::isfinite(profile.value[i]))
                 continue;
             double& cell = highest[std::size_t(px)];
@@ -112,7 +128,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         for (int r = firstRow + 1; r < endRow; ++r)
             std::copy(rows, rows + width, reinterpret_cast<QRgb*>(image.scanLine(r)));
     }
-    painter->drawImage(QRectF(rect), image);
+    painter->drawImage(area, image);
 }
 
 BesideAxes::BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
@@ -136,12 +152,43 @@ ColorBar::ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigu
 {
 }
 
+QRectF ColorBar::barBeside(double axesRight, double top, double height) const
+{
+    const double figureWidth = model_->settings.width_px;
+    return {axesRight + 1 + kColorBarGapShare * figureWidth, top, std::max(4.0, kColorBarWidthShare * figureWidth),
+            height};
+}
+
+std::vector<std::pair<double, QString>> ColorBar::ticks() const
+{
+    std::vector<std::pair<double, QString>> ticks;
+    const double lowPercent = percentOf(model_->series, model_->levels.lower);
+    const double highPercent = percentOf(model_->series, model_->levels.upper);
+    for (const double percent : roundTicks(lowPercent, highPercent, kColorBarTicks))
+        ticks.emplace_back(percent, QString::number(percent, 'g', 6));
+    return ticks;
+}
+
+double ColorBar::widestTickLabel() const
+{
+    const QFontMetricsF metrics(font_);
+    double widest = 0;
+    for (const auto& [percent, label] : ticks())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    return widest;
+}
+
+double ColorBar::reachRight(const QRect& /*axes*/) const
+{
+    const QRectF bar = barBeside(0, 0, 1);
+    return bar.right() + tickLength() * 1.5 + widestTickLabel() + QFontMetricsF(font_).height() / 3 +
+           title_->size().height();
+}
+
 void ColorBar::draw(QCPPainter* painter)
 {
     const QRect axes = axisRect_->rect();
-    const double figureWidth = model_->settings.width_px;
-    const QRectF bar(axes.right() + 1 + kColorBarGapShare * figureWidth, axes.top(),
-                     std::max(4.0, kColorBarWidthShare * figureWidth), axes.height());
+    const QRectF bar = barBeside(axes.right(), axes.top(), axes.height());
     const AxisRange levels = model_->levels;
     const double scale = std::max(1.0, painter->transform().m11());
     const int rows = std::max(1, int(std::ceil(bar.height() * scale)));
@@ -158,24 +205,19 @@ void ColorBar::draw(QCPPainter* painter)
     // Ticks at round percents between the ends, labelled as percent.
     const QFontMetricsF metrics(font_);
     painter->setFont(font_);
-    const double lowPercent = percentOf(model_->series, levels.lower);
-    const double highPercent = percentOf(model_->series, levels.upper);
-    double widest = 0;
-    for (const double percent : roundTicks(lowPercent, highPercent, kColorBarTicks)) {
+    const double tick = tickLength();
+    for (const auto& [percent, label] : ticks()) {
         const double level = model_->series.intensity == SeriesIntensity::Linear
                                  ? percent
                                  : std::copysign(std::sqrt(std::abs(percent)), percent);
         const double t = (level - levels.lower) / (levels.upper - levels.lower);
         const double py = bar.bottom() - t * bar.height();
-        const double tick = pointsToFigurePixels(3.5);
         painter->drawLine(QLineF(bar.right(), py, bar.right() + tick, py));
-        const QString label = QString::number(percent, 'g', 6);
-        widest = std::max(widest, metrics.horizontalAdvance(label));
         painter->drawText(QPointF(bar.right() + tick * 1.5, py + metrics.capHeight() / 2), label);
     }
     const QSizeF size = title_->size();
     painter->save();
-    painter->translate(bar.right() + pointsToFigurePixels(3.5) * 1.5 + widest + metrics.height() / 3,
+    painter->translate(bar.right() + tick * 1.5 + widestTickLabel() + metrics.height() / 3,
                        bar.center().y() + size.width() / 2);
     painter->rotate(-90);
     drawText(painter, *title_);
@@ -188,29 +230,64 @@ WaterfallLabels::WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<co
 {
 }
 
-void WaterfallLabels::draw(QCPPainter* painter)
+std::vector<WaterfallLabels::Written> WaterfallLabels::written(const QRect& axes) const
 {
-    QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
-    const QRect axes = axisRect_->rect();
-    const QFontMetricsF metrics(font_);
-    const double left = axes.right() + 1 + metrics.height() / 3;
-    painter->setFont(font_);
-    painter->setPen(Qt::black);
-    // From the top curve down, each label where its curve ends, unless it would touch the last one drawn.
-    double lastDrawn = -std::numeric_limits<double>::infinity();
+    // Where each curve ends, by the axis' own mapping: the label axis runs from its first value
+    // at the bottom to its second at the top.
+    const AxisRange range = model_->y_range;
+    const auto pixelOf = [&](double v) {
+        return axes.bottom() - (v - range.lower) / (range.upper - range.lower) * axes.height();
+    };
+    std::vector<double> heights;
+    heights.reserve(model_->entries.size());
     for (auto it = model_->entries.rbegin(); it != model_->entries.rend(); ++it) {
         const std::vector<double>& values = it->member.profile->value;
         const auto end = std::find_if(values.rbegin(), values.rend(), [](double v) { return std::isfinite(v); });
-        if (end == values.rend())
-            continue;
-        const double py = y->coordToPixel(*end * it->factor + it->offset);
-        if (py < axes.top() || py > axes.bottom() || py - lastDrawn < metrics.height())
-            continue;
-        // Darkened, so that the light end of a colour map still reads on white.
-        painter->setPen(qColor(it->color).darker(140));
-        painter->drawText(QPointF(left, py + metrics.capHeight() / 2),
-                          QString::fromStdString(it->member.pattern.label.text));
-        lastDrawn = py;
+        const double py = end == values.rend() ? kNaN : pixelOf(*end * it->factor + it->offset);
+        heights.push_back(py >= axes.top() && py <= axes.bottom() ? py : kNaN);
+    }
+    // Where they would touch, every n-th of them.
+    std::vector<Written> labels;
+    const std::size_t stride = labelStride(heights, QFontMetricsF(font_).height());
+    for (std::size_t k = 0; k < heights.size(); k += stride)
+        if (!std::isnan(heights[k]))
+            labels.push_back({&model_->entries[model_->entries.size() - 1 - k], heights[k]});
+    return labels;
+}
+
+double WaterfallLabels::reachRight(const QRect& axes) const
+{
+    const QFontMetricsF metrics(font_);
+    double widest = model_->series.title.empty() ? 0 : title_->idealWidth();
+    for (const Written& label : written(axes))
+        widest =
+            std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label.entry->member.pattern.label.text)));
+    return 1 + labelGap() + widest;
+}
+
+double WaterfallLabels::reachAbove() const
+{
+    return model_->series.title.empty() ? 0 : title_->size().height();
+}
+
+double WaterfallLabels::labelGap() const
+{
+    return QFontMetricsF(font_).height() / 3;
+}
+
+void WaterfallLabels::draw(QCPPainter* painter)
+{
+    const QRect axes = axisRect_->rect();
+    const QFontMetricsF metrics(font_);
+    const double left = axes.right() + 1 + labelGap();
+    // Text the axes could not leave room for is cut short with an ellipsis rather than at the edge.
+    const double room = std::max(0.0, model_->settings.width_px - 1 - left);
+    painter->setFont(font_);
+    for (const Written& label : written(axes)) {
+        painter->setPen(qColor(readableOnWhite(label.entry->color)));
+        const QString text = QString::fromStdString(label.entry->member.pattern.label.text);
+        painter->drawText(QPointF(left, label.height + metrics.capHeight() / 2),
+                          metrics.elidedText(text, Qt::ElideRight, room));
     }
     if (!model_->series.title.empty()) {
         painter->save();
@@ -219,6 +296,58 @@ void WaterfallLabels::draw(QCPPainter* painter)
         painter->restore();
     }
 }
+
+namespace {
+
+// Moves the axes' edges in, where what stands beside them would reach past the figure's edge.
+void makeRoom(FigureCanvas& canvas, double left, double right, double above)
+{
+    const QSize figure = canvas.figureSize();
+    // One pixel more for the axes' edges, which fall on whole pixels.
+    const double edge = pointsToFigurePixels(kEdgePt) + 1;
+    AxesFraction axes = canvas.axesFraction();
+    const double least = kLeastAxesShare * axes.width;
+    if (const double leftShare = (left + edge) / figure.width(); leftShare > axes.left) {
+        const double moved = std::min(leftShare - axes.left, axes.width - least);
+        axes.left += moved;
+        axes.width -= moved;
+    }
+    if (const double rightShare = (right + edge) / figure.width(); axes.left + axes.width > 1 - rightShare)
+        axes.width = std::max(least, 1 - rightShare - axes.left);
+    if (const double aboveShare = (above + edge) / figure.height(); axes.bottom + axes.height > 1 - aboveShare)
+        axes.height = std::max(kLeastAxesShare * axes.height, 1 - aboveShare - axes.bottom);
+    if (axes != canvas.axesFraction())
+        canvas.setAxesFraction(axes);
+}
+
+// The map's label axis by name: each written name at its pattern's place, every n-th where they
+// would touch. Returns how far the names and the axis title reach left of the axes.
+double nameLabelAxis(FigureCanvas& canvas, const SeriesFigureModel& model, const QFont& tickFont,
+                     const QFont& titleFont)
+{
+    const QFontMetricsF metrics(tickFont);
+    const AxisRange range = model.y_range;
+    const double pixelsPerUnit = canvas.axesPixels().height() / std::abs(range.upper - range.lower);
+    std::vector<double> positions;
+    for (const SeriesEntry& entry : model.entries)
+        positions.push_back(entry.member.pattern.position * pixelsPerUnit);
+    const std::size_t stride = labelStride(positions, metrics.height());
+    auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+    double widest = 0;
+    for (std::size_t i = 0; i < model.entries.size(); i += stride) {
+        const SeriesPattern& pattern = model.entries[i].member.pattern;
+        const QString name = QString::fromStdString(pattern.label.text);
+        ticker->addTick(pattern.position, name);
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    }
+    canvas.yAxis->setTicker(ticker);
+    const double titleHeight = model.series.title.empty() ? 0 : QFontMetricsF(titleFont).height();
+    const QCPAxis* axis = canvas.yAxis;
+    return axis->offset() + axis->tickLengthOut() + axis->tickLabelPadding() + widest + axis->labelPadding() +
+           titleHeight;
+}
+
+}  // namespace
 
 void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
 {
@@ -229,11 +358,14 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
     const QFont tickFont = figureFont(s.font_family, s.font_size_ticks);
     const QFont titleFont = figureFont(s.font_family, s.font_size_axes);
     if (model.series.kind == SeriesKind::Map) {
+        const double left = model.by_name ? nameLabelAxis(canvas, model, tickFont, titleFont) : 0;
         auto shared = std::make_shared<const SeriesFigureModel>(std::move(model));
         new SeriesMapLayer(rect, shared);
-        new ColorBar(rect, shared, tickFont, titleFont);
+        makeRoom(canvas, left, (new ColorBar(rect, shared, tickFont, titleFont))->reachRight(canvas.axesPixels()), 0);
         return;
     }
+    // The curves' width setting: thin enough at a column's size for many curves to stay apart.
+    const double lineWidth = pointsToFigurePixels(s.line_width);
     for (const SeriesEntry& entry : model.entries) {
         const SeriesProfile& profile = *entry.member.profile;
         auto angles = std::make_shared<const std::vector<double>>(profile.angle);
@@ -243,12 +375,13 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
                 y[i] = values[i] * entry.factor + entry.offset;
             return y;
         };
-        new CurveLayer(rect, {angles, shifted(profile.value)}, QPen(qColor(entry.color), kLineWidthPx));
+        new CurveLayer(rect, {angles, shifted(profile.value)}, QPen(qColor(entry.color), lineWidth));
         if (model.series.calculated && !profile.calculated.empty())
-            new CurveLayer(rect, {angles, shifted(profile.calculated)}, QPen(Qt::black, kLineWidthPx, Qt::DashLine));
+            new CurveLayer(rect, {angles, shifted(profile.calculated)}, QPen(Qt::black, lineWidth, Qt::DashLine));
     }
-    new WaterfallLabels(rect, std::make_shared<const SeriesFigureModel>(std::move(model)),
-                        figureFont(s.font_family, s.font_size_legend));
+    const auto* labels = new WaterfallLabels(rect, std::make_shared<const SeriesFigureModel>(std::move(model)),
+                                             figureFont(s.font_family, s.font_size_legend));
+    makeRoom(canvas, 0, labels->reachRight(canvas.axesPixels()), labels->reachAbove());
 }
 
 }  // namespace velquin

@@ -32,6 +32,11 @@ public:
                std::unique_ptr<QTextDocument> title);
     ~BesideAxes() override;
 
+    // How far it reaches right of axes drawn at `axes` and above them, in figure pixels: the
+    // axes leave that much room inside the figure.
+    virtual double reachRight(const QRect& axes) const = 0;
+    virtual double reachAbove() const { return 0; }
+
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
 
@@ -47,19 +52,39 @@ class ColorBar : public BesideAxes {
 public:
     ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& tickFont,
              const QFont& titleFont);
+    double reachRight(const QRect& axes) const override;
 
 protected:
     void draw(QCPPainter* painter) override;
+
+private:
+    // The bar's rectangle beside axes whose right edge is `axesRight`.
+    QRectF barBeside(double axesRight, double top, double height) const;
+    // The ticks' percents and their labels.
+    std::vector<std::pair<double, QString>> ticks() const;
+    double widestTickLabel() const;
 };
 
-// The labels of a waterfall's curves, right of the axes at the height where each curve ends,
-// under the series' title; a label that would overlap the one above is left out.
+// The labels of a waterfall's curves as written, right of the axes at the height where each
+// curve ends, under the series' title, in the curve's colour darkened where it would be too light
+// to read; where they would overlap, every n-th of them.
 class WaterfallLabels : public BesideAxes {
 public:
     WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& font);
+    double reachRight(const QRect& axes) const override;
+    double reachAbove() const override;
 
 protected:
     void draw(QCPPainter* painter) override;
+
+private:
+    struct Written {
+        const SeriesEntry* entry;
+        double height;  // of the curve's right end, in pixels
+    };
+    // The labels written beside `axes`, from the top curve down.
+    std::vector<Written> written(const QRect& axes) const;
+    double labelGap() const;
 };
 
 // Draws a checked series figure on a fresh canvas: the one drawing path of series, for the

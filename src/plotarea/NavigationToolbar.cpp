@@ -128,10 +128,7 @@ NavigationToolbar::Navigation NavigationToolbar::navigation() const
 void NavigationToolbar::continueNavigation(const Navigation& navigation)
 {
     setMode(navigation.panning ? Mode::Pan : navigation.zooming ? Mode::Zoom : Mode::None);
-    if (navigation.movedAxes) {
-        canvas_->setAxesFraction(*navigation.movedAxes);
-        canvas_->replot();
-    }
+    keepMovedAxes(navigation);
     if (navigation.history.size() <= 1)
         return;
     const View oldHome = navigation.history.front();
@@ -143,6 +140,14 @@ void NavigationToolbar::continueNavigation(const Navigation& navigation)
     current_ = std::clamp(navigation.current, 0, int(history_.size()) - 1);
     applyView(history_[current_]);
     updateHistoryActions();
+}
+
+void NavigationToolbar::keepMovedAxes(const Navigation& navigation)
+{
+    if (navigation.movedAxes) {
+        canvas_->setAxesFraction(*navigation.movedAxes);
+        canvas_->replot();
+    }
 }
 
 QString NavigationToolbar::positionText() const

@@ -50,6 +50,8 @@ public:
     // with Home) becomes the fresh figure's own, so a view at Home follows the new data. Nothing
     // changes when the user had not navigated away from the first view.
     void continueNavigation(const Navigation& navigation);
+    // Only the axes rectangle the user moved carries over; the fresh figure keeps its own view.
+    void keepMovedAxes(const Navigation& navigation);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

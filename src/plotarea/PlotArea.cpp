@@ -51,6 +51,8 @@ void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, ShownView v
     connect(toolbar, &NavigationToolbar::saveRequested, this, &PlotArea::saveRequested);
     if (view == ShownView::Kept && toolbar_)
         toolbar->continueNavigation(toolbar_->navigation());
+    else if (view == ShownView::KeptMargins && toolbar_)
+        toolbar->keepMovedAxes(toolbar_->navigation());
 
     QWidget* focused = QApplication::focusWidget();
     const auto inside = [focused](QWidget* area) {

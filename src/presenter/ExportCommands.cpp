@@ -50,7 +50,7 @@ void MainPresenter::save()
     if (chosen.isEmpty() || !mayWrite(qtPath(imagePathWithExtension(localPath(chosen))), tr("Not saved")))
         return;
     // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
-    if (draw(Session::Trigger::Save))
+    if (draw(Session::Trigger::Save, ShownView::KeptMargins))
         writeImage(chosen);
 }
 
@@ -101,7 +101,7 @@ void MainPresenter::export_figure()
     if (!mayWrite(path, tr("Not exported")))
         return;
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
-    if (!draw(Session::Trigger::Save))
+    if (!draw(Session::Trigger::Save, ShownView::KeptMargins))
         return;
     if (auto written = view_.writeShownFigure(path, target->dpi); !written) {
         report(tr("Not exported: %1").arg(messageOf(written.error())));

@@ -76,11 +76,11 @@ void MainPresenter::showFieldsOfSession()
         show(field.member);
 }
 
-bool MainPresenter::draw(Session::Trigger trigger)
+bool MainPresenter::draw(Session::Trigger trigger, ShownView view)
 {
     copyFieldsToSession();
     if (session_.drawsSeries(trigger)) {
-        const bool drawn = drawSeries();
+        const bool drawn = drawSeries(view);
         // The series' files as they are now are followed from here: a folder made again too.
         if (session_.followFile)
             follower_.follow(session_.seriesSource());
@@ -88,7 +88,7 @@ bool MainPresenter::draw(Session::Trigger trigger)
     }
     if (!session_.draws(trigger))
         return false;
-    return showFigure(session_.figureFor(trigger));
+    return showFigure(session_.figureFor(trigger), view);
 }
 
 bool MainPresenter::showFigure(Result<FigureModel> checked, ShownView view)

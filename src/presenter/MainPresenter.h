@@ -115,7 +115,7 @@ private:
     // Shows the session's field texts after it changed them (New).
     void showFieldsOfSession();
     // Asks the session for the figure of a trigger and shows it; false when it was refused.
-    bool draw(Session::Trigger trigger);
+    bool draw(Session::Trigger trigger, ShownView view = ShownView::Fresh);
     // Puts a checked figure in place of the shown one; on a refused input the shown figure
     // stays and the status bar says why.
     bool showFigure(Result<FigureModel> model, ShownView view = ShownView::Fresh);
@@ -123,7 +123,8 @@ private:
     bool openSeries(SeriesSource source);
     // Draws the series again with the settings in force, as a redraw while it is shown does.
     bool drawSeries(ShownView view = ShownView::Fresh);
-    void showSeries(SeriesDrawing drawing, ShownView view);
+    // Shows a drawn series and says what it holds, after `lead` (what brought it) when given.
+    void showSeries(SeriesDrawing drawing, ShownView view, const QString& lead = {});
     // A file of the followed series changed: drawn again, keeping where the user navigated.
     void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.

@@ -75,10 +75,11 @@ void MainPresenter::redrawChangedSeries()
     follower_.drawn();
 }
 
-void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view)
+void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view, const QString& lead)
 {
     const int count = int(drawing.figure.entries.size());
-    QString message = count == 1 ? tr("Series of 1 pattern") : tr("Series of %1 patterns").arg(count);
+    QString message = count == 1 ? tr("series of 1 pattern") : tr("series of %1 patterns").arg(count);
+    message = lead.isEmpty() ? message.left(1).toUpper() + message.mid(1) : lead + QStringLiteral("; ") + message;
     for (const std::string& note : drawing.figure.notes)
         message += QStringLiteral("; ") + QString::fromStdString(note);
     const SeriesLeftOut& leftOut = drawing.leftOut;

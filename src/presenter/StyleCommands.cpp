@@ -45,6 +45,17 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     view_.showSettingsInToolWindows();
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     copyFieldsToSession();
+    for (const std::string& note : *skipped)
+        message += tr("; skipped %1").arg(QString::fromStdString(note));
+    if (session_.drawsSeries(Session::Trigger::ToolClose)) {
+        // A series shown stays shown, in the new style.
+        auto drawing = session_.seriesFigure();
+        if (!drawing)
+            report(message + tr(", but the figure was not drawn: %1").arg(messageOf(drawing.error())));
+        else
+            showSeries(std::move(drawing).value(), ShownView::Fresh, message);
+        return true;
+    }
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
     const bool drawn = figure.ok();
     // One message says both: the style is in force, and why the figure still shows the old one.
@@ -52,8 +63,6 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
         message += tr(", but the figure was not drawn: %1").arg(messageOf(figure.error()));
     else
         placeFigure(std::move(figure).value());
-    for (const std::string& note : *skipped)
-        message += tr("; skipped %1").arg(QString::fromStdString(note));
     if (!figureNote_.isEmpty())
         message += QStringLiteral("; ") + figureNote_;
     if (drawn && skipped->empty())

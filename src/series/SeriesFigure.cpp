@@ -119,8 +119,10 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
 
     std::vector<double> positions;
     positions.reserve(members.size());
-    for (const SeriesMember& m : members)
+    for (const SeriesMember& m : members) {
         positions.push_back(m.pattern.position);
+        model.by_name = model.by_name || m.pattern.label.value != m.pattern.position;
+    }
     auto bands = seriesBands(positions);
     if (!bands)
         return bands.error();

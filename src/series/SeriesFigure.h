@@ -39,6 +39,7 @@ struct SeriesFigureModel {
     AxisRange x_range;
     AxisRange y_range;
     std::vector<SeriesEntry> entries;  // in series order
+    bool by_name = false;              // the patterns stand at their places in name order, not at their labels' values
     AxisRange levels;                  // the map's values (percent, or its root) at the colour map's ends
     std::vector<std::string> notes;    // what the user should know, such as a waterfall too crowded to read
 

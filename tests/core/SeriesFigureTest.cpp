@@ -1,9 +1,12 @@
+#include "series/LabelThinning.h"
+#include "series/ReadableColor.h"
 #include "series/SeriesFigure.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace velquin;
 
@@ -171,4 +174,40 @@ TEST(SeriesFigure, ColourBarTicksStandAtRoundNumbers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundTicks(c.low, c.high, 5), c.ticks) << c.low << " to " << c.high;
+}
+
+TEST(SeriesFigure, LabelTextReadsOnWhiteInTheCurvesColour)
+{
+    // Dark enough already: unchanged. The light end of viridis and a pale grey: darkened to the
+    // least contrast that reads, keeping the hue.
+    const Rgb dark{68, 1, 84};
+    EXPECT_EQ(readableOnWhite(dark), dark);
+    for (const Rgb light : {Rgb{253, 231, 37}, Rgb{200, 200, 200}, Rgb{255, 255, 255}}) {
+        const Rgb text = readableOnWhite(light);
+        EXPECT_GE(contrastOnWhite(text), 4.5);
+        EXPECT_LT(contrastOnWhite(text), 4.8);
+        EXPECT_GE(text.red, text.blue);
+        EXPECT_NEAR(double(text.red) / std::max<int>(1, text.green), double(light.red) / light.green, 0.05);
+    }
+}
+
+TEST(SeriesFigure, CrowdedLabelsAreWrittenEveryNth)
+{
+    struct Case {
+        std::vector<double> positions;
+        double height;
+        std::size_t stride;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{0, 20, 40, 60}, 10, 1},           // apart: all
+        {{0, 5, 10, 15, 20, 25}, 10, 2},    // half as far apart as a label is high
+        {{0, 3, 6, 9, 12, 15, 18}, 10, 4},  // every 4th: 0, 12
+        {{0, 5, nan, 15}, 10, 2},           // a label not shown never collides, yet counts
+        {{60, 40, 20, 0}, 10, 1},           // counted from the top down
+        {{0, 0, 0}, 10, 3},                 // all at one height: the first only
+        {{}, 10, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(labelStride(c.positions, c.height), c.stride) << c.positions.size();
 }

@@ -221,3 +221,32 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     w.presenter().export_figure();
     EXPECT_EQ(w.canvas(), shown);
 }
+
+TEST(ExportFigure, SavePlotAndExportKeepTheMarginsMovedWithTheToolbar)
+{
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
+    MainApplication& w = *f.window;
+    // As the margins dialog moves them.
+    const AxesFraction moved{0.3, 0.25, 0.4, 0.5};
+    w.canvas()->setAxesFraction(moved);
+    w.canvas()->replot();
+
+    f.dialogs->exportAnswers = {ExportChoice{f.dir.filePath("moved.png"), "100"}};
+    w.presenter().export_figure();
+    EXPECT_EQ(w.canvas()->axesFraction(), moved);
+    f.dialogs->saveAnswers.push_back(f.dir.filePath("saved.png"));
+    w.presenter().save();
+    EXPECT_EQ(w.canvas()->axesFraction(), moved);
+    // The written figures have the frame where the moved margins put it: the left axis at 30 %.
+    for (const char* name : {"moved.png", "saved.png"}) {
+        const QImage image(f.dir.filePath(name));
+        ASSERT_FALSE(image.isNull()) << name;
+        const int x = qRound(0.3 * image.width()), y = image.height() / 2;
+        EXPECT_LT(qGray(image.pixel(x, y)) + qGray(image.pixel(x - 1, y)), 200) << name;
+        EXPECT_GT(qGray(image.pixel(qRound(0.05 * image.width()), y)), 200) << name;
+    }
+    // Plot draws the figure afresh, in its own margins.
+    w.presenter().plot_fendrel();
+    EXPECT_NE(w.canvas()->axesFraction(), moved);
+}

@@ -1005,3 +1005,35 @@ TEST(RenderCommand, AFolderDrawsAsASeriesAndAMemberThatCannotBeDrawnIsNamedAndLe
         EXPECT_GT(inked, image.width() * image.height() / 50) << kind;
     }
 }
+
+TEST(RenderCommand, SeriesAtAJournalsColumnKeepTheirColourBarAndLabelsInsideTheFigure)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("run");
+    for (int i = 1; i <= 40; ++i)
+        writeFile(dir, QStringLiteral("run/scan_%1.5.txt").arg(i * 25), samplePattern(60));
+    // A long name among the numbers: the map goes by name and names its rows.
+    writeFile(dir, "labels.txt", "scan_25.5.txt after heating to 1200 K\n");
+    struct Case {
+        QStringList options;
+    };
+    const Case cases[] = {
+        {{"--series", "map", "--preset", "iucr-single"}},
+        {{"--series", "map", "--preset", "nature-single", "--series-labels", "labels.txt"}},
+        {{"--series", "waterfall", "--preset", "iucr-single", "--series-title", "Temperature / K"}},
+        {{"--series", "waterfall", "--preset", "nature-single", "--series-labels", "labels.txt"}},
+    };
+    for (const Case& c : cases) {
+        const RenderRun run = render(QStringList{"run", "-o", "s.png", "--dpi", "300"} + c.options, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QImage image(dir.filePath("s.png"));
+        ASSERT_FALSE(image.isNull());
+        // The three outermost pixel columns and rows on every side hold no ink.
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (x < 3 || y < 3 || x >= image.width() - 3 || y >= image.height() - 3)
+                    inked += qGray(image.pixel(x, y)) < 200;
+        EXPECT_EQ(inked, 0) << c.options.join(' ').toStdString();
+    }
+}

@@ -146,6 +146,59 @@ TEST(SeriesDrawing, TheMapShowsEachPatternAtItsLabelUnevenLabelsAtTheirValues)
     EXPECT_GT(qGray(d.image.pixel(barX, axes.top() + 3)), 170);
 }
 
+TEST(SeriesDrawing, TheMapMeetsItsFrameAndNamesItsPatternsWhenOrderedByName)
+{
+    // Numbers: the label axis has numbers; the map's colours reach the frame on every side.
+    const Drawn numbers = draw({100, 200, 300}, SeriesKind::Map);
+    const QRect axes = numbers.canvas->axesPixels();
+    const int middleX = axes.center().x(), middleY = axes.center().y();
+    // From outside the frame inwards: once the frame is reached, no white seam before the map.
+    const auto seamFree = [&](int x, int y, int dx, int dy) {
+        bool framed = false;
+        for (int step = 0; step < 12; ++step, x += dx, y += dy) {
+            const int grey = qGray(numbers.image.pixel(x, y));
+            if (framed && grey > 200)
+                return false;
+            framed = framed || grey < 60;
+        }
+        return framed;
+    };
+    EXPECT_TRUE(seamFree(middleX, axes.top() - 4, 0, 1));
+    EXPECT_TRUE(seamFree(middleX, axes.bottom() + 4, 0, -1));
+    EXPECT_TRUE(seamFree(axes.left() - 4, middleY, 1, 0));
+    EXPECT_TRUE(seamFree(axes.right() + 4, middleY, -1, 0));
+    EXPECT_EQ(dynamic_cast<QCPAxisTickerText*>(numbers.canvas->yAxis->ticker().data()), nullptr);
+
+    // Names: each at its place, every n-th where 60 of them would touch.
+    std::vector<SeriesMember> members;
+    for (int i = 1; i <= 60; ++i)
+        members.push_back(
+            {SeriesPattern{"p.txt", {"run " + std::to_string(i), std::nullopt}, double(i)},
+             std::make_shared<const SeriesProfile>(profileOf(movingPeak(i), SeriesValue::Observed, false))});
+    FigureSettings settings;
+    settings.width_px = 1000;
+    settings.height_px = 600;
+    settings.axes = {0.12, 0.15, 0.7, 0.78};
+    auto model = buildSeriesFigure(std::move(members), settings, SeriesSettings{}, PlotRanges{});
+    ASSERT_TRUE(model) << model.error().message();
+    FigureCanvas canvas;
+    drawSeriesFigure(std::move(model).value(), canvas);
+    canvas.replot();
+    auto* names = dynamic_cast<QCPAxisTickerText*>(canvas.yAxis->ticker().data());
+    ASSERT_NE(names, nullptr);
+    const QMap<double, QString>& ticks = names->ticks();
+    EXPECT_EQ(ticks.value(1), "run 1");
+    EXPECT_GT(ticks.size(), 5);
+    EXPECT_LT(ticks.size(), 60);
+    const double pitch = canvas.yAxis->coordToPixel(ticks.firstKey()) -
+                         canvas.yAxis->coordToPixel(std::next(ticks.begin()).key());
+    EXPECT_GE(pitch, QFontMetricsF(canvas.yAxis->tickLabelFont()).height());
+    // The names fit left of the axes, inside the figure.
+    const QImage image = renderFigure(canvas);
+    for (int y = 0; y < image.height(); ++y)
+        EXPECT_FALSE(inked(image.pixel(0, y))) << y;
+}
+
 TEST(SeriesDrawing, TheWaterfallStacksTheCurvesInOrderAndApart)
 {
     const std::vector<double> labels{100, 200, 300};
@@ -221,6 +274,15 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), w.canvas()->figureSize());
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
+
+    // A style preset restyles the series shown; it stays a series, in the axes the preset sets,
+    // moved in where the colour bar needs room.
+    ASSERT_TRUE(w.presenter().applyPreset("iucr-single"));
+    EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Style preset iucr-single applied; series of 3 patterns"))
+        << w.statusBar()->currentMessage().toStdString();
+    EXPECT_NEAR(w.canvas()->axesFraction().left, 0.17, 1e-9);
+    EXPECT_LT(w.canvas()->axesFraction().width, 0.7);
 
     // Replot draws the series again, now as a waterfall; Export Data refuses a series.
     w.session().seriesSettings.kind = SeriesKind::Waterfall;
