@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program: File > Open Series… with two patterns chosen in the real dialog draws their
-# map; File > Open Series Folder… draws all the patterns of the folder, and a pattern written into
-# the folder afterwards joins the figure; two files dragged from another program's window and
+# map; File > Open Series Folder… draws all the patterns of the folder, a pattern written into
+# the folder afterwards joins the figure, and the folder removed and made again is followed again; two files dragged from another program's window and
 # dropped onto the figure open as a series. VELQUIN_DRAG_SOURCE names that program.
 set -euo pipefail
 program=$(realpath "${1:?usage: open-series.sh VELQUIN}")
@@ -57,6 +57,17 @@ series_pattern "$series/run_400K.txt" 400
 wait_change "$PLOT_AREA" "$WORKDIR/three.png" "$WORKDIR/four.png" "a pattern written into the folder did not join"
 dark=$(viridis_dark "$WORKDIR/four.png")
 [ "$dark" -gt 50000 ] || fail "only $dark pixels of the map's background after the folder grew"
+
+# The followed folder removed and made again, as a script starting a run afresh does: it is
+# followed again, and its five patterns are drawn.
+rm -rf "$series"
+sleep 2
+shot "$PLOT_AREA" "$WORKDIR/gone.png"
+mkdir "$series"
+for label in 100 200 300 400 500; do series_pattern "$series/run_${label}K.txt" "$label"; done
+wait_change "$PLOT_AREA" "$WORKDIR/gone.png" "$WORKDIR/again.png" "the folder made again was not followed"
+[ "$(differing "$WORKDIR/four.png" "$WORKDIR/again.png")" -gt 100 ] || fail "the folder made again was not drawn anew"
+expect_running "after the folder was made again"
 # Two files dragged from another window onto the figure: the series of those two.
 QT_QPA_PLATFORM=xcb "$drag_source" 1380 760 "$series/run_100K.txt" "$series/run_400K.txt" >"$WORKDIR/drag.log" 2>&1 &
 DRAG_PID=$!
@@ -71,9 +82,12 @@ done
 xdotool mouseup 1
 sleep 0.3
 xdotool mousemove 150 700
-wait_change "$PLOT_AREA" "$WORKDIR/four.png" "$WORKDIR/dropped.png" "the dropped files were not drawn"
+wait_change "$PLOT_AREA" "$WORKDIR/again.png" "$WORKDIR/dropped.png" "the dropped files were not drawn"
 grep -q "drag-source: dropped" "$WORKDIR/drag.log" || { cat "$WORKDIR/drag.log" >&2; fail "the drop was not taken"; }
 kill "$DRAG_PID" 2>/dev/null || true
-grep -q "^velquin: " "$WORKDIR/program.log" && { cat "$WORKDIR/program.log" >&2; fail "a message on stderr"; }
+# The folder's removal is said; nothing else is.
+grep -q "^velquin: Nothing drawn: The folder '$series' cannot be listed" "$WORKDIR/program.log" ||
+  fail "the folder's removal was not said"
+grep "^velquin: " "$WORKDIR/program.log" | grep -qv "cannot be listed" && { cat "$WORKDIR/program.log" >&2; fail "a message on stderr"; }
 exit_through_menu
-echo "open series: two files from the dialog, then their folder, which a new pattern joined, then two dropped files"
+echo "open series: two files from the dialog, then their folder, which a new pattern joined and which was followed when made again, then two dropped files"
