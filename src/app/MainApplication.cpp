@@ -1,5 +1,6 @@
 #include "app/MainApplication.h"
 
+#include "app/ProjectMenu.h"
 #include "app/RecentMenu.h"
 #include "app/SeriesMenu.h"
 #include "base/ColorText.h"
@@ -77,6 +78,7 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     buildButtons();
     setAcceptDrops(true);
 
+    presenter_->keepLastFigureAt(RecentMenu::setAsideLastFigure());
     presenter_->start(parts_.screenwidth, parts_.screenheight);
     // Settings that cannot be read are said once; the window works without them.
     if (const QString why = RecentStore::unusableReason(); !why.isEmpty())
@@ -114,6 +116,8 @@ void MainApplication::buildMenus()
                            [p, name] { p->applyPreset(name); });
     }
     file->addAction(tr("Save Style…"), p, &MainPresenter::save_style);
+    file->addSeparator();
+    new ProjectMenu(file, *p);
     file->addSeparator();
     file->addAction(tr("Exit"), this, &MainApplication::close_program)
         ->setShortcuts(standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
@@ -275,6 +279,12 @@ void MainApplication::showSettingsInToolWindows()
 void MainApplication::noteRecent(RecentKind kind, const QString& path)
 {
     RecentStore::opened(kind == RecentKind::Pattern ? RecentStore::Kind::Pattern : RecentStore::Kind::Style, path);
+}
+
+void MainApplication::showProjectTitle(const QString& name, bool modified)
+{
+    setWindowTitle(name.isEmpty() ? QLatin1String(kWindowTitle) : name + QStringLiteral("[*] — ") + kWindowTitle);
+    setWindowModified(modified);
 }
 
 void MainApplication::close_program()

@@ -102,6 +102,7 @@ public:
     bool mayReplaceFigureNow() const override;
     void showSettingsInToolWindows() override;
     void noteRecent(RecentKind kind, const QString& path) override;
+    void showProjectTitle(const QString& name, bool modified) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,8 +3,10 @@
 #include "base/ShownText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QStandardPaths>
 
 namespace velquin {
 
@@ -28,6 +30,14 @@ QString entryPath(const QString& path, const QFontMetrics& metrics)
     return shown.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The figure drawn last, kept in the user's data folder: this run's, and the previous run's.
+QString keptFigure(const char* name)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QLatin1String(name));
+}
+constexpr const char* kLastFigure = "last-figure.velquin";
+constexpr const char* kPreviousFigure = "previous-figure.velquin";
+
 // 1 to 9 and then 0 as keys, as menus of recent files number them.
 QString numbered(int index, const QString& text)
 {
@@ -46,9 +56,24 @@ RecentMenu::RecentMenu(const QString& title, QWidget* parent) : QMenu(title, par
     refresh();
 }
 
+QString RecentMenu::setAsideLastFigure()
+{
+    const QString last = keptFigure(kLastFigure);
+    // A run that drew nothing leaves the figure before it on offer.
+    if (QFileInfo::exists(last)) {
+        QFile::remove(keptFigure(kPreviousFigure));
+        QFile::rename(last, keptFigure(kPreviousFigure));
+    }
+    return last;
+}
+
 void RecentMenu::refresh()
 {
     clear();
+    if (const QString previous = keptFigure(kPreviousFigure); QFileInfo::exists(previous)) {
+        addAction(tr("Last Figure of the Previous Run"), this, [this, previous] { emit patternChosen(previous); });
+        addSeparator();
+    }
     const QStringList patterns = RecentStore::files(RecentStore::Kind::Pattern);
     const QStringList styles = RecentStore::files(RecentStore::Kind::Style);
     if (patterns.isEmpty() && styles.isEmpty())

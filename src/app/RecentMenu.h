@@ -6,14 +6,18 @@
 
 namespace velquin {
 
-// File > Open Recent: the patterns and then the style files last opened, newest first, and an
-// entry that clears both lists. It is filled afresh each time it opens, so it shows what another
-// running window opened too, and a file that no longer exists is marked as such. The window
+// File > Open Recent: the last figure of the previous run, the patterns and projects and then the
+// style files last opened, newest first, and an entry that clears both lists. It is filled afresh each time it opens,
+// so it shows what another running window opened too, and a file that no longer exists is marked as such. The window
 // opens what is chosen; a file that no longer exists leaves the list instead.
 class RecentMenu : public QMenu {
     Q_OBJECT
 public:
     explicit RecentMenu(const QString& title, QWidget* parent = nullptr);
+
+    // Where this run keeps its last figure as a project; the previous run's is set aside for the
+    // menu to offer. Call once, at the start.
+    static QString setAsideLastFigure();
 
     // Fills the menu from the stored lists. Only when the menu is about to show: never while one
     // of its entries is being chosen, which would delete the entry under its own signal.

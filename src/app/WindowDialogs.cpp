@@ -39,7 +39,7 @@ std::optional<QString> WindowDialogs::askColor(const QString& title)
     return dialogs_.chooseColor(parent_, title);
 }
 
-std::optional<ExportChoice> WindowDialogs::askExport(const QString& suggested, const ExportCheck& check)
+std::optional<ExportChoice> WindowDialogs::askExport(const ExportChoice& suggested, const ExportCheck& check)
 {
     return dialogs_.exportChoice(parent_, suggested, check);
 }

@@ -21,7 +21,7 @@ public:
     bool confirmOverwrite(const QString& path) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
     std::optional<QString> askColor(const QString& title) override;
-    std::optional<ExportChoice> askExport(const QString& suggested, const ExportCheck& check) override;
+    std::optional<ExportChoice> askExport(const ExportChoice& suggested, const ExportCheck& check) override;
 
 private:
     DialogProvider& dialogs_;

@@ -73,9 +73,13 @@ void MainPresenter::export_figure()
         return;
     }
     const FigureSettings& figure = *checked;
-    // Beside the pattern, named after it: a figure per pattern is the usual series.
-    const QString suggested = session_.patternPath().empty() ? QDir::home().filePath(QStringLiteral("figure.png"))
-                                                             : qtPath(figureBesidePattern(session_.patternPath()));
+    // Beside the pattern, named after it: a figure per pattern is the usual series. In the format
+    // and at the resolution of the figure's last export, which its project keeps.
+    QString suggested = session_.patternPath().empty() ? QDir::home().filePath(QStringLiteral("figure.png"))
+                                                       : qtPath(figureBesidePattern(session_.patternPath()));
+    const ExportDefaults& last = session_.exportDefaults;
+    if (!last.format.empty())
+        suggested = suggested.chopped(QFileInfo(suggested).suffix().size()) + QString::fromStdString(last.format);
     // A relative name is in the folder of the file offered.
     const auto exportTarget = [&](const ExportChoice& c) {
         return checkExportTarget({localPath(c.path.trimmed()), localPath(QFileInfo(suggested).absolutePath()),
@@ -83,7 +87,8 @@ void MainPresenter::export_figure()
                                  figure);
     };
     // A refused choice keeps the dialog open; the refusal is also where every refusal goes.
-    const auto choice = dialogs_.askExport(suggested, [&](const ExportChoice& c) -> Result<void> {
+    const ExportChoice offered{suggested, QString::fromStdString(last.resolution)};
+    const auto choice = dialogs_.askExport(offered, [&](const ExportChoice& c) -> Result<void> {
         auto target = exportTarget(c);
         if (target)
             return {};
@@ -107,6 +112,9 @@ void MainPresenter::export_figure()
         report(tr("Not exported: %1").arg(messageOf(written.error())));
         return;
     }
+    const QString format = QFileInfo(path).suffix().toLower();
+    session_.exportDefaults = {format.toStdString(), choice->resolution.trimmed().toStdString()};
+    projectChanged();
     view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 

@@ -27,7 +27,7 @@ public:
     // A #rrggbb colour.
     virtual std::optional<QString> askColor(const QString& title) = 0;
     // The file and resolution of an export; `check` refuses a choice while the dialog stays open.
-    virtual std::optional<ExportChoice> askExport(const QString& suggested, const ExportCheck& check) = 0;
+    virtual std::optional<ExportChoice> askExport(const ExportChoice& suggested, const ExportCheck& check) = 0;
 };
 
 }  // namespace velquin

@@ -119,6 +119,7 @@ void MainPresenter::placeFigure(FigureModel model, ShownView view)
     figureNote_ = notes.join(QStringLiteral("; "));
     view_.showFigure(std::move(model), view);
     view_.showStatus(figureNote_);
+    projectChanged();
 }
 
 bool MainPresenter::create_empty_plot()
@@ -145,6 +146,9 @@ void MainPresenter::clear()
 {
     copyFieldsToSession();
     auto figure = session_.clear();
+    // A new figure is of no project until it is saved as one.
+    projectPath_.clear();
+    savedProject_.clear();
     // A series cleared away is no longer followed; the pattern, which the next Replot shows, is.
     if (session_.shown() != Session::Shown::SeriesPlot) {
         if (session_.patternPath().empty())
@@ -184,6 +188,9 @@ void MainPresenter::get_data()
 
 bool MainPresenter::loadFile(const QString& path)
 {
+    // A project is opened as such wherever a file is given: Open File, Open Recent, a drop, the command line.
+    if (isProjectPath(localPath(path)))
+        return openProject(path);
     copyFieldsToSession();
     if (auto loaded = session_.load(localPath(path)); !loaded) {
         report(messageOf(loaded.error()));

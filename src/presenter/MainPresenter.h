@@ -99,6 +99,17 @@ public:
     void forgetSeriesLabelsFile();
     // File > Reload When File Changes.
     void setFollowing(bool on);
+    // File > Open Project…, Save Project and Save Project As…: the whole figure, its data's paths
+    // and every setting, in a project file. Save Project without a project yet asks for one.
+    void open_project();
+    void save_project();
+    void save_project_as();
+    // Opens a project: its settings in force, then its pattern or series; a pattern that is no
+    // longer where the project says is asked for. False (and a message) when the file is refused.
+    bool openProject(const QString& path);
+    // Where the figure drawn last is kept as a project, whenever it changes, for the next run to
+    // offer; empty keeps none.
+    void keepLastFigureAt(const QString& path);
 
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
@@ -150,6 +161,9 @@ private:
     void reportUnlessShown(const QString& message);
     // The file the loaded pattern came from, as the toolkit names it; empty before the first load.
     QString loadedPatternPath() const;
+    bool writeProject(const QString& path);
+    // A figure was drawn or exported: the kept last figure and the title's modified mark follow.
+    void projectChanged();
 
     Session& session_;
     MainView& view_;
@@ -163,6 +177,10 @@ private:
     bool resumePending_ = false;  // following was switched on again: read a file changed meanwhile
     // What the status bar adds about the shown figure (a font stand-in, small text); empty when nothing.
     QString figureNote_;
+    QString projectPath_;         // the project file opened or saved last; empty for none
+    std::string savedProject_;    // its text as opened or saved, to tell whether the figure differs
+    QString lastFigurePath_;      // where the last figure is kept for the next run
+    std::string keptLastFigure_;  // the text kept there
 };
 
 }  // namespace velquin

@@ -46,6 +46,8 @@ public:
     virtual void showSettingsInToolWindows() = 0;
     // A file opened or saved goes to the top of File > Open Recent.
     virtual void noteRecent(RecentKind kind, const QString& path) = 0;
+    // The title bar names the project file shown (none: empty), marked while the figure differs from it.
+    virtual void showProjectTitle(const QString& name, bool modified) = 0;
 };
 
 }  // namespace velquin

@@ -85,6 +85,7 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view, const QStr
     const SeriesLeftOut& leftOut = drawing.leftOut;
     view_.showFigure(std::move(drawing.figure), view);
     figureNote_.clear();
+    projectChanged();
     for (const std::string& file : firstOfList(leftOut.skipped))
         message += tr("; left out %1").arg(QString::fromStdString(file));
     for (const std::string& file : firstOfList(leftOut.waiting))

@@ -17,9 +17,11 @@
 #include "series/LabelsFile.h"
 #include "series/SeriesFolder.h"
 #include "series/SeriesOrder.h"
+#include "series/SeriesSettingTable.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
 #include "session/InputChecks.h"
+#include "session/ProjectFile.h"
 #include "session/Session.h"
 #include "session/StylePresets.h"
 
@@ -185,6 +187,12 @@ struct RunOptions {
                                             "it; the options given here win over it. Keys it does not know are skipped "
                                             "with a warning."),
                              QStringLiteral("FILE")};
+    QCommandLineOption saveProject{
+        QStringLiteral("save-project"),
+        QStringLiteral("Also write the project of the figure this command line describes: the pattern's or the "
+                       "series' paths (relative to FILE) and every setting, to open and tune it in the window, or "
+                       "to draw it again with 'velquin-render FILE'. Without -o, only the project is written."),
+        QStringLiteral("FILE%1").arg(QLatin1String(kProjectExtension.data(), qsizetype(kProjectExtension.size())))};
     QCommandLineOption jobs{QStringLiteral("jobs"),
                             QStringLiteral("Processes drawing a batch at once (default: one per core, %1).")
                                 .arg(QThread::idealThreadCount()),
@@ -199,45 +207,9 @@ struct RunOptions {
                               QStringLiteral("NAME")};
     QCommandLineOption listPresets{QStringLiteral("list-presets"),
                                    QStringLiteral("Lists the style presets with what each sets, and ends.")};
-    QCommandLineOption series{QStringLiteral("series"),
-                              QStringLiteral("Draws all the PATTERNs, or the pattern files (*.txt) of one folder given "
-                                             "instead, as one figure of a series (a temperature or in-situ "
-                                             "run): 'map' (angle across, label up, intensity as colour) or 'waterfall' "
-                                             "(stacked curves). A pattern's label is the last number in its file name, "
-                                             "or comes from --series-labels; the patterns go by label, else by name. "
-                                             "One that cannot be read is named and left out (exit status 1)."),
-                              QStringLiteral("KIND")};
     QCommandLineOption seriesLabels{QStringLiteral("series-labels"),
                                     QStringLiteral("Text file of 'file label' lines: the series' labels."),
                                     QStringLiteral("FILE")};
-    QCommandLineOption seriesTitle{QStringLiteral("series-title"),
-                                   QStringLiteral(
-                                       "Title of the labels (the map's label axis), with the compound's math "
-                                       "notation, e.g. 'Temperature (K)'."),
-                                   QStringLiteral("TEXT")};
-    QCommandLineOption seriesValue{QStringLiteral("series-value"),
-                                   QStringLiteral(
-                                       "What the series shows: observed (default), calculated or difference."),
-                                   QStringLiteral("WHAT")};
-    QCommandLineOption seriesScale{QStringLiteral("series-scale"),
-                                   QStringLiteral("100 % of the scale: each pattern's own highest point (pattern, "
-                                                  "default) or the whole series' (global)."),
-                                   QStringLiteral("SCALE")};
-    QCommandLineOption seriesIntensity{QStringLiteral("series-intensity"),
-                                       QStringLiteral("The map's colour in proportion to the intensity (linear, "
-                                                      "default) or to its square root (sqrt)."),
-                                       QStringLiteral("SCALE")};
-    QCommandLineOption colormap{QStringLiteral("colormap"),
-                                QStringLiteral("Colour map of a series: viridis (default), cividis (for colour-blind "
-                                               "readers) or grey."),
-                                QStringLiteral("NAME")};
-    QCommandLineOption seriesStep{QStringLiteral("series-step"),
-                                  QStringLiteral("The waterfall's shift between neighbouring curves, in percent "
-                                                 "(default %1).")
-                                      .arg(kDefaultWaterfallStep),
-                                  QStringLiteral("PERCENT")};
-    QCommandLineOption seriesCalculated{QStringLiteral("series-calculated"),
-                                        QStringLiteral("The waterfall draws each calculated curve too, dashed.")};
     QCommandLineOption phaseName{QStringLiteral("phase-name"),
                                  QStringLiteral("Name written beside the reflection marks of phase N, with the "
                                                 "compound's math notation (LaB$_6$). Repeatable."),
@@ -273,6 +245,7 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
     parser.addOption(run.data);
     parser.addOption(run.dpi);
     parser.addOption(run.style);
+    parser.addOption(run.saveProject);
     parser.addOption(run.jobs);
     parser.addOption(run.preset);
     parser.addOption(run.listPresets);
@@ -299,10 +272,18 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
         parser.addOption({optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))});
     }
     parser.addOption(run.phaseName);
-    for (const QCommandLineOption* option :
-         {&run.series, &run.seriesLabels, &run.seriesTitle, &run.seriesValue, &run.seriesScale, &run.seriesIntensity,
-          &run.colormap, &run.seriesStep, &run.seriesCalculated})
-        parser.addOption(*option);
+    const SeriesSettings seriesDefaults;
+    for (const SeriesSettingDescriptor& setting : seriesSettingTable()) {
+        QString help = QString::fromLatin1(setting.help);
+        if (help.contains(QLatin1String("%1")))
+            help = help.arg(QString::fromStdString(setting.show(seriesDefaults)));
+        const QString name = QString::fromLatin1(setting.option).mid(2);
+        parser.addOption(setting.valueName ? QCommandLineOption(name, help, QString::fromLatin1(setting.valueName))
+                                           : QCommandLineOption(name, help));
+        // The labels file goes with the kind of figure: what the patterns are called.
+        if (setting.option == std::string_view(kSeriesOption))
+            parser.addOption(run.seriesLabels);
+    }
     parser.addOption({optionName(kFontName),
                       withDefault(kFontHelp, defaults.initial_font).chopped(1) +
                           QStringLiteral("; any installed family; the window offers %1.").arg(fontChoices()),
@@ -315,13 +296,16 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
 
 // What the command line asks for before any value is looked at: the inputs and an output name
 // that can be a file to write.
-Result<void> checkCommandLine(const QCommandLineParser& parser, const RunOptions& run)
+Result<void> checkCommandLine(const QCommandLineParser& parser, const RunOptions& run, bool project)
 {
     const QStringList inputs = parser.positionalArguments();
-    if (inputs.isEmpty() || !parser.isSet(run.output))
-        return said(Error::Kind::Usage,
-                    QStringLiteral("usage: velquin-render PATTERN... -o OUT [options]; see --help"));
-    for (const QCommandLineOption* option : {&run.output, &run.data}) {
+    if (inputs.isEmpty() || (!parser.isSet(run.output) && !parser.isSet(run.saveProject) && !project))
+        return said(Error::Kind::Usage, QStringLiteral("usage: velquin-render PATTERN... -o OUT [options], or "
+                                                       "velquin-render FIGURE%1 [-o OUT] [options]; see --help")
+                                            .arg(QLatin1String(kProjectExtension.data())));
+    if (project && inputs.size() > 1)
+        return said(Error::Kind::Usage, QStringLiteral("a project is drawn alone, not with other inputs"));
+    for (const QCommandLineOption* option : {&run.output, &run.data, &run.saveProject}) {
         if (!parser.isSet(*option))
             continue;
         if (auto name = checkOutputOption(optionFlag(*option).toStdString(),
@@ -409,7 +393,8 @@ Result<void> applyOptions(const QCommandLineParser& parser, const RunOptions& ru
 
 // Every value checked as the window's fields are, before anything is drawn: the resolution to
 // draw at, or the refusal.
-Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run, const Session& session)
+Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
+                        const QString& output, const std::string& projectResolution)
 {
     if (auto ranges = checkRangeFields(session.fields); !ranges)
         return ranges.error();
@@ -423,69 +408,24 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
         printWarning(QString::fromStdString(small));
     if (const QString standIn = fontStandIn(figure->font_family); !standIn.isEmpty() && !parser.isSet(run.batchShare))
         printWarning(QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
-    const auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
-    return exportResolution(imageFormatForPath(parser.value(run.output).toStdString()), given, *figure);
+    auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
+    if (!given && !projectResolution.empty())
+        given = projectResolution;
+    return exportResolution(imageFormatForPath(output.toStdString()), given, *figure);
 }
 
-// One of the words an option takes, or the refusal listing them.
-template <typename T>
-Result<T> chooseWord(const QCommandLineParser& parser, const QCommandLineOption& option, T fallback,
-                     std::initializer_list<std::pair<const char*, T>> words)
+// How the series is drawn: `base`, with what its options say instead.
+Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, SeriesSettings base)
 {
-    if (!parser.isSet(option))
-        return fallback;
-    const QString given = parser.value(option);
-    QStringList names;
-    for (const auto& [word, value] : words) {
-        if (given == QLatin1String(word))
-            return value;
-        names << QLatin1String(word);
+    for (const SeriesSettingDescriptor& setting : seriesSettingTable()) {
+        const QString name = QString::fromLatin1(setting.option).mid(2);
+        if (!parser.isSet(name))
+            continue;
+        const std::string text = setting.valueName ? parser.value(name).toStdString() : std::string("yes");
+        if (auto taken = setting.take(base, text, setting.option); !taken)
+            return taken.error();
     }
-    return Error{"--" + option.names().front().toStdString(), given.toStdString(),
-                 "is not one of " + names.join(QStringLiteral(", ")).toStdString()};
-}
-
-// How the series is drawn, from its options.
-Result<SeriesSettings> seriesSettings(const QCommandLineParser& parser, const RunOptions& run)
-{
-    SeriesSettings series;
-    auto kind = parser.isSet(run.series) ? seriesKindNamed(parser.value(run.series).toStdString(), "--series")
-                                         : Result<SeriesKind>(SeriesKind::Map);
-    auto value = chooseWord(parser, run.seriesValue, SeriesValue::Observed,
-                            {{"observed", SeriesValue::Observed},
-                             {"calculated", SeriesValue::Calculated},
-                             {"difference", SeriesValue::Difference}});
-    auto scale = chooseWord(parser, run.seriesScale, SeriesScale::EachPattern,
-                            {{"pattern", SeriesScale::EachPattern}, {"global", SeriesScale::Global}});
-    auto intensity = chooseWord(parser, run.seriesIntensity, SeriesIntensity::Linear,
-                                {{"linear", SeriesIntensity::Linear}, {"sqrt", SeriesIntensity::SquareRoot}});
-    if (!kind)
-        return kind.error();
-    if (!value)
-        return value.error();
-    if (!scale)
-        return scale.error();
-    if (!intensity)
-        return intensity.error();
-    series.kind = *kind;
-    series.value = *value;
-    series.scale = *scale;
-    series.intensity = *intensity;
-    if (parser.isSet(run.colormap)) {
-        auto map = ColorMap::named(parser.value(run.colormap).toStdString());
-        if (!map)
-            return Error{"--colormap", parser.value(run.colormap).toStdString(), map.error().reason};
-        series.colorMap = std::string((*map)->name());
-    }
-    if (parser.isSet(run.seriesStep)) {
-        auto step = readWaterfallStep(parser.value(run.seriesStep).toStdString(), "--series-step");
-        if (!step)
-            return step.error();
-        series.step = *step;
-    }
-    series.calculated = parser.isSet(run.seriesCalculated);
-    series.title = parser.value(run.seriesTitle).toStdString();
-    return series;
+    return base;
 }
 
 // The files the run reads besides its patterns, which no output may replace.
@@ -498,19 +438,130 @@ std::vector<OtherInput> otherInputsOf(const QCommandLineParser& parser, const Ru
     return inputs;
 }
 
-// Draws the inputs as one series figure.
-Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run, Session session,
-                        const OutputTemplate& outputTemplate, int resolution)
+// What the run draws: what its command line names, or the project given, with the options given
+// winning over the project's.
+struct RunFigure {
+    QStringList inputs;  // the patterns, or the series' files or folder
+    bool drawsSeries = false;
+    SeriesSettings series;
+    std::string labels;      // the series' labels file; empty for none
+    QString output;          // empty when only the project is written
+    std::string resolution;  // the project's, for when --dpi is not given
+    std::vector<OtherInput> otherInputs;
+};
+
+QString decoded(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& run,
+                            const std::optional<Project>& project)
+{
+    RunFigure figure;
+    SeriesSettings base;
+    if (project) {
+        const QString projectPath = parser.positionalArguments().front();
+        const ProjectSource& source = project->source;
+        figure.drawsSeries = source.isSeries();
+        if (!source.pattern.empty())
+            figure.inputs << decoded(source.pattern);
+        if (!source.series_folder.empty())
+            figure.inputs << decoded(source.series_folder);
+        for (const std::string& file : source.series_files)
+            figure.inputs << decoded(file);
+        if (figure.inputs.isEmpty())
+            return said(Error::Kind::Input,
+                        QStringLiteral("%1 names no pattern and no series to draw").arg(projectPath));
+        figure.labels = source.series_labels;
+        base = project->series;
+        figure.resolution = project->exported.resolution;
+        figure.otherInputs.push_back({QStringLiteral("the project"), projectPath});
+        if (!figure.labels.empty())
+            figure.otherInputs.push_back({QStringLiteral("the project's labels"), decoded(figure.labels)});
+        // Without -o, the project's figure beside it, in the type it was last exported as.
+        const QString format =
+            project->exported.format.empty()
+                ? QString::fromLatin1(kDefaultImageExtension.data(), qsizetype(kDefaultImageExtension.size()))
+                : QString::fromStdString(project->exported.format);
+        figure.output = parser.isSet(run.output)
+                            ? parser.value(run.output)
+                            : projectPath.chopped(qsizetype(kProjectExtension.size())) + QLatin1Char('.') + format;
+    } else {
+        figure.inputs = parser.positionalArguments();
+        figure.output = parser.value(run.output);
+    }
+    figure.drawsSeries = figure.drawsSeries || parser.isSet(QString::fromLatin1(kSeriesOption).mid(2));
+    auto series = seriesSettings(parser, base);
+    if (!series)
+        return said(series.error());
+    figure.series = *series;
+    if (parser.isSet(run.seriesLabels))
+        figure.labels = QFile::encodeName(parser.value(run.seriesLabels)).toStdString();
+    for (OtherInput& other : otherInputsOf(parser, run))
+        figure.otherInputs.push_back(std::move(other));
+    return figure;
+}
+
+// The project of the figure the run draws, written whole. Its paths are the inputs as given.
+Result<void> saveProject(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
+                         const RunFigure& figure)
+{
+    std::string path = QFile::encodeName(parser.value(run.saveProject)).toStdString();
+    // As an image without an extension gets the default one.
+    if (!isProjectPath(path))
+        path += kProjectExtension;
+    Project project;
+    if (figure.drawsSeries) {
+        std::vector<std::string> paths;
+        for (const QString& input : figure.inputs)
+            paths.push_back(QFile::encodeName(input).toStdString());
+        if (paths.size() == 1 && QFileInfo(figure.inputs.front()).isDir())
+            project.source.series_folder = paths.front();
+        else
+            project.source.series_files = std::move(paths);
+        project.source.series_labels = figure.labels;
+    } else if (figure.inputs.size() == 1 && figure.inputs.front() != kStandardInput) {
+        project.source.pattern = QFile::encodeName(figure.inputs.front()).toStdString();
+    } else {
+        return said(Error::Kind::Usage, QStringLiteral("--save-project: a project keeps one figure, of one pattern "
+                                                       "file or of one series; this run draws %1")
+                                            .arg(figure.inputs.front() == kStandardInput
+                                                     ? QStringLiteral("standard input")
+                                                     : QStringLiteral("%1 figures").arg(figure.inputs.size())));
+    }
+    project.fields = session.fields;
+    project.settings = session.settings;
+    project.colors = session.colors;
+    project.series = figure.series;
+    if (!figure.output.isEmpty()) {
+        const std::string name = fileNameOfPath(imagePathWithExtension(QFile::encodeName(figure.output).toStdString()));
+        project.exported.format = name.substr(name.rfind('.') + 1);
+    }
+    if (parser.isSet(run.dpi))
+        project.exported.resolution = parser.value(run.dpi).toStdString();
+    else
+        project.exported.resolution = figure.resolution;
+    for (const QString& input : figure.inputs)
+        if (QFileInfo(input).exists() &&
+            QFileInfo(input).canonicalFilePath() == QFileInfo(decoded(path)).canonicalFilePath())
+            return said(Error::Kind::Usage,
+                        QStringLiteral("--save-project: %1 is an input; nothing written").arg(input));
+    if (auto written = writeProjectFile(path, project); !written)
+        return said(written.error());
+    return {};
+}
+
+// Draws the run's figure of a series.
+Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTemplate& outputTemplate, int resolution)
 {
     useSeriesAxes(session.settings);
     if (outputTemplate.hasFields())
         return said(Error::Kind::Usage, QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
-    auto series = seriesSettings(parser, run);
-    if (!series)
-        return said(series.error());
+    const SeriesSettings& series = figure.series;
     LabelsFile labels;
-    if (parser.isSet(run.seriesLabels)) {
-        auto read = readLabelsFile(QFile::encodeName(parser.value(run.seriesLabels)).toStdString());
+    if (!figure.labels.empty()) {
+        auto read = readLabelsFile(figure.labels);
         if (!read)
             return said(read.error().kind,
                         QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
@@ -518,9 +569,9 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
     }
     // One folder given: its pattern files, as Open Series Folder takes them.
     std::vector<std::string> paths;
-    for (const QString& input : parser.positionalArguments())
+    for (const QString& input : figure.inputs)
         paths.push_back(QFile::encodeName(input).toStdString());
-    if (paths.size() == 1 && QFileInfo(parser.positionalArguments().front()).isDir()) {
+    if (paths.size() == 1 && QFileInfo(figure.inputs.front()).isDir()) {
         auto files = seriesFilesIn(paths.front());
         if (!files)
             return said(files.error());
@@ -535,13 +586,13 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
     for (const std::string& unused : order->unusedLabels)
         printWarning(QString::fromStdString(unused));
     const QString output =
-        QString::fromStdString(imagePathWithExtension(QFile::encodeName(parser.value(run.output)).toStdString()));
+        QString::fromStdString(imagePathWithExtension(QFile::encodeName(figure.output).toStdString()));
     const std::vector<BatchJob> written{{inputs.front(), output, {}, {}}};
     for (const QString& input : inputs)
         if (QFileInfo(input).exists() && QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
             return said(Error::Kind::Usage, QStringLiteral("-o: %1 would be written over the input %2; nothing written")
                                                 .arg(output, input));
-    if (const auto clash = findClash(written, outputTemplate, nullptr, otherInputsOf(parser, run)); !clash)
+    if (const auto clash = findClash(written, outputTemplate, nullptr, figure.otherInputs); !clash)
         return said(clash.error().kind, QStringLiteral("-o: ") + QString::fromStdString(clash.error().message()) +
                                             QLatin1String("; nothing written"));
     if (const std::vector<Error> unwritable = unwritableOutputs(written); !unwritable.empty()) {
@@ -549,7 +600,7 @@ Result<void> drawSeries(const QCommandLineParser& parser, const RunOptions& run,
             said(problem);
         return unwritable.front();
     }
-    return renderSeries(session, *series, *order, output, resolution);
+    return renderSeries(session, series, *order, output, resolution);
 }
 
 // The options of this run again, each as --name=value (a repeated one once a value, in order),
@@ -618,11 +669,31 @@ Result<void> render(const QStringList& arguments)
         listPresets();
         return {};
     }
-    if (auto commandLine = checkCommandLine(parser, run); !commandLine)
+    // A project given alone: its figure, with the options given winning over its settings.
+    std::optional<Project> project;
+    const QStringList given = parser.positionalArguments();
+    const bool projectGiven = given.size() >= 1 && isProjectPath(QFile::encodeName(given.front()).toStdString());
+    if (auto commandLine = checkCommandLine(parser, run, projectGiven); !commandLine)
         return commandLine;
-    const auto outputTemplate = OutputTemplate::parse(parser.value(run.output));
-    if (!outputTemplate)
-        return said(outputTemplate.error().kind, QString::fromStdString(outputTemplate.error().message()));
+    if (projectGiven) {
+        auto read = readProjectFile(QFile::encodeName(given.front()).toStdString());
+        if (!read)
+            return said(read.error());
+        if (!parser.isSet(run.batchShare))
+            for (const std::string& line : read->skipped)
+                printWarning(QStringLiteral("%1, %2; skipped").arg(given.front(), QString::fromStdString(line)));
+        project = std::move(read).value();
+    }
+    auto figure = runFigure(parser, run, project);
+    if (!figure)
+        return figure.error();
+    std::optional<OutputTemplate> outputTemplate;
+    if (!figure->output.isEmpty()) {
+        auto parsed = OutputTemplate::parse(figure->output);
+        if (!parsed)
+            return said(parsed.error().kind, QString::fromStdString(parsed.error().message()));
+        outputTemplate = std::move(parsed).value();
+    }
     std::optional<OutputTemplate> dataTemplate;
     if (parser.isSet(run.data)) {
         auto parsed = OutputTemplate::parse(parser.value(run.data), optionFlag(run.data));
@@ -640,22 +711,32 @@ Result<void> render(const QStringList& arguments)
     }
 
     Session session(defaults);
+    if (project) {
+        session.settings = project->settings;
+        session.colors = project->colors;
+        session.fields = project->fields;
+    }
     if (auto applied = applyOptions(parser, run, session); !applied)
         return applied;
-    const auto resolution = checkValues(parser, run, session);
+    const auto resolution = checkValues(parser, run, session, figure->output, figure->resolution);
     if (!resolution)
         return said(resolution.error());
+    if (parser.isSet(run.saveProject))
+        if (auto saved = saveProject(parser, run, session, *figure); !saved)
+            return saved;
+    if (!outputTemplate)
+        return {};
 
-    if (parser.isSet(run.series)) {
+    if (figure->drawsSeries) {
         if (dataTemplate)
             return said(Error::Kind::Usage,
                         QStringLiteral("--data writes the points of single patterns; a series writes none"));
-        return drawSeries(parser, run, session, *outputTemplate, *resolution);
+        return drawSeries(session, *figure, *outputTemplate, *resolution);
     }
 
     const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
-    const std::vector<BatchJob> batch = planBatch(parser.positionalArguments(), *outputTemplate, data);
-    if (const auto clash = findClash(batch, *outputTemplate, data, otherInputsOf(parser, run)); !clash)
+    const std::vector<BatchJob> batch = planBatch(figure->inputs, *outputTemplate, data);
+    if (const auto clash = findClash(batch, *outputTemplate, data, figure->otherInputs); !clash)
         return said(clash.error().kind,
                     QString::fromStdString(clash.error().message()) + QLatin1String("; nothing written"));
     if (const std::vector<Error> unwritable = unwritableOutputs(batch); !unwritable.empty()) {

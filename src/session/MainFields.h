@@ -25,7 +25,8 @@ struct MainFields {
     std::string maxIntensity;
 };
 
-// One of the fields that shape the figure of a pattern: its caption, velquin-render's option and help.
+// One of the fields that shape the figure of a pattern: its caption, project file key, velquin-render's
+// option and help.
 struct MainFieldDescriptor {
     FieldName name;
     std::string MainFields::*member;
@@ -34,15 +35,15 @@ struct MainFieldDescriptor {
 
 // clang-format off
 inline constexpr MainFieldDescriptor kMainFieldTable[] = {
-    {{kCaptionCompound, nullptr, "--compound"}, &MainFields::compound,
+    {{kCaptionCompound, "compound", "--compound"}, &MainFields::compound,
      "Legend label of the observed points (math between $ signs)."},
-    {{kCaptionMinAngle, nullptr, "--min-angle"}, &MainFields::minAngle,
+    {{kCaptionMinAngle, "min_angle", "--min-angle"}, &MainFields::minAngle,
      "Lowest 2theta shown, degrees (default: from the data)."},
-    {{kCaptionMaxAngle, nullptr, "--max-angle"}, &MainFields::maxAngle,
+    {{kCaptionMaxAngle, "max_angle", "--max-angle"}, &MainFields::maxAngle,
      "Highest 2theta shown, degrees (default: from the data)."},
-    {{kCaptionMinIntensity, nullptr, "--min-intensity"}, &MainFields::minIntensity,
+    {{kCaptionMinIntensity, "min_intensity", "--min-intensity"}, &MainFields::minIntensity,
      "Lowest intensity shown, percent (default: below the difference)."},
-    {{kCaptionMaxIntensity, nullptr, "--max-intensity"}, &MainFields::maxIntensity, "Highest intensity shown, percent"},
+    {{kCaptionMaxIntensity, "max_intensity", "--max-intensity"}, &MainFields::maxIntensity, "Highest intensity shown, percent"},
 };
 // clang-format on
 

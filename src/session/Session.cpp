@@ -283,6 +283,38 @@ Result<void> Session::setSeriesLabels(const std::string& path)
     return {};
 }
 
+Project Session::project() const
+{
+    Project project;
+    if (shown_ == Shown::SeriesPlot) {
+        project.source.series_files = seriesSource_.files;
+        project.source.series_folder = seriesSource_.folder;
+        project.source.series_labels = seriesLabelsPath_;
+    } else if (pattern_.isLoaded()) {
+        project.source.pattern = patternPath_;
+    }
+    project.fields = fields;
+    project.fields.filename.clear();  // the pattern's, kept above
+    project.settings = settings;
+    project.colors = colors;
+    project.series = seriesSettings;
+    project.exported = exportDefaults;
+    return project;
+}
+
+std::vector<std::string> Session::adoptProject(Project project)
+{
+    fields = std::move(project.fields);
+    fields.filename = project.source.pattern;
+    settings = std::move(project.settings);
+    colors = std::move(project.colors);
+    seriesSettings = std::move(project.series);
+    exportDefaults = std::move(project.exported);
+    if (auto labels = setSeriesLabels(project.source.series_labels); !labels)
+        project.skipped.push_back(labels.error().message());
+    return std::move(project.skipped);
+}
+
 Result<void> Session::checkStyle() const
 {
     // A style file is read back with the pattern plot's checks, the strictest a drawing makes.

@@ -9,6 +9,7 @@
 #include "series/SeriesFigure.h"
 #include "series/SeriesReading.h"
 #include "session/MainFields.h"
+#include "session/ProjectFile.h"
 #include "session/StyleFile.h"
 
 #include <optional>
@@ -128,6 +129,15 @@ public:
 
     // How a series is drawn in the window.
     SeriesSettings seriesSettings;
+    // How the figure was last exported; kept in its project.
+    ExportDefaults exportDefaults;
+
+    // The project of the figure shown: its pattern or series, the fields, every setting.
+    Project project() const;
+    // Puts a project's fields and settings in force; what it draws is for the caller to open.
+    // What could not be taken (a labels file that cannot be read) is added to its skipped lines,
+    // which are returned.
+    std::vector<std::string> adoptProject(Project project);
 
     // Opens a series (File > Open Series…, Open Series Folder…, several files or a folder
     // dropped): the series' figure with the settings and fields in force, or why it cannot be

@@ -9,6 +9,7 @@
 #include "pattern/PatternFile.h"
 #include "session/InputChecks.h"
 
+#include <algorithm>
 #include <map>
 
 namespace velquin {
@@ -38,8 +39,13 @@ using Origins = std::map<const FieldName*, std::size_t>;
 
 std::string styleText(const GraphSettings& settings, const PlotColors& colors)
 {
-    std::string text = "# Velquin style: graph settings and colours. Lines starting with # are comments.\n";
-    text += "[" + std::string(kGraphSection) + "]\n";
+    return "# Velquin style: graph settings and colours. Lines starting with # are comments.\n" +
+           styleSections(settings, colors);
+}
+
+std::string styleSections(const GraphSettings& settings, const PlotColors& colors)
+{
+    std::string text = "[" + std::string(kGraphSection) + "]\n";
     for (const SettingDescriptor& setting : kSettingTable)
         text += std::string(setting.name.styleKey) + " = " + (settings.*setting.member).text() + "\n";
     text += std::string(kFontName.styleKey) + " = " + settings.initial_font + "\n";
@@ -57,8 +63,11 @@ std::string styleText(const GraphSettings& settings, const PlotColors& colors)
 namespace {
 
 Result<Style> parseStyleText(std::string_view text, const std::string& name, const GraphSettings& settings,
-                             const PlotColors& colors)
+                             const PlotColors& colors, const OtherSections& other)
 {
+    const auto isOther = [&](std::string_view section) {
+        return std::find(other.names.begin(), other.names.end(), section) != other.names.end();
+    };
     Style style{settings, colors, {}};
     Origins origins;
     std::map<std::string, std::size_t> seen;
@@ -73,7 +82,7 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             if (line.back() != ']')
                 return lineError(name, lineNumber, "a section heading must end with ']'");
             section = std::string(trim(line.substr(1, line.size() - 2)));
-            if (!isKnownSection(section))
+            if (!isKnownSection(section) && !isOther(section))
                 style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" +
                                         shownText(section) + "]");
             continue;
@@ -83,6 +92,15 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             return lineError(name, lineNumber, "expected 'key = value', found " + quotedText(line));
         const std::string key(trim(line.substr(0, equals)));
         const std::string value(trim(line.substr(equals + 1)));
+        if (isOther(section)) {
+            auto known = other.take(section, key, value, lineNumber);
+            if (!known)
+                return lineError(name, lineNumber, known.error().message());
+            if (!*known)
+                style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quotedText(key) +
+                                        " in [" + shownText(section) + "]");
+            continue;
+        }
         if (!isKnownSection(section)) {
             if (section.empty())
                 return lineError(name, lineNumber,
@@ -145,9 +163,9 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
 }  // namespace
 
 Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
-                         const PlotColors& colors)
+                         const PlotColors& colors, const OtherSections& other)
 {
-    auto style = parseStyleText(text, name, settings, colors);
+    auto style = parseStyleText(text, name, settings, colors, other);
     // Only a file refused anyway is named as UTF-16, as the pattern reader does.
     if (!style && looksLikeUtf16(text))
         return Error::plain(Error::Kind::Input, name + ": " + kUtf16Reason);

@@ -5,6 +5,8 @@
 #include "figure/PlotColors.h"
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,16 @@ struct Style {
     std::vector<std::string> skipped;  // "line 7: unknown key 'dpi' in [graph]", one per skipped line
 };
 
+// Sections of a larger file that holds a style as well (a project): the style parser hands each
+// of their lines to `take`, which says whether it knows the key, or why it refuses the value
+// (the refusal is named by the file and line). Keys given twice are for `take` to judge.
+struct OtherSections {
+    std::span<const std::string_view> names;
+    std::function<Result<bool>(std::string_view section, const std::string& key, const std::string& value,
+                               std::size_t line)>
+        take;
+};
+
 // The text of a style file holding these settings and colours.
 std::string styleText(const GraphSettings& settings, const PlotColors& colors);
 
@@ -44,7 +56,10 @@ std::string styleText(const GraphSettings& settings, const PlotColors& colors);
 // fields; a bad value refuses the whole file, naming its line and key ("line 4: figure_width
 // '0' must be between 1 and 100 inches"). `name` prefixes every message.
 Result<Style> parseStyle(std::string_view text, const std::string& name, const GraphSettings& settings,
-                         const PlotColors& colors);
+                         const PlotColors& colors, const OtherSections& other = {});
+
+// The [graph], [colors] and [phases] sections of a style text, without its opening comment.
+std::string styleSections(const GraphSettings& settings, const PlotColors& colors);
 
 // The same for a file on disk, whose name prefixes the messages.
 Result<Style> readStyleFile(const std::string& path, const GraphSettings& settings, const PlotColors& colors);

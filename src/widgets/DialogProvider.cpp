@@ -72,7 +72,7 @@ std::optional<QString> QtDialogProvider::chooseColor(QWidget* parent, const QStr
     return color.name();
 }
 
-std::optional<ExportChoice> QtDialogProvider::exportChoice(QWidget* parent, const QString& suggested,
+std::optional<ExportChoice> QtDialogProvider::exportChoice(QWidget* parent, const ExportChoice& suggested,
                                                            const ExportCheck& check)
 {
     ExportDialog dialog(suggested, check, parent);

@@ -34,9 +34,9 @@ public:
     // A #rrggbb colour, or nothing when cancelled.
     virtual std::optional<QString> chooseColor(QWidget* parent, const QString& title) = 0;
     // The file, format and resolution of an export, or nothing when cancelled; `suggested` is
-    // the file offered first. Only a choice `check` takes is returned: a refused one keeps the
-    // dialog open with the refusal, so that nothing has to be entered again.
-    virtual std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested,
+    // the file (its extension the format) and resolution offered first. Only a choice `check` takes is returned: a
+    // refused one keeps the dialog open with the refusal, so that nothing has to be entered again.
+    virtual std::optional<ExportChoice> exportChoice(QWidget* parent, const ExportChoice& suggested,
                                                      const ExportCheck& check) = 0;
 };
 
@@ -51,7 +51,7 @@ public:
     QString saveFileName(QWidget* parent, const QString& title, const QString& filters) override;
     bool confirmOverwrite(QWidget* parent, const QString& path) override;
     std::optional<QString> chooseColor(QWidget* parent, const QString& title) override;
-    std::optional<ExportChoice> exportChoice(QWidget* parent, const QString& suggested,
+    std::optional<ExportChoice> exportChoice(QWidget* parent, const ExportChoice& suggested,
                                              const ExportCheck& check) override;
 };
 

@@ -34,8 +34,8 @@ QString resolvedExportPath(const QString& typed, const QString& offered)
                            QFile::encodeName(QFileInfo(offered).absolutePath()).toStdString())));
 }
 
-ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget* parent)
-    : QDialog(parent), suggested_(suggested), check_(std::move(check))
+ExportDialog::ExportDialog(const ExportChoice& suggested, ExportCheck check, QWidget* parent)
+    : QDialog(parent), suggested_(suggested.path), check_(std::move(check))
 {
     setWindowTitle(tr("Export Figure"));
     auto* form = new QFormLayout(this);
@@ -53,12 +53,14 @@ ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget*
     resolution_->setCompleter(nullptr);
     resolution_->setInsertPolicy(QComboBox::NoInsert);
     resolution_->setCurrentIndex(1);  // 300 dots per inch: what journals ask of a figure
+    if (!suggested.resolution.isEmpty())
+        resolution_->setCurrentText(suggested.resolution);
     form->addRow(tr("Resolution (dots per inch)"), resolution_);
 
     auto* fileRow = new QHBoxLayout;
     path_ = new QLineEdit(this);
     path_->setMinimumWidth(360);
-    path_->setText(suggested);
+    path_->setText(suggested.path);
     auto* browse = new QPushButton(tr("Browse…"), this);
     fileRow->addWidget(path_);
     fileRow->addWidget(browse);
@@ -78,7 +80,7 @@ ExportDialog::ExportDialog(const QString& suggested, ExportCheck check, QWidget*
     export_->setText(tr("Export"));
     form->addRow(buttons);
 
-    const QString suffix = QFileInfo(suggested).suffix().toLower();
+    const QString suffix = QFileInfo(suggested.path).suffix().toLower();
     for (int i = 0; i < int(kImageFormats.size()); ++i)
         if (suffix == latin1(kImageFormats[i].extensions.front()))
             format_->setCurrentIndex(i);

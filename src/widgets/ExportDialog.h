@@ -25,8 +25,9 @@ QString resolvedExportPath(const QString& typed, const QString& offered);
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
-    // Offers `suggested` as the file; its extension chooses the format shown first.
-    explicit ExportDialog(const QString& suggested, ExportCheck check = {}, QWidget* parent = nullptr);
+    // Offers `suggested`'s file, whose extension chooses the format shown first, and its
+    // resolution (300 when it has none).
+    explicit ExportDialog(const ExportChoice& suggested, ExportCheck check = {}, QWidget* parent = nullptr);
 
     ExportChoice choice() const;
 

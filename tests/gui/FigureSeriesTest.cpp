@@ -202,7 +202,9 @@ TEST(ExportFigure, WritesTheFigureSavePlotDrawsAtTheChosenResolution)
     }
     EXPECT_NE(w.canvas(), before);
     EXPECT_EQ(w.canvas()->xAxis->range().upper, 60);
-    EXPECT_EQ(f.dialogs->exportSuggested, dir.filePath("p.png"));
+    // Each export offers the format and resolution of the one before: c.jpg at 100 before d.
+    EXPECT_EQ(f.dialogs->exportSuggested, dir.filePath("p.jpg"));
+    EXPECT_EQ(f.dialogs->exportSuggestedResolution, "100");
 
     // A vector file needs no resolution; a raster one with a bad resolution is refused before
     // anything is drawn or written.

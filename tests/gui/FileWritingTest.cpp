@@ -162,7 +162,7 @@ TEST(ExportFigure, ARefusedFigureAsksForNoFileAndACancelledExportDrawsNothing)
 TEST(ExportDialog, TypedResolutionsStayAsTyped)
 {
     for (const char* typed : {"10", "30", "60", "1", "3", "6", "150"}) {
-        ExportDialog dialog("/tmp/figure.png");
+        ExportDialog dialog(ExportChoice{"/tmp/figure.png", {}});
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QComboBox* box = dialog.resolutionBox();
@@ -178,7 +178,7 @@ TEST(ExportDialog, TypedResolutionsStayAsTyped)
 TEST(ExportDialog, ExportClosesOnlyWithAChoiceTheCheckTakes)
 {
     QStringList checked;
-    ExportDialog dialog("/data/run1/p.png", [&](const ExportChoice& c) -> Result<void> {
+    ExportDialog dialog(ExportChoice{"/data/run1/p.png", {}}, [&](const ExportChoice& c) -> Result<void> {
         checked << c.resolution;
         if (c.resolution == "300")
             return {};

@@ -19,11 +19,14 @@ int main(int argc, char** argv)
     file.close();
     if (qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").startsWith("offscreen"))
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    // What the window keeps between runs, and what Qt's file dialog keeps, go to a folder of the
+    // What the window keeps between runs, and what Qt's file dialog keeps, go to folders of the
     // tests' own, never to the user's settings; tests of it give each case a fresh one. Set before
     // any settings are read: Qt takes its default folders once.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // The figure kept for the next run, too.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "app/WindowDialogs.h"
 #include "presenter/MainPresenter.h"
+#include "session/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,13 @@ public:
     bool mayReplaceFigureNow() const override { return !dialogOpen; }
     void showSettingsInToolWindows() override {}
     void noteRecent(RecentKind, const QString& path) override { recent << path; }
+    void showProjectTitle(const QString& name, bool modified) override
+    {
+        projectTitle = name;
+        projectModified = modified;
+    }
+    QString projectTitle;
+    bool projectModified = false;
 };
 
 class MainPresenterTest : public ::testing::Test {
@@ -240,3 +248,54 @@ TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)
 }
 
 }  // namespace
+
+TEST_F(MainPresenterTest, AProjectKeepsTheFigureAndAMissingPatternIsAskedFor)
+{
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(40));
+    presenter.keepLastFigureAt(dir.filePath("kept/last-figure.velquin"));
+    ASSERT_TRUE(presenter.loadFile(pattern));
+    // The figure drawn is kept for the next run as it is drawn.
+    auto kept = readProjectFile(dir.filePath("kept/last-figure.velquin").toStdString());
+    ASSERT_TRUE(kept) << kept.error().message();
+    EXPECT_EQ(kept->source.pattern, pattern.toStdString());
+
+    view.setFieldText(&MainFields::compound, "LaB$_6$");
+    dialogs.saveAnswers = {dir.filePath("fig")};
+    presenter.save_project_as();
+    const QString project = dir.filePath("fig.velquin");
+    ASSERT_TRUE(QFile::exists(project)) << view.status.toStdString();
+    EXPECT_EQ(view.projectTitle, "fig.velquin");
+    EXPECT_FALSE(view.projectModified);
+    // A change drawn marks the title; saving clears the mark.
+    view.setFieldText(&MainFields::minAngle, "20");
+    presenter.replot();
+    EXPECT_TRUE(view.projectModified);
+    presenter.save_project();
+    EXPECT_FALSE(view.projectModified);
+
+    // Opened elsewhere after the pattern moved: the settings are in force, the user is asked
+    // where the pattern is, and the figure is drawn from the file chosen.
+    presenter.clear();
+    EXPECT_EQ(view.projectTitle, "");
+    const QString moved = dir.filePath("moved.txt");
+    ASSERT_TRUE(QFile::rename(pattern, moved));
+    dialogs.openAnswers = {moved};
+    ASSERT_TRUE(presenter.loadFile(project));
+    EXPECT_EQ(dialogs.titles.back(), "Find p.txt");
+    EXPECT_TRUE(view.status.contains("its pattern " + QDir::toNativeSeparators(pattern) + " is missing"))
+        << view.status.toStdString();
+    EXPECT_EQ(view.fieldText(&MainFields::compound), "LaB$_6$");
+    EXPECT_EQ(view.fieldText(&MainFields::minAngle), "20");
+    EXPECT_TRUE(view.shown.back().hasPattern);
+    EXPECT_EQ(session.patternPath(), moved.toStdString());
+    EXPECT_EQ(view.projectTitle, "fig.velquin");
+    EXPECT_TRUE(view.projectModified);  // it now draws another file than it names
+
+    // A project of a newer version is refused, and nothing changes.
+    const QString newer = writeFile(dir, "newer.velquin", "[project]\nversion = 9\n");
+    const std::size_t shown = view.shown.size();
+    EXPECT_FALSE(presenter.openProject(newer));
+    EXPECT_TRUE(view.status.startsWith("Project not opened: newer.velquin, line 2: this project is of version 9"))
+        << view.status.toStdString();
+    EXPECT_EQ(view.shown.size(), shown);
+}

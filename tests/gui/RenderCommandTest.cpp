@@ -1037,3 +1037,55 @@ TEST(RenderCommand, SeriesAtAJournalsColumnKeepTheirColourBarAndLabelsInsideTheF
         EXPECT_EQ(inked, 0) << c.options.join(' ').toStdString();
     }
 }
+
+TEST(RenderCommand, AProjectDrawsTheFigureOfItsCommandLineAgainAfterItsFolderMoved)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("paper/data/run");
+    writeFile(dir, "paper/data/p.txt", samplePattern(300));
+    for (int i = 1; i <= 4; ++i)
+        writeFile(dir, QStringLiteral("paper/data/run/scan_%1.txt").arg(i * 100), samplePattern(200 + 20 * i));
+    writeFile(dir, "paper/data/labels.txt", "scan_100.txt 100 K\n");
+    struct Case {
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {{"data/p.txt", "--preset", "iucr-single", "--compound", "LaB$_6$", "--min-angle", "15", "--magnify", "40,3",
+          "--phase-name", "2=Si", "--color-calc", "#0000FF", "--dpi", "150"}},
+        {{"data/run", "--series", "map", "--series-labels", "data/labels.txt", "--series-title", "T / K", "--colormap",
+          "cividis", "--series-value", "difference", "--width", "5"}},
+        {{"data/run", "--series", "waterfall", "--series-step", "12.5", "--series-calculated", "--font-size-legend",
+          "9"}},
+    };
+    for (const Case& c : cases) {
+        const QString paper = dir.filePath("paper");
+        const RenderRun direct =
+            render(c.arguments + QStringList{"-o", "a.png", "--save-project", "fig.velquin"}, paper);
+        ASSERT_EQ(direct.status, 0) << direct.err.toStdString();
+        // Drawn from the project alone, after the paper's whole folder moved.
+        ASSERT_TRUE(QDir(dir.path()).rename("paper", "moved"));
+        const QString moved = dir.filePath("moved");
+        const RenderRun again = render({"fig.velquin", "-o", "b.png"}, moved);
+        EXPECT_EQ(again.status, 0) << again.err.toStdString();
+        const QImage a(QDir(moved).filePath("a.png")), b(QDir(moved).filePath("b.png"));
+        ASSERT_FALSE(a.isNull());
+        EXPECT_EQ(a.size(), b.size()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32))
+            << c.arguments.join(' ').toStdString();
+        // Without -o: the project's figure beside it, as it was exported.
+        EXPECT_EQ(render({"fig.velquin"}, moved).status, 0);
+        EXPECT_EQ(QImage(QDir(moved).filePath("fig.png")).size(), a.size());
+        for (const char* file : {"a.png", "b.png", "fig.png", "fig.velquin"})
+            QFile::remove(QDir(moved).filePath(file));
+        ASSERT_TRUE(QDir(dir.path()).rename("moved", "paper"));
+    }
+
+    // A project alone, with no figure; a project that names two figures is refused.
+    const QString paper = dir.filePath("paper");
+    EXPECT_EQ(render({"data/p.txt", "--save-project", "only"}, paper).status, 0);
+    EXPECT_TRUE(QFile::exists(QDir(paper).filePath("only.velquin")));
+    const RenderRun two =
+        render({"data/p.txt", "data/run/scan_100.txt", "-o", "{stem}.png", "--save-project", "x"}, paper);
+    EXPECT_EQ(two.status, 2);
+    EXPECT_TRUE(two.err.contains("--save-project: a project keeps one figure")) << two.err.toStdString();
+}

@@ -69,9 +69,10 @@ bool FakeDialogs::confirmOverwrite(QWidget*, const QString& path)
     return takeFront(overwriteAnswers, false);
 }
 
-std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const QString& suggested, const ExportCheck& check)
+std::optional<ExportChoice> FakeDialogs::exportChoice(QWidget*, const ExportChoice& suggested, const ExportCheck& check)
 {
-    exportSuggested = suggested;
+    exportSuggested = suggested.path;
+    exportSuggestedResolution = suggested.resolution;
     titles << QStringLiteral("Export Figure");
     while (!exportAnswers.empty()) {
         std::optional<ExportChoice> answer = takeFront(exportAnswers, std::optional<ExportChoice>());

@@ -43,6 +43,7 @@ public:
     QStringList overwriteAsked;  // the files whose replacement was asked, in order
     QStringList exportRefusals;  // what the export dialog showed for refused choices
     QString exportSuggested;     // the file the last export offered
+    QString exportSuggestedResolution;
 
     QString openFileName(QWidget*, const QString& title, const QString& filter) override;
     QStringList openFileNames(QWidget*, const QString& title, const QString& filter) override;
@@ -51,7 +52,8 @@ public:
     QString saveFileName(QWidget*, const QString& title, const QString& filter) override;
     bool confirmOverwrite(QWidget*, const QString& path) override;
     std::optional<QString> chooseColor(QWidget*, const QString& title) override;
-    std::optional<ExportChoice> exportChoice(QWidget*, const QString& suggested, const ExportCheck& check) override;
+    std::optional<ExportChoice> exportChoice(QWidget*, const ExportChoice& suggested,
+                                             const ExportCheck& check) override;
 };
 
 // A main window on a 1536 x 864 offscreen screen with fake dialogs.

@@ -31,10 +31,11 @@ start_xvfb() {
 
 # start_program PROGRAM [ARGUMENTS...]: runs it in WORKDIR (made unless a test made it first, or
 # a program started before in the same test did). What the program keeps between runs goes to
-# WORKDIR/config, never to the user's settings, so that a second start in the test finds it.
+# WORKDIR/config and WORKDIR/data, never to the user's settings, so that a second start in the test
+# finds it.
 start_program() {
   WORKDIR=${WORKDIR:-$(mktemp -d)}
-  (cd "$WORKDIR" && XDG_CONFIG_HOME="$WORKDIR/config" QT_QPA_PLATFORM=xcb exec "$@" >"$WORKDIR/program.log" 2>&1) &
+  (cd "$WORKDIR" && XDG_CONFIG_HOME="$WORKDIR/config" XDG_DATA_HOME="$WORKDIR/data" QT_QPA_PLATFORM=xcb exec "$@" >"$WORKDIR/program.log" 2>&1) &
   PROGRAM_PID=$!
 }
 

@@ -1,0 +1,146 @@
+#include "base/WholeFile.h"
+#include "presenter/MainPresenter.h"
+#include "presenter/PresenterText.h"
+#include "session/ProjectFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velquin {
+
+namespace {
+
+constexpr const char* kProjectFilter = QT_TR_NOOP("Velquin projects (*.velquin);;All files (*)");
+
+}  // namespace
+
+void MainPresenter::open_project()
+{
+    const QString path = dialogs_.askOpenFile(tr("Open Project"), tr(kProjectFilter));
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+bool MainPresenter::openProject(const QString& path)
+{
+    auto project = readProjectFile(localPath(path));
+    if (!project) {
+        report(tr("Project not opened: %1").arg(messageOf(project.error())));
+        return false;
+    }
+    const ProjectSource source = project->source;
+    const QString name = QFileInfo(path).fileName();
+    const std::vector<std::string> skipped = session_.adoptProject(std::move(project).value());
+    view_.showSettingsInToolWindows();
+    view_.showSwatch(QString::fromStdString(session_.colors.color_code));
+    showFieldsOfSession();
+    // The figures kept between runs are offered by the menu itself, not as recent files.
+    if (lastFigurePath_.isEmpty() || QFileInfo(path).absolutePath() != QFileInfo(lastFigurePath_).absolutePath())
+        view_.noteRecent(RecentKind::Pattern, path);
+    projectPath_ = path;
+    savedProject_.clear();
+
+    QString message = tr("Project %1 opened").arg(name);
+    bool said = false;  // a problem to report rather than only show
+    bool drawn = false;
+    if (source.isSeries()) {
+        drawn = openSeries({source.series_files, source.series_folder});
+    } else if (!source.pattern.empty()) {
+        const QString pattern = qtPath(source.pattern);
+        QString chosen = pattern;
+        if (!QFileInfo::exists(pattern)) {
+            // Its settings are in force; the user says where the data went.
+            const QString missing = tr("its pattern %1 is missing").arg(QDir::toNativeSeparators(pattern));
+            report(tr("%1: %2; choose where it is now").arg(name, missing));
+            chosen = dialogs_.askOpenFile(tr("Find %1").arg(QFileInfo(pattern).fileName()), tr(kPatternFilter));
+            message +=
+                QStringLiteral("; ") +
+                (chosen.isEmpty() ? missing : tr("%1, drawn from %2").arg(missing, QDir::toNativeSeparators(chosen)));
+            said = true;
+        }
+        drawn = !chosen.isEmpty() && loadFile(chosen);
+    } else {
+        drawn = create_empty_plot();
+    }
+    said = said || !drawn || !skipped.empty();
+    // What the drawing said: what the figure holds, or why it was not drawn.
+    if (drawn || !source.pattern.empty() || source.isSeries())
+        if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
+            message += QStringLiteral("; ") + drawing;
+    // What is drawn now is what the file holds, unless the user chose the pattern elsewhere.
+    savedProject_ = source.pattern.empty() || session_.patternPath() == source.pattern
+                        ? projectText(session_.project(), localPath(path))
+                        : std::string();
+    projectChanged();
+    for (const std::string& line : skipped)
+        message += tr("; skipped %1").arg(QString::fromStdString(line));
+    if (said)
+        report(message);
+    else
+        view_.showStatus(message);
+    return true;
+}
+
+void MainPresenter::save_project()
+{
+    if (projectPath_.isEmpty())
+        save_project_as();
+    else
+        writeProject(projectPath_);
+}
+
+void MainPresenter::save_project_as()
+{
+    copyFieldsToSession();
+    QString chosen = dialogs_.askSaveFile(tr("Save Project As"), tr(kProjectFilter));
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QString::fromLatin1(kProjectExtension.data(), qsizetype(kProjectExtension.size()));
+    if (mayWrite(chosen, tr("Project not saved")))
+        writeProject(chosen);
+}
+
+bool MainPresenter::writeProject(const QString& path)
+{
+    copyFieldsToSession();
+    const Project project = session_.project();
+    if (auto written = writeProjectFile(localPath(path), project); !written) {
+        report(tr("Project not saved: %1").arg(messageOf(written.error())));
+        return false;
+    }
+    projectPath_ = path;
+    savedProject_ = projectText(project, localPath(path));
+    view_.noteRecent(RecentKind::Pattern, path);
+    projectChanged();
+    view_.showStatus(tr("Project saved to %1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void MainPresenter::keepLastFigureAt(const QString& path)
+{
+    lastFigurePath_ = path;
+}
+
+void MainPresenter::projectChanged()
+{
+    const Project project = session_.project();
+    // The figure of a pattern or series is kept for the next run as it is drawn: quitting then
+    // loses nothing. Written only when it changed, so a followed file reloading costs nothing.
+    if (!lastFigurePath_.isEmpty() && (!project.source.pattern.empty() || project.source.isSeries())) {
+        std::string text = projectText(project, localPath(lastFigurePath_));
+        if (text != keptLastFigure_) {
+            QDir().mkpath(QFileInfo(lastFigurePath_).absolutePath());
+            if (writeWholeFile(localPath(lastFigurePath_), text))
+                keptLastFigure_ = std::move(text);
+        }
+    }
+    if (projectPath_.isEmpty()) {
+        view_.showProjectTitle({}, false);
+        return;
+    }
+    const bool modified = projectText(project, localPath(projectPath_)) != savedProject_;
+    view_.showProjectTitle(QFileInfo(projectPath_).fileName(), modified);
+}
+
+}  // namespace velquin

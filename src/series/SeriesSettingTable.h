@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Result.h"
+#include "series/SeriesSettings.h"
+
+#include <span>
+#include <string>
+
+namespace velquin {
+
+// One setting of how a series is drawn wherever it appears: its key in project files, its option
+// and help in velquin-render, and how its value is written and read. Project files and
+// velquin-render's options read every series setting from here.
+struct SeriesSettingDescriptor {
+    const char* key;        // "value"
+    const char* option;     // "--series-value"
+    const char* valueName;  // the option's value in --help ("WHAT"); nullptr for an option that takes none
+    const char* help;
+    // The setting's value as text: a word, a number or the text itself.
+    std::string (*show)(const SeriesSettings& series);
+    // Takes a text for the setting; a refusal names `field` and says what it takes.
+    Result<void> (*take)(SeriesSettings& series, const std::string& text, const std::string& field);
+};
+
+// The option that draws a series, and says which kind.
+inline constexpr const char* kSeriesOption = "--series";
+
+// In the order project files and --help list them.
+std::span<const SeriesSettingDescriptor> seriesSettingTable();
+
+}  // namespace velquin

@@ -1,0 +1,135 @@
+#include "figure/SettingTable.h"
+#include "series/SeriesSettingTable.h"
+#include "session/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace velquin;
+
+namespace {
+
+// A value each kind of setting takes that is not its default.
+std::string otherValue(const SettingDescriptor& setting)
+{
+    switch (setting.unit) {
+    case SettingUnit::Inches: return "3.5";
+    case SettingUnit::Points: return "9";
+    case SettingUnit::Blanks: return "3";
+    case SettingUnit::FigureWidth:
+    case SettingUnit::FigureHeight: return "0.21";
+    case SettingUnit::Percent: return "12.5";
+    case SettingUnit::Degrees: return "42.5";
+    case SettingUnit::Factor: return "3";
+    case SettingUnit::SquarePoints: return "4.5";
+    case SettingUnit::LinePoints: return "0.9";
+    case SettingUnit::Text: return "T$_{12}$ / a.u.";
+    case SettingUnit::Choice: return std::string(setting.words.back());
+    }
+    return {};
+}
+
+Result<Project> parsed(const std::string& text, const std::string& path = "/work/figures/fig.velquin")
+{
+    return parseProject(text, path, "fig.velquin");
+}
+
+}  // namespace
+
+TEST(ProjectFile, EverySettingComesBackAsWrittenAndThePathsMoveWithTheProject)
+{
+    Project project;
+    for (const SettingDescriptor& setting : kSettingTable)
+        (project.settings.*setting.member).setText(otherValue(setting));
+    project.settings.initial_font = "DejaVu Sans";
+    project.settings.phase_names = {{1, "LaB$_6$"}, {3, "Si"}};
+    for (const ColorDescriptor& color : kColorTable)
+        project.colors.*color.member = "#123456";
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        project.fields.*field.member = field.member == &MainFields::compound ? "Fe$_3$O$_4$" : "12.5";
+    // Each series setting from a value of its own that is not the default.
+    const std::pair<const char*, const char*> seriesValues[] = {
+        {"kind", "waterfall"}, {"title", "T / K"},   {"value", "difference"}, {"scale", "global"},
+        {"intensity", "sqrt"}, {"colormap", "grey"}, {"step", "12.5"},        {"calculated", "yes"},
+    };
+    for (const SeriesSettingDescriptor& setting : seriesSettingTable()) {
+        bool given = false;
+        for (const auto& [key, value] : seriesValues)
+            if (key == std::string(setting.key)) {
+                ASSERT_TRUE(setting.take(project.series, value, key)) << key;
+                EXPECT_NE(setting.show(project.series), setting.show(SeriesSettings{})) << key;
+                given = true;
+            }
+        EXPECT_TRUE(given) << setting.key << " has no value in this test";
+    }
+    project.source.series_folder = "/work/data/run 7";
+    project.source.series_labels = "/work/data/labels.txt";
+    project.exported = {"tif", "600"};
+
+    const std::string text = projectText(project, "/work/figures/fig.velquin");
+    EXPECT_NE(text.find("series_folder = ../data/run 7\n"), std::string::npos) << text;
+    // Read back from where the project and its data moved together.
+    auto back = parsed(text, "/home/else/paper/figures/fig.velquin");
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_TRUE(back->skipped.empty());
+    for (const SettingDescriptor& setting : kSettingTable)
+        EXPECT_EQ((back->settings.*setting.member).text(), otherValue(setting)) << setting.name.styleKey;
+    EXPECT_EQ(back->settings.initial_font, "DejaVu Sans");
+    EXPECT_EQ(back->settings.phase_names, project.settings.phase_names);
+    for (const ColorDescriptor& color : kColorTable)
+        EXPECT_EQ(back->colors.*color.member, "#123456") << color.name.styleKey;
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        EXPECT_EQ(back->fields.*field.member, project.fields.*field.member) << field.name.styleKey;
+    for (const SeriesSettingDescriptor& setting : seriesSettingTable())
+        EXPECT_EQ(setting.show(back->series), setting.show(project.series)) << setting.key;
+    EXPECT_EQ(back->source.series_folder, "/home/else/paper/data/run 7");
+    EXPECT_EQ(back->source.series_labels, "/home/else/paper/data/labels.txt");
+    EXPECT_EQ(back->exported.format, "tif");
+    EXPECT_EQ(back->exported.resolution, "600");
+
+    // A series of files keeps their order; a pattern beside the project has no folder part.
+    Project files;
+    files.source.series_files = {"/work/figures/b.txt", "/work/figures/a.txt"};
+    auto filesBack = parsed(projectText(files, "/work/figures/fig.velquin"));
+    ASSERT_TRUE(filesBack) << filesBack.error().message();
+    EXPECT_EQ(filesBack->source.series_files, files.source.series_files);
+    Project pattern;
+    pattern.source.pattern = "/work/figures/p.txt";
+    EXPECT_NE(projectText(pattern, "/work/figures/fig.velquin").find("pattern = p.txt\n"), std::string::npos);
+}
+
+TEST(ProjectFile, RefusalsNameTheLineAndUnknownKeysAreSkipped)
+{
+    const std::string head = "[project]\nversion = 1\n";
+    struct Case {
+        std::string text;
+        std::string message;  // what the refusal says; empty: taken
+    };
+    const Case cases[] = {
+        {"[project]\nversion = 2\n", "fig.velquin, line 2: this project is of version 2, written by a newer Velquin"},
+        {"[graph]\nfigure_width = 5\n", "has no [project] version"},
+        {head + "[graph]\nfigure_width = 0\n", "fig.velquin, line 4: figure_width '0' must be between 1 and 100"},
+        {head + "[series]\nstep = -5\n", "fig.velquin, line 4: step '-5' must be a number from 0 to 1000"},
+        {head + "[series]\nkind = pie\n", "fig.velquin, line 4: kind 'pie' is not one of map, waterfall"},
+        {head + "\n[fields]\nmin_angle = ten\n", "fig.velquin, line 5: min_angle 'ten'"},
+        {head + "[figure]\npattern = p.txt\nseries_folder = run\n", "names both a pattern and a series"},
+        {head + "[figure]\npattern = p.txt\npattern = q.txt\n", "fig.velquin, line 5: pattern is given twice"},
+        {head + "[export]\nformat = bmp\n", "fig.velquin, line 4: format 'bmp' is not an image type"},
+        {head + "[figure]\npattern = p.txt\n", ""},
+    };
+    for (const Case& c : cases) {
+        auto project = parsed(c.text);
+        if (c.message.empty()) {
+            EXPECT_TRUE(project) << project.error().message();
+            continue;
+        }
+        ASSERT_FALSE(project) << c.text;
+        EXPECT_NE(project.error().message().find(c.message), std::string::npos) << project.error().message();
+    }
+    auto unknown = parsed(head + "[figure]\npattern = p.txt\nzoom = 3\n[later]\nx = 1\n");
+    ASSERT_TRUE(unknown) << unknown.error().message();
+    ASSERT_EQ(unknown->skipped.size(), 2u);
+    EXPECT_EQ(unknown->skipped[0], "line 5: unknown key 'zoom' in [figure]");
+    EXPECT_EQ(unknown->skipped[1], "line 6: unknown section [later]");
+}
