@@ -62,9 +62,10 @@ Result<WindowStart> readWindowCommand(const QStringList& arguments)
         QStringLiteral("Draws publication figures of refined powder-diffraction patterns in a window.\n\n"
                        "Given a pattern file, Velquin opens with it loaded and followed, as Upload does:\n"
                        "the figure is drawn again whenever the file is written. Given several files, or a\n"
-                       "folder, it opens them as a series, as Open Series does. A file that cannot be\n"
-                       "loaded leaves the empty plot, and the status bar and stderr say why. To draw\n"
-                       "figures from scripts, use velquin-render.\n\n"
+                       "folder, it opens them as a series, as Open Series does. Given a project (.velquin),\n"
+                       "it opens the project. A file that cannot be loaded leaves the empty plot, and\n"
+                       "the status bar and stderr say why. To draw figures from scripts, use\n"
+                       "velquin-render.\n\n"
                        "Qt's own options (-platform, -style, -display and others; --help-all lists them)\n"
                        "are passed on to Qt.\n\n"
                        "Exit status: 0 when the window is closed; 2 on a usage error."));
