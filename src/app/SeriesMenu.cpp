@@ -1,6 +1,7 @@
 #include "app/SeriesMenu.h"
 
 #include "series/ColorMap.h"
+#include "series/SeriesSettingTable.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,34 +14,43 @@
 
 namespace velquin {
 
+namespace {
+
+QString caption(std::string_view key)
+{
+    return QObject::tr(describeSeriesSetting(key).caption);
+}
+
+}  // namespace
+
 SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), presenter_(presenter)
 {
     addChoices(plot, &SeriesSettings::kind,
                {{tr("Series as Map"), SeriesKind::Map}, {tr("Series as Waterfall"), SeriesKind::Waterfall}});
     plot->addSeparator();
-    QMenu* colors = plot->addMenu(tr("Series Colour Map"));
+    QMenu* colors = plot->addMenu(caption("colormap"));
     std::vector<std::pair<QString, std::string>> maps;
     for (std::string_view name : ColorMap::names())
         maps.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size())), std::string(name));
     addChoices(colors, &SeriesSettings::colorMap, maps);
-    QMenu* shows = plot->addMenu(tr("Series Colour Shows"));
+    QMenu* shows = plot->addMenu(caption("value"));
     addChoices(shows, &SeriesSettings::value,
                {{tr("Observed Intensity"), SeriesValue::Observed},
                 {tr("Calculated Intensity"), SeriesValue::Calculated},
                 {tr("Difference"), SeriesValue::Difference}});
-    QMenu* scale = plot->addMenu(tr("Series Colour Scale"));
+    QMenu* scale = plot->addMenu(caption("scale"));
     addChoices(scale, &SeriesSettings::scale,
                {{tr("Each Pattern's Highest Point"), SeriesScale::EachPattern},
                 {tr("The Whole Series' Highest Point"), SeriesScale::Global}});
-    QMenu* intensity = plot->addMenu(tr("Series Colour Intensity"));
+    QMenu* intensity = plot->addMenu(caption("intensity"));
     addChoices(intensity, &SeriesSettings::intensity,
                {{tr("In Proportion"), SeriesIntensity::Linear},
                 {tr("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
     plot->addSeparator();
-    addToggle(plot, tr("Waterfall with Calculated Curves"), &SeriesSettings::calculated);
-    plot->addAction(tr("Waterfall Step…"), &presenter, &MainPresenter::askWaterfallStep);
+    addToggle(plot, caption("calculated"), &SeriesSettings::calculated);
+    plot->addAction(caption("step") + QStringLiteral("…"), &presenter, &MainPresenter::askWaterfallStep);
     plot->addSeparator();
-    plot->addAction(tr("Series Axis Title…"), &presenter, &MainPresenter::askSeriesTitle);
+    plot->addAction(caption("title") + QStringLiteral("…"), &presenter, &MainPresenter::askSeriesTitle);
     plot->addAction(tr("Series Labels File…"), &presenter, &MainPresenter::chooseSeriesLabelsFile);
     plot->addAction(tr("No Series Labels File"), &presenter, &MainPresenter::forgetSeriesLabelsFile);
 }

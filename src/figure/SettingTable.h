@@ -44,6 +44,9 @@ enum class SettingUnit {
 // velquin-render's option and help, its default and the values it takes. The checks, the style
 // file, velquin-render and the Edit Graph window all read it from here.
 //
+// A new number the figure draws with is one row here, with its FigureSettings member as `number`,
+// and the drawing code that reads it.
+//
 // Its kind, for a window that makes one widget a row:
 //  - a number (every unit but Text and Choice): a line entry; `words` may hold words it takes
 //    besides numbers ("auto" of the difference offset), which choiceWords() gives too;
@@ -61,6 +64,11 @@ struct SettingDescriptor {
     int part;          // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
     std::span<const std::string_view> words = {};  // a Choice's words; a number's words besides numbers
     const char* defaultWord = nullptr;             // the default of Text and Choice; a number's is defaultValue
+    // Where the checked figure takes the value as it is; none where the checks derive something
+    // from it (the figure's pixels, the axes rectangle, the magnified region).
+    double FigureSettings::*number = nullptr;
+    std::string FigureSettings::*text = nullptr;
+    bool patternOnly = false;  // read only by the figure of a pattern: the empty plot leaves it unchecked
 };
 
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
@@ -84,13 +92,13 @@ inline constexpr SettingDescriptor kSettingTable[] = {
     {{"Figure Height", "figure_height", "--height"}, &GraphSettings::size_y, SettingUnit::Inches,
      kReferenceFigureHeight, kMinFigureInches, kMaxFigureInches, "Figure height in inches, or with a unit", -1},
     {{"Font Size Axes", "font_size_axes", "--font-size-axes"}, &GraphSettings::font_size_axes, SettingUnit::Points,
-     kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Axis title size in points", -1},
+     kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Axis title size in points", -1, {}, nullptr, &FigureSettings::font_size_axes},
     {{"Font Size Ticks", "font_size_ticks", "--font-size-ticks"}, &GraphSettings::font_size_ticks,
-     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Tick label size in points", -1},
+     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Tick label size in points", -1, {}, nullptr, &FigureSettings::font_size_ticks},
     {{"Font Size Legend", "font_size_legend", "--font-size-legend"}, &GraphSettings::font_size_legend,
-     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Legend text size in points", -1},
+     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Legend text size in points", -1, {}, nullptr, &FigureSettings::font_size_legend, nullptr, true},
     {{"Space Y axis", "space_y_axis", "--space-y-axis"}, &GraphSettings::space_y_axis, SettingUnit::Blanks,
-     kDefaultTitleBlanks, kNoLowerBound, kMaxTitleBlanks, "Blanks between the y-axis captions", -1},
+     kDefaultTitleBlanks, kNoLowerBound, kMaxTitleBlanks, "Blanks between the y-axis captions", -1, {}, nullptr, nullptr, nullptr, true},
     {{"Plot Start x", "plot_start_x", "--axes LEFT"}, &GraphSettings::size_x_space, SettingUnit::FigureWidth,
      kDefaultAxes.left, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, "Left edge of the axes", 0},
     {{"Plot Start y", "plot_start_y", "--axes BOTTOM"}, &GraphSettings::size_y_space, SettingUnit::FigureHeight,
@@ -102,35 +110,35 @@ inline constexpr SettingDescriptor kSettingTable[] = {
     {{"Difference Offset", "diff_offset", "--diff-offset"}, &GraphSettings::diff_offset, SettingUnit::Percent,
      kDefaultDifferenceOffset, -kDifferenceOffsetReach, kDifferenceOffsetReach,
      "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: the "
-     "curve just below the lowest row of reflection marks", -1, kAutomaticOffsetWords},
+     "curve just below the lowest row of reflection marks", -1, kAutomaticOffsetWords, nullptr, nullptr, nullptr, true},
     {{"Magnify From", "magnify_from", "--magnify FROM"}, &GraphSettings::magnify_from, SettingUnit::Degrees,
-     kNoValue, kNoLowerBound, kNoUpperBound, "Angle from which the curves are magnified", 0},
+     kNoValue, kNoLowerBound, kNoUpperBound, "Angle from which the curves are magnified", 0, {}, nullptr, nullptr, nullptr, true},
     {{"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, &GraphSettings::magnify_factor, SettingUnit::Factor,
-     1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1},
+     1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1, {}, nullptr, nullptr, nullptr, true},
     {{"Row Pitch", "row_pitch", "--row-pitch"}, &GraphSettings::row_pitch, SettingUnit::Percent,
      kDefaultRowPitch, kMinRowShare, kMaxRowShare,
-     "Distance between the rows of reflection marks, in percent of the highest observed intensity", -1},
+     "Distance between the rows of reflection marks, in percent of the highest observed intensity", -1, {}, nullptr, &FigureSettings::row_pitch, nullptr, true},
     {{"Mark Length", "mark_length", "--mark-length"}, &GraphSettings::mark_length, SettingUnit::Percent,
      kDefaultMarkLength, kMinRowShare, kMaxRowShare,
-     "Length of the reflection marks, in percent of the highest observed intensity", -1},
+     "Length of the reflection marks, in percent of the highest observed intensity", -1, {}, nullptr, &FigureSettings::mark_length, nullptr, true},
     {{"Marker Size", "marker_size", "--marker-size"}, &GraphSettings::marker_size, SettingUnit::SquarePoints,
-     kDefaultMarkerArea, kMinMarkerArea, kMaxMarkerArea, "Area of the observed points' markers in square points", -1},
+     kDefaultMarkerArea, kMinMarkerArea, kMaxMarkerArea, "Area of the observed points' markers in square points", -1, {}, nullptr, &FigureSettings::marker_area, nullptr, true},
     {{"Line Width", "line_width", "--line-width"}, &GraphSettings::line_width, SettingUnit::LinePoints,
      kDefaultLineWidth, kMinLineWidth, kMaxLineWidth,
-     "Width of the calculated and difference curves and of the markers' strokes in points", -1},
+     "Width of the calculated and difference curves and of the markers' strokes in points", -1, {}, nullptr, &FigureSettings::line_width, nullptr, true},
     {{"Mark Width", "mark_width", "--mark-width"}, &GraphSettings::mark_width, SettingUnit::LinePoints,
-     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth, "Width of the reflection marks in points", -1},
+     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth, "Width of the reflection marks in points", -1, {}, nullptr, &FigureSettings::mark_width, nullptr, true},
     {{"X Title", "x_title", "--x-title"}, &GraphSettings::x_title, SettingUnit::Text, 0, 0, 0,
-     "Title of the x axis, with the compound's math notation; empty for none", -1, {}, kXAxisTitle},
+     "Title of the x axis, with the compound's math notation; empty for none", -1, {}, kXAxisTitle, nullptr, &FigureSettings::x_title},
     {{"Y Title", "y_title", "--y-title"}, &GraphSettings::y_title, SettingUnit::Text, 0, 0, 0,
      "Title of the y axis; empty for 'Residual / a.u.' and 'Intensity / a.u.' apart by --space-y-axis blanks",
-     -1, {}, ""},
+     -1, {}, "", nullptr, &FigureSettings::y_title, true},
     {{"Legend Calculated", "legend_calculated", "--legend-calculated"}, &GraphSettings::legend_calculated,
-     SettingUnit::Text, 0, 0, 0, "Legend entry of the calculated curve; empty for none", -1, {}, kRefinementLabel},
+     SettingUnit::Text, 0, 0, 0, "Legend entry of the calculated curve; empty for none", -1, {}, kRefinementLabel, nullptr, &FigureSettings::legend_calculated, true},
     {{"Legend Difference", "legend_difference", "--legend-difference"}, &GraphSettings::legend_difference,
-     SettingUnit::Text, 0, 0, 0, "Legend entry of the difference curve; empty for none", -1, {}, ""},
+     SettingUnit::Text, 0, 0, 0, "Legend entry of the difference curve; empty for none", -1, {}, "", nullptr, &FigureSettings::legend_difference, true},
     {{"Legend", "legend", "--legend"}, &GraphSettings::legend, SettingUnit::Choice, 0, 0, 0,
-     "Where the legend goes", -1, kLegendPositionWords, kLegendPositionWords.front().data()},
+     "Where the legend goes", -1, kLegendPositionWords, kLegendPositionWords.front().data(), nullptr, nullptr, true},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "base/LongList.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
+#include "series/SeriesSettingTable.h"
 #include "series/SeriesSettings.h"
 
 #include <utility>
@@ -104,11 +105,12 @@ void MainPresenter::seriesSettingChanged()
 
 void MainPresenter::askWaterfallStep()
 {
-    const auto typed = dialogs_.askText(tr("Waterfall Step"), tr("Step between curves (%):"),
-                                        QString::number(session_.seriesSettings.step));
+    const char* caption = describeSeriesSetting("step").caption;
+    const auto typed =
+        dialogs_.askText(tr(caption), tr("Step between curves (%):"), QString::number(session_.seriesSettings.step));
     if (!typed)
         return;
-    auto step = readWaterfallStep(typed->trimmed().toStdString(), "Waterfall Step");
+    auto step = readWaterfallStep(typed->trimmed().toStdString(), caption);
     if (!step) {
         report(messageOf(step.error()));
         return;
@@ -119,7 +121,8 @@ void MainPresenter::askWaterfallStep()
 
 void MainPresenter::askSeriesTitle()
 {
-    const auto typed = dialogs_.askText(tr("Series Axis Title"), tr("Title ($math$ as in the compound name):"),
+    const auto typed = dialogs_.askText(tr(describeSeriesSetting("title").caption),
+                                        tr("Title ($math$ as in the compound name):"),
                                         QString::fromStdString(session_.seriesSettings.title));
     if (!typed)
         return;

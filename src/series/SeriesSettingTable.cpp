@@ -3,6 +3,7 @@
 #include "series/ColorMap.h"
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace velquin {
@@ -87,33 +88,33 @@ Result<void> takeColorMap(SeriesSettings& s, const std::string& text, const std:
 
 // clang-format off
 const SeriesSettingDescriptor kTable[] = {
-    {"kind", kSeriesOption, "KIND",
+    {"kind", "Series as", kSeriesOption, "KIND",
      "Draws all the PATTERNs, or the pattern files (*.txt) of one folder given instead, as one figure of a series "
      "(a temperature or in-situ run): 'map' (angle across, label up, intensity as colour) or 'waterfall' (stacked "
      "curves). A pattern's label is the last number in its file name, or comes from --series-labels; the patterns "
      "go by label, else by name. One that cannot be read is named and left out (exit status 1).",
      showKind, takeKind},
-    {"title", "--series-title", "TEXT",
+    {"title", "Series Axis Title", "--series-title", "TEXT",
      "Title of the labels (the map's label axis), with the compound's math notation, e.g. 'Temperature (K)'.",
      [](const SeriesSettings& s) { return s.title; },
      [](SeriesSettings& s, const std::string& text, const std::string&) -> Result<void> { s.title = text; return {}; }},
-    {"value", "--series-value", "WHAT", "What the series shows: observed (default), calculated or difference.",
+    {"value", "Series Colour Shows", "--series-value", "WHAT", "What the series shows: observed (default), calculated or difference.",
      [](const SeriesSettings& s) { return wordOf(kValueWords, s.value); },
      [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kValueWords, s.value, text, field); }},
-    {"scale", "--series-scale", "SCALE",
+    {"scale", "Series Colour Scale", "--series-scale", "SCALE",
      "100 % of the scale: each pattern's own highest point (pattern, default) or the whole series' (global).",
      [](const SeriesSettings& s) { return wordOf(kScaleWords, s.scale); },
      [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kScaleWords, s.scale, text, field); }},
-    {"intensity", "--series-intensity", "SCALE",
+    {"intensity", "Series Colour Intensity", "--series-intensity", "SCALE",
      "The map's colour in proportion to the intensity (linear, default) or to its square root (sqrt).",
      [](const SeriesSettings& s) { return wordOf(kIntensityWords, s.intensity); },
      [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kIntensityWords, s.intensity, text, field); }},
-    {"colormap", "--colormap", "NAME",
+    {"colormap", "Series Colour Map", "--colormap", "NAME",
      "Colour map of a series: viridis (default), cividis (for colour-blind readers) or grey.",
      [](const SeriesSettings& s) { return s.colorMap; }, takeColorMap},
-    {"step", "--series-step", "PERCENT",
+    {"step", "Waterfall Step", "--series-step", "PERCENT",
      "The waterfall's shift between neighbouring curves, in percent (default %1).", showStep, takeStep},
-    {"calculated", "--series-calculated", nullptr, "The waterfall draws each calculated curve too, dashed.",
+    {"calculated", "Waterfall with Calculated Curves", "--series-calculated", nullptr, "The waterfall draws each calculated curve too, dashed.",
      [](const SeriesSettings& s) { return wordOf(kSwitchWords, s.calculated); },
      [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kSwitchWords, s.calculated, text, field); }},
 };
@@ -124,6 +125,14 @@ const SeriesSettingDescriptor kTable[] = {
 std::span<const SeriesSettingDescriptor> seriesSettingTable()
 {
     return kTable;
+}
+
+const SeriesSettingDescriptor& describeSeriesSetting(std::string_view key)
+{
+    for (const SeriesSettingDescriptor& setting : kTable)
+        if (key == setting.key)
+            return setting;
+    std::abort();  // every key asked for has its row
 }
 
 }  // namespace velquin

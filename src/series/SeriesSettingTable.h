@@ -5,14 +5,16 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace velquin {
 
-// One setting of how a series is drawn wherever it appears: its key in project files, its option
-// and help in velquin-render, and how its value is written and read. Project files and
-// velquin-render's options read every series setting from here.
+// One setting of how a series is drawn wherever it appears: its key in project files, its caption
+// in the window's Plot menu, its option and help in velquin-render, and how its value is written
+// and read. Project files, the menu and velquin-render's options read every series setting here.
 struct SeriesSettingDescriptor {
     const char* key;        // "value"
+    const char* caption;    // "Series Colour Shows"
     const char* option;     // "--series-value"
     const char* valueName;  // the option's value in --help ("WHAT"); nullptr for an option that takes none
     const char* help;
@@ -27,5 +29,8 @@ inline constexpr const char* kSeriesOption = "--series";
 
 // In the order project files and --help list them.
 std::span<const SeriesSettingDescriptor> seriesSettingTable();
+
+// The row of the setting with this key.
+const SeriesSettingDescriptor& describeSeriesSetting(std::string_view key);
 
 }  // namespace velquin

@@ -178,19 +178,13 @@ Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSetti
 Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind)
 {
     FigureSettings f;
-
-    // The order follows the order in which the drawing needs them.
-    if (kind == DrawingKind::PatternPlot) {
-        auto blanks = readSetting(settings, &GraphSettings::space_y_axis);
-        if (!blanks)
-            return blanks.error();
-        f.space_y_axis = *blanks > 0 ? static_cast<int>(*blanks) : 0;
-    }
+    const bool pattern = kind == DrawingKind::PatternPlot;
 
     if (auto r = checkFontFamily(settings.initial_font); !r)
         return r.error();
     f.font_family = settings.initial_font;
 
+    // The figure's size first: a font's upper bound follows its smaller side.
     auto width = readSetting(settings, &GraphSettings::size_x);
     if (!width)
         return width.error();
@@ -206,13 +200,29 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         return Error::of(settings.size_y.name(), settings.size_y.text(),
                          "makes a figure of " + shownBound(std::round(megapixels)) + " million pixels (at most " +
                              shownBound(kMaxFigureMegapixels) + ")");
-
     const double smallerSide = std::min(f.width_in, f.height_in);
-    auto ticks = readSetting(settings, &GraphSettings::font_size_ticks, smallerSide);
-    if (!ticks)
-        return ticks.error();
-    f.font_size_ticks = *ticks;
 
+    // Every setting the figure reads within its bounds, in the table's order; those the figure
+    // takes as they are go straight in.
+    for (const SettingDescriptor& row : kSettingTable) {
+        if (row.patternOnly && !pattern)
+            continue;
+        if (row.unit == SettingUnit::Text) {
+            auto text = readText(settings, row.member);
+            if (!text)
+                return text.error();
+            if (row.text)
+                f.*row.text = std::move(text).value();
+            continue;
+        }
+        auto v = readSetting(settings, row.member, smallerSide);
+        if (!v)
+            return v.error();
+        if (row.number)
+            f.*row.number = *v;
+    }
+
+    // What the figure derives from the values checked above.
     if (auto r = checkAxesSide(settings, &GraphSettings::size_x_space, &GraphSettings::size_x_length, f.axes.left,
                                f.axes.width);
         !r)
@@ -221,87 +231,21 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
                                f.axes.height);
         !r)
         return r.error();
-
-    auto axes = readSetting(settings, &GraphSettings::font_size_axes, smallerSide);
-    if (!axes)
-        return axes.error();
-    f.font_size_axes = *axes;
-
-    if (kind == DrawingKind::PatternPlot) {
-        auto legend = readSetting(settings, &GraphSettings::font_size_legend, smallerSide);
-        if (!legend)
-            return legend.error();
-        f.font_size_legend = *legend;
-    } else {
+    if (!pattern) {
+        // The empty plot has no legend; its text size is kept for the figure that follows.
         f.font_size_legend = settings.font_size_legend.value().value_or(kDefaultFontPoints);
+        return f;
     }
-
-    if (kind == DrawingKind::PatternPlot) {
-        auto offset = readSetting(settings, &GraphSettings::diff_offset);
-        if (!offset)
-            return offset.error();
-        f.difference_offset = std::isnan(*offset) ? std::nullopt : std::optional(*offset);
-        const std::pair<LiveSetting GraphSettings::*, double FigureSettings::*> sizes[] = {
-            {&GraphSettings::row_pitch, &FigureSettings::row_pitch},
-            {&GraphSettings::mark_length, &FigureSettings::mark_length},
-            {&GraphSettings::marker_size, &FigureSettings::marker_area},
-            {&GraphSettings::line_width, &FigureSettings::line_width},
-            {&GraphSettings::mark_width, &FigureSettings::mark_width},
-        };
-        for (const auto& [member, out] : sizes) {
-            auto v = readSetting(settings, member);
-            if (!v)
-                return v.error();
-            f.*out = *v;
-        }
-        const std::pair<LiveSetting GraphSettings::*, std::string FigureSettings::*> texts[] = {
-            {&GraphSettings::y_title, &FigureSettings::y_title},
-            {&GraphSettings::legend_calculated, &FigureSettings::legend_calculated},
-            {&GraphSettings::legend_difference, &FigureSettings::legend_difference},
-        };
-        for (const auto& [member, out] : texts) {
-            auto v = readText(settings, member);
-            if (!v)
-                return v.error();
-            f.*out = std::move(v).value();
-        }
-        auto legend = readChoice(settings, &GraphSettings::legend);
-        if (!legend)
-            return legend.error();
-        f.legend_position = static_cast<LegendPosition>(*legend);
-        auto from = readSetting(settings, &GraphSettings::magnify_from);
-        if (!from)
-            return from.error();
-        auto factor = readSetting(settings, &GraphSettings::magnify_factor);
-        if (!factor)
-            return factor.error();
-        if (!std::isnan(*from) && *factor != 1)
-            f.magnification = Magnification{*from, *factor};
-        f.phase_names = settings.phase_names;
-    }
-
-    auto xTitle = readText(settings, &GraphSettings::x_title);
-    if (!xTitle)
-        return xTitle.error();
-    f.x_title = std::move(xTitle).value();
-
-    // Every other setting of the table within its bounds; the drawing reads it from the settings.
-    static constexpr LiveSetting GraphSettings::*kCheckedAbove[] = {
-        &GraphSettings::row_pitch,      &GraphSettings::mark_length,       &GraphSettings::marker_size,
-        &GraphSettings::line_width,     &GraphSettings::mark_width,        &GraphSettings::x_title,
-        &GraphSettings::y_title,        &GraphSettings::legend_calculated, &GraphSettings::legend_difference,
-        &GraphSettings::legend,         &GraphSettings::space_y_axis,      &GraphSettings::size_x,
-        &GraphSettings::size_y,         &GraphSettings::font_size_ticks,   &GraphSettings::size_x_space,
-        &GraphSettings::size_x_length,  &GraphSettings::size_y_space,      &GraphSettings::size_y_length,
-        &GraphSettings::font_size_axes, &GraphSettings::font_size_legend,  &GraphSettings::diff_offset,
-        &GraphSettings::magnify_from,   &GraphSettings::magnify_factor,
-    };
-    for (const SettingDescriptor& row : kSettingTable) {
-        if (std::find(std::begin(kCheckedAbove), std::end(kCheckedAbove), row.member) != std::end(kCheckedAbove))
-            continue;
-        if (auto v = readSetting(settings, row.member, smallerSide); !v)
-            return v.error();
-    }
+    const double blanks = *readSetting(settings, &GraphSettings::space_y_axis);
+    f.space_y_axis = blanks > 0 ? static_cast<int>(blanks) : 0;
+    const double offset = *readSetting(settings, &GraphSettings::diff_offset);
+    f.difference_offset = std::isnan(offset) ? std::nullopt : std::optional(offset);
+    f.legend_position = static_cast<LegendPosition>(*readChoice(settings, &GraphSettings::legend));
+    const double from = *readSetting(settings, &GraphSettings::magnify_from);
+    const double factor = *readSetting(settings, &GraphSettings::magnify_factor);
+    if (!std::isnan(from) && factor != 1)
+        f.magnification = Magnification{from, factor};
+    f.phase_names = settings.phase_names;
     return f;
 }
 
