@@ -6,17 +6,6 @@ program=$(realpath "${1:?usage: start-with-file.sh VELQUIN}")
 . "$(dirname "$0")/xvfb-session.sh"
 trap cleanup EXIT
 
-# wait_drawn WHY: waits until the figure shows the curve.
-wait_drawn() {
-  for _ in $(seq 1 150); do
-    shot "$FIGURE_AREA" "$WORKDIR/plot.png"
-    [ "$(red_pixels "$WORKDIR/plot.png")" -gt 500 ] && return 0
-    sleep 0.2
-  done
-  cat "$WORKDIR/program.log" >&2
-  fail "$1"
-}
-
 copy_example
 
 # A name relative to where the command runs, as a terminal user types it.

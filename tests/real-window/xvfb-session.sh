@@ -247,6 +247,17 @@ red_pixels() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 
+# wait_drawn WHY: waits until the figure shows the curve.
+wait_drawn() {
+  for _ in $(seq 1 150); do
+    shot "$FIGURE_AREA" "$WORKDIR/plot.png"
+    [ "$(red_pixels "$WORKDIR/plot.png")" -gt 500 ] && return 0
+    sleep 0.2
+  done
+  cat "$WORKDIR/program.log" >&2
+  fail "$1"
+}
+
 # image_size FILE: prints WIDTHxHEIGHT of the image, or nothing where there is none.
 image_size() { identify -format '%wx%h' "$1" 2>/dev/null || true; }
 
