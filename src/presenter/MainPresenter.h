@@ -131,7 +131,8 @@ private:
     // stays and the status bar says why.
     bool showFigure(Result<FigureModel> model, ShownView view = ShownView::Fresh);
     void placeFigure(FigureModel model, ShownView view = ShownView::Fresh);
-    bool openSeries(SeriesSource source);
+    // Opens a series and follows it; its message follows `lead` when given.
+    bool openSeries(SeriesSource source, const QString& lead = {});
     // Draws the series again with the settings in force, as a redraw while it is shown does.
     bool drawSeries(ShownView view = ShownView::Fresh);
     // Shows a drawn series and says what it holds, after `lead` (what brought it) when given.

@@ -44,7 +44,9 @@ bool MainPresenter::openProject(const QString& path)
     bool said = false;  // a problem to report rather than only show
     bool drawn = false;
     if (source.isSeries()) {
-        drawn = openSeries({source.series_files, source.series_folder});
+        drawn = openSeries({source.series_files, source.series_folder}, message);
+        if (drawn)
+            message = view_.statusMessage();  // the series' own message, after the project's
     } else if (!source.pattern.empty()) {
         const QString pattern = qtPath(source.pattern);
         QString chosen = pattern;
@@ -64,7 +66,7 @@ bool MainPresenter::openProject(const QString& path)
     }
     said = said || !drawn || !skipped.empty();
     // What the drawing said: what the figure holds, or why it was not drawn.
-    if (drawn || !source.pattern.empty() || source.isSeries())
+    if (!(drawn && source.isSeries()))
         if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
             message += QStringLiteral("; ") + drawing;
     // What is drawn now is what the file holds, unless the user chose the pattern elsewhere.

@@ -42,7 +42,7 @@ bool MainPresenter::openSeriesFolder(const QString& folder)
     return openSeries({{}, localPath(folder)});
 }
 
-bool MainPresenter::openSeries(SeriesSource source)
+bool MainPresenter::openSeries(SeriesSource source, const QString& lead)
 {
     copyFieldsToSession();
     auto drawing = session_.openSeries(std::move(source));
@@ -51,7 +51,7 @@ bool MainPresenter::openSeries(SeriesSource source)
         return false;
     }
     follower_.follow(session_.seriesSource());
-    showSeries(std::move(drawing).value(), ShownView::Fresh);
+    showSeries(std::move(drawing).value(), ShownView::Fresh, lead);
     return true;
 }
 

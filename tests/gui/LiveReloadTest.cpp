@@ -114,7 +114,8 @@ TEST_F(LiveReload, EntryFollowsOpenFileAndIsCheckedAtStart)
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     EXPECT_EQ(entries.join('|'),
               "New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
-              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Exit");
+              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Open Project…|Save Project|"
+              "Save Project As…|-|Exit");
     EXPECT_EQ(file->actions().at(5), w().reloadAction());
     EXPECT_TRUE(w().reloadAction()->isCheckable());
     EXPECT_TRUE(w().reloadAction()->isChecked());

@@ -218,8 +218,19 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     EXPECT_EQ(view.status, "Series of 3 patterns");
     EXPECT_EQ(view.shown.back().view, ShownView::Kept);
 
+    // Its project opens it again as a followed series, drawn as it was.
+    session.seriesSettings.kind = SeriesKind::Waterfall;
+    presenter.replot();
+    dialogs.saveAnswers = {dir.filePath("series.velquin")};
+    presenter.save_project_as();
     presenter.clear();
     EXPECT_FALSE(presenter.follower()->isFollowing());
+    session.seriesSettings = {};
+    ASSERT_TRUE(presenter.openProject(dir.filePath("series.velquin")));
+    ASSERT_TRUE(view.shown.back().series);
+    EXPECT_EQ(session.seriesSettings.kind, SeriesKind::Waterfall);
+    EXPECT_EQ(presenter.follower()->source().folder, series.path().toStdString());
+    EXPECT_EQ(view.status, "Project series.velquin opened; series of 3 patterns");
 }
 
 TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)

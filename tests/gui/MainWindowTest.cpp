@@ -36,7 +36,8 @@ TEST(MainWindow, MenusInTheirOrder)
     }
     EXPECT_EQ(seen.join('|'),
               "File:|New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
-              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Exit|Edit:|Edit Graph|Edit Colors|"
+              "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Open Project…|Save Project|"
+              "Save Project As…|-|Exit|Edit:|Edit Graph|Edit Colors|"
               "Paper Settings|Plot:|Replot Graph|-|Series as Map|Series as Waterfall|-|Series Colour Map|Series Colour "
               "Shows|Series Colour Scale|Series Colour Intensity|-|Waterfall with Calculated Curves|Waterfall "
               "Step…|-|Series Axis Title…|Series Labels File…|No Series Labels File|"

@@ -31,10 +31,20 @@ namespace {
 
 // A settings folder of this test's own: what one window keeps, the next finds there. Afterwards
 // the tests' shared folder again.
+// A settings folder of its own, and a data folder for the figure kept between runs.
 struct FreshSettings {
     QTemporaryDir dir;
-    FreshSettings() { RecentStore::useFolder(dir.path()); }
-    ~FreshSettings() { RecentStore::useFolder({}); }
+    QByteArray data = qgetenv("XDG_DATA_HOME");
+    FreshSettings()
+    {
+        RecentStore::useFolder(dir.path());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    }
+    ~FreshSettings()
+    {
+        RecentStore::useFolder({});
+        qputenv("XDG_DATA_HOME", data);
+    }
     QByteArray fileOnDisk() const { return bytesOf(dir.filePath("velquin/velquin.ini")); }
 };
 
@@ -88,7 +98,8 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
     MainWindowFixture restarted;
     MainApplication& w = *restarted.window;
     EXPECT_EQ(entries(*w.recentMenu()),
-              (QStringList{"&1 " + second, "&2 " + first, "-", "Style files (off)", style, "-", "Clear Recent Files"}));
+              (QStringList{"Last Figure of the Previous Run", "-", "&1 " + second, "&2 " + first, "-",
+                           "Style files (off)", style, "-", "Clear Recent Files"}));
     // Everything else starts at its default.
     const MainWindowFixture untouched;
     EXPECT_EQ(w.parts().compound->get_name(), "");
@@ -105,6 +116,12 @@ TEST(RecentFiles, OpenedFilesAreListedNewestFirstAndKeptAcrossARestartAndNothing
     EXPECT_EQ(RecentStore::files(RecentStore::Kind::Pattern), (QStringList{first, second}));
 
     entry(*w.recentMenu(), style)->trigger();
+    EXPECT_EQ(w.session().settings.size_x.text(), "7.5");
+
+    // The last figure drawn in the first run comes back: its pattern with the style it took.
+    (void)w.presenter().applyPreset("nature-single");
+    entry(*w.recentMenu(), "Last Figure of the Previous Run")->trigger();
+    EXPECT_EQ(w.session().patternPath(), second.toStdString());
     EXPECT_EQ(w.session().settings.size_x.text(), "7.5");
 }
 
