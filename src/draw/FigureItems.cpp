@@ -264,7 +264,7 @@ QSize RichLegendItem::minimumOuterSizeHint() const
 {
     const QSize icon = mParentLegend->iconSize();
     const QSizeF text = text_->size();
-    QSize result(icon.width() + mParentLegend->iconTextPadding() + qCeil(text.width()),
+    QSize result(icon.width() + mParentLegend->iconTextPadding() + qCeil(text_->widestWidth()),
                  std::max(icon.height(), qCeil(text.height())));
     result.rwidth() += mMargins.left() + mMargins.right();
     result.rheight() += mMargins.top() + mMargins.bottom();

@@ -49,6 +49,7 @@ FigureText::FigureText(const QString& text, const QFont& font) : text_(text), fo
     const double scale = fineScale(font, text.size());
     const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale);
     size_ = exact->size() / scale;
+    coarseWidth_ = mathTextDocument(text, font, 1.0)->size().width();
 }
 
 FigureText::~FigureText() = default;
@@ -56,6 +57,11 @@ FigureText::~FigureText() = default;
 QSizeF FigureText::size() const
 {
     return size_;
+}
+
+double FigureText::widestWidth() const
+{
+    return std::max(size_.width(), coarseWidth_);
 }
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const

@@ -26,6 +26,9 @@ public:
 
     // In figure pixels, at the exact size.
     QSizeF size() const;
+    // The width it may take on any device: on the coarsest, the figure's own pixels, whole-pixel
+    // glyphs may set it a little wider than exact. A box around it leaves that much room.
+    double widestWidth() const;
 
     // Drawn with its `align` side or corner at `anchor`, in the painter's figure pixels.
     void draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const;
@@ -34,6 +37,7 @@ private:
     QString text_;
     QFont font_;
     QSizeF size_;
+    double coarseWidth_ = 0;
     // The text as last set for a device, and that device's pixels per figure pixel.
     mutable std::unique_ptr<QTextDocument> drawn_;
     mutable double drawnScale_ = 0;
