@@ -2,6 +2,7 @@
 
 #include "base/HugePages.h"
 #include "base/TextEncoding.h"
+#include "pattern/DecimalScan.h"
 #include "pattern/NumberParse.h"
 #include "pattern/ReaderThreads.h"
 
@@ -149,75 +150,130 @@ struct Stretch {
     std::vector<int> phase;
 };
 
+const char* skipBlanks(const char* p, const char* end)
+{
+    while (p != end && classOf(*p) == kBlank)
+        ++p;
+    return p;
+}
+
+const char* skipField(const char* p, const char* end)
+{
+    while (p != end && classOf(*p) == kFieldChar)
+        ++p;
+    return p;
+}
+
+// The values of one line.
+struct LineValues {
+    double point[3];
+    bool hasReflection;
+    double position;
+    int phase;
+};
+
+// The common line read in one pass, its field bounds found as its numbers are converted: the
+// three numbers of a point, and a reflection where there are exactly five fields (later fields
+// of other lines are only skipped). Returns where the line ends (at its line end or at `end`),
+// or nullptr for any other line, to be read by readAnyLine.
+const char* readCommonLine(const char* p, const char* const end, LineValues& values)
+{
+    for (double& value : values.point) {
+        p = skipBlanks(p, end);
+        p = detail::scanDecimal(p, end, value);
+        if (p == nullptr || (p != end && classOf(*p) == kFieldChar))
+            return nullptr;
+    }
+    values.hasReflection = false;
+    p = skipBlanks(p, end);
+    if (p == end || classOf(*p) == kLineEnd)
+        return p;
+    const char* const fourth = p;
+    p = skipBlanks(skipField(p, end), end);
+    if (p == end || classOf(*p) == kLineEnd)
+        return p;
+    const char* const fifth = p;
+    const char* const fifthEnd = skipField(p, end);
+    p = skipBlanks(fifthEnd, end);
+    if (p != end && classOf(*p) != kLineEnd) {
+        while (p != end && classOf(*p) != kLineEnd)
+            ++p;
+        return p;
+    }
+    const char* stop = detail::scanDecimal(fourth, end, values.position);
+    if (stop == nullptr || (stop != end && classOf(*stop) == kFieldChar))
+        return nullptr;
+    const auto phase = parseInteger(std::string_view(fifth, static_cast<std::size_t>(fifthEnd - fifth)));
+    if (!phase)
+        return nullptr;
+    values.phase = *phase;
+    values.hasReflection = true;
+    return p;
+}
+
+// Any line, split into all its fields first: the values, or the fault that names the line and
+// the field. Moves p to where the line ends.
+std::optional<Error> readAnyLine(const char*& p, const char* const end, std::size_t line, LineValues& values)
+{
+    std::array<std::string_view, 5> fields;
+    std::size_t count = 0;
+    for (p = skipBlanks(p, end); p != end && classOf(*p) == kFieldChar; p = skipBlanks(p, end)) {
+        const char* start = p;
+        p = skipField(p, end);
+        if (count < fields.size())
+            fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
+        ++count;
+    }
+    if (count < 3)
+        return fieldCountFailure(line, std::span(fields).first(count));
+    for (int k = 0; k < 3; ++k) {
+        const auto value = parseDecimal(fields[k]);
+        if (!value)
+            return failure(line, k + 1, fields[k], "is not a number");
+        values.point[k] = *value;
+    }
+    values.hasReflection = count == 5;
+    if (values.hasReflection) {
+        const auto position = parseDecimal(fields[3]);
+        if (!position)
+            return failure(line, 4, fields[3], "is not a number");
+        const auto phase = parseInteger(fields[4]);
+        if (!phase)
+            return failure(line, 5, fields[4], integerReason(fields[4]));
+        values.position = *position;
+        values.phase = *phase;
+    }
+    return std::nullopt;
+}
+
 // Reads the lines in [p, end), which starts at the beginning of a line.
 template <class Sink>
 void readLines(const char* p, const char* const end, Sink& sink, Stretch& out)
 {
     std::size_t line = 0;
+    LineValues values;
     while (p != end) {
         ++line;
-        // One pass over the line: the first three fields are converted while they are split,
-        // later ones are only delimited (and converted below on five-field lines).
-        std::array<std::string_view, 5> fields;
-        std::size_t count = 0;
-        double values[3] = {};
-        int badField = 0;
-        for (;;) {
-            while (p != end && classOf(*p) == kBlank)
-                ++p;
-            if (p == end || classOf(*p) == kLineEnd)
-                break;
-            const char* start = p;
-            const char* stop = count < 3 ? detail::scanPlainDecimal(p, end, values[count]) : nullptr;
-            if (stop != nullptr && (stop == end || classOf(*stop) != kFieldChar)) {
-                p = stop;
-            } else {
-                while (p != end && classOf(*p) == kFieldChar)
-                    ++p;
-                if (count < 3) {
-                    const auto value = parseDecimal(std::string_view(start, static_cast<std::size_t>(p - start)));
-                    if (value) {
-                        values[count] = *value;
-                    } else if (badField == 0) {
-                        badField = static_cast<int>(count) + 1;
-                    }
-                }
-            }
-            if (count < fields.size())
-                fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
-            ++count;
+        if (const char* lineEnd = readCommonLine(p, end, values)) {
+            p = lineEnd;
+        } else if (auto fault = readAnyLine(p, end, line, values)) {
+            out.lines = line;
+            out.failure = std::move(fault);
+            return;
         }
         if (p != end)
             p = skipLineEnd(p, end);
-
-        out.lines = line;
-        if (count < 3) {
-            out.failure = fieldCountFailure(line, std::span(fields).first(count));
-            return;
+        if (values.hasReflection) {
+            out.reflections.push_back(values.position);
+            out.phase.push_back(values.phase);
         }
-        if (badField != 0) {
-            out.failure = failure(line, badField, fields[badField - 1], "is not a number");
-            return;
-        }
-        if (count == 5) {
-            const auto position = parseDecimal(fields[3]);
-            if (!position) {
-                out.failure = failure(line, 4, fields[3], "is not a number");
-                return;
-            }
-            const auto phase = parseInteger(fields[4]);
-            if (!phase) {
-                out.failure = failure(line, 5, fields[4], integerReason(fields[4]));
-                return;
-            }
-            out.reflections.push_back(*position);
-            out.phase.push_back(*phase);
-        }
-        if (!sink.add(values[0], values[1], values[2])) {
+        if (!sink.add(values.point[0], values.point[1], values.point[2])) {
+            out.lines = line;
             out.overflow = true;
             return;
         }
     }
+    out.lines = line;
 }
 
 // Below this many bytes per stretch a thread costs more than it saves.
