@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velquin {
 namespace {
 
@@ -87,11 +91,27 @@ std::string integerReason(std::string_view field)
     return digitsOnly ? "is out of range" : "is not a whole number";
 }
 
-// A plain loop the compiler vectorises: far quicker than a memchr call per short line.
+// Sixteen bytes a step, counted in byte lanes that are summed before they could overflow: the
+// compiler's own vectorising of the plain loop widens every match to 64 bits.
 std::size_t countByte(const char* begin, const char* end, char byte)
 {
     std::size_t count = 0;
-    for (const char* p = begin; p != end; ++p)
+    const char* p = begin;
+#if defined(__SSE2__)
+    constexpr std::size_t kStep = sizeof(__m128i);
+    constexpr std::size_t kMaxStepsPerSum = 255;
+    const __m128i wanted = _mm_set1_epi8(byte);
+    while (static_cast<std::size_t>(end - p) >= kStep) {
+        const char* const stop = p + std::min(static_cast<std::size_t>(end - p) / kStep, kMaxStepsPerSum) * kStep;
+        __m128i lanes = _mm_setzero_si128();
+        for (; p != stop; p += kStep)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());  // two 16-bit sums, at 0 and 4
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p != end; ++p)
         count += *p == byte;
     return count;
 }
@@ -150,18 +170,32 @@ struct Stretch {
     std::vector<int> phase;
 };
 
-const char* skipBlanks(const char* p, const char* end)
+template <class Bound>
+const char* skipBlanks(const char* p, Bound bound)
 {
-    while (p != end && classOf(*p) == kBlank)
+    while (bound.has(p) && classOf(*p) == kBlank)
         ++p;
     return p;
 }
 
-const char* skipField(const char* p, const char* end)
+template <class Bound>
+const char* skipField(const char* p, Bound bound)
 {
-    while (p != end && classOf(*p) == kFieldChar)
+    while (bound.has(p) && classOf(*p) == kFieldChar)
         ++p;
     return p;
+}
+
+template <class Bound>
+bool endsField(const char* p, Bound bound)
+{
+    return !bound.has(p) || classOf(*p) != kFieldChar;
+}
+
+template <class Bound>
+bool endsLine(const char* p, Bound bound)
+{
+    return !bound.has(p) || classOf(*p) == kLineEnd;
 }
 
 // The values of one line.
@@ -175,33 +209,33 @@ struct LineValues {
 // The common line read in one pass, its field bounds found as its numbers are converted: the
 // three numbers of a point, and a reflection where there are exactly five fields (later fields
 // of other lines are only skipped). Returns where the line ends (at its line end or at `end`),
-// or nullptr for any other line, to be read by readAnyLine.
-const char* readCommonLine(const char* p, const char* const end, LineValues& values)
+// or nullptr for any other line, to be read by readAnyLine. `bound` says how far it may read.
+template <class Bound>
+const char* readCommonLine(const char* p, const char* const end, Bound bound, LineValues& values)
 {
     for (double& value : values.point) {
-        p = skipBlanks(p, end);
-        p = detail::scanDecimal(p, end, value);
-        if (p == nullptr || (p != end && classOf(*p) == kFieldChar))
+        p = detail::scanDecimal(skipBlanks(p, bound), end, bound, value);
+        if (p == nullptr || !endsField(p, bound))
             return nullptr;
     }
     values.hasReflection = false;
-    p = skipBlanks(p, end);
-    if (p == end || classOf(*p) == kLineEnd)
+    p = skipBlanks(p, bound);
+    if (endsLine(p, bound))
         return p;
     const char* const fourth = p;
-    p = skipBlanks(skipField(p, end), end);
-    if (p == end || classOf(*p) == kLineEnd)
+    p = skipBlanks(skipField(p, bound), bound);
+    if (endsLine(p, bound))
         return p;
     const char* const fifth = p;
-    const char* const fifthEnd = skipField(p, end);
-    p = skipBlanks(fifthEnd, end);
-    if (p != end && classOf(*p) != kLineEnd) {
-        while (p != end && classOf(*p) != kLineEnd)
+    const char* const fifthEnd = skipField(p, bound);
+    p = skipBlanks(fifthEnd, bound);
+    if (!endsLine(p, bound)) {
+        while (!endsLine(p, bound))
             ++p;
         return p;
     }
-    const char* stop = detail::scanDecimal(fourth, end, values.position);
-    if (stop == nullptr || (stop != end && classOf(*stop) == kFieldChar))
+    const char* stop = detail::scanDecimal(fourth, end, bound, values.position);
+    if (stop == nullptr || !endsField(stop, bound))
         return nullptr;
     const auto phase = parseInteger(std::string_view(fifth, static_cast<std::size_t>(fifthEnd - fifth)));
     if (!phase)
@@ -217,9 +251,10 @@ std::optional<Error> readAnyLine(const char*& p, const char* const end, std::siz
 {
     std::array<std::string_view, 5> fields;
     std::size_t count = 0;
-    for (p = skipBlanks(p, end); p != end && classOf(*p) == kFieldChar; p = skipBlanks(p, end)) {
+    const detail::UpTo bound{end};
+    for (p = skipBlanks(p, bound); !endsLine(p, bound); p = skipBlanks(p, bound)) {
         const char* start = p;
-        p = skipField(p, end);
+        p = skipField(p, bound);
         if (count < fields.size())
             fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
         ++count;
@@ -250,11 +285,17 @@ std::optional<Error> readAnyLine(const char*& p, const char* const end, std::siz
 template <class Sink>
 void readLines(const char* p, const char* const end, Sink& sink, Stretch& out)
 {
+    // Up to the last line end, scans need not check for the end of the text.
+    const char* lastLineEnd = end;
+    while (lastLineEnd != p && classOf(lastLineEnd[-1]) != kLineEnd)
+        --lastLineEnd;
     std::size_t line = 0;
     LineValues values;
     while (p != end) {
         ++line;
-        if (const char* lineEnd = readCommonLine(p, end, values)) {
+        const char* lineEnd = p < lastLineEnd ? readCommonLine(p, end, detail::BeforeALineEnd{}, values)
+                                              : readCommonLine(p, end, detail::UpTo{end}, values);
+        if (lineEnd != nullptr) {
             p = lineEnd;
         } else if (auto fault = readAnyLine(p, end, line, values)) {
             out.lines = line;
