@@ -253,10 +253,17 @@ BENCHMARK(BM_ReadPattern)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// One thread: its CPU time is the reader's cost on one core, and the least of the repetitions the
+// figure a machine shared with other work disturbs least.
+double least(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
 BENCHMARK(BM_ReadPatternOnOneThread)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Repetitions(5)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", least)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -265,6 +272,7 @@ BENCHMARK(BM_ReadSeries)
     ->Arg(1)
     ->Arg(2)
     ->Repetitions(3)
+    ->ComputeStatistics("min", least)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
