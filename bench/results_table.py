@@ -18,16 +18,19 @@ def verdict(ok):
 
 
 def load_bench(path):
-    """(benchmark name, points) -> entry; medians of the repeated ones, the single run otherwise."""
+    """(benchmark name, points) -> entry; medians of the repeated ones, the single run otherwise;
+    the least of the repetitions, where a benchmark gives it, under "NAME:min"."""
     out = {}
     with open(path) as f:
         doc = json.load(f)
     for b in doc["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit("benchmark %s failed: %s" % (b["name"], b.get("error_message", "")))
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") not in ("median", "min"):
             continue
         name, points = b["name"].split("/")[:2]
+        if b.get("aggregate_name") == "min":
+            name += ":min"
         out[(name, int(points))] = b
     return out
 
@@ -62,6 +65,17 @@ def main(bench_json, process_txt, window_txt, count):
                  ["%.0f (%.0f)" % (mbs_wall[n], mbs_cpu[n]) for n in SIZES],
                  ">= 1000 MB/s at 10^5 and 10^6",
                  "**not met** at " + ", ".join(missed) if missed else "met"))
+
+    # On one core: the least CPU time of the repetitions, which other work on the machine disturbs
+    # least, beside the median wall time.
+    one_core = {}
+    for n in (100000, 1000000):
+        least, median = bench[("BM_ReadPatternOnOneThread:min", n)], bench[("BM_ReadPatternOnOneThread", n)]
+        file_mb = bench[("BM_ReadPattern", n)]["file_MB"]
+        one_core[n] = (file_mb / (least["cpu_time"] / 1e3), file_mb / (median["real_time"] / 1e3))
+    rows.append(("Reader `readPattern` on one thread, MB/s: least CPU of 9 (median wall)",
+                 [""] + ["%.0f (%.0f)" % one_core[n] for n in (100000, 1000000)],
+                 ">= 1000 MB/s a core at 10^6", verdict(one_core[1000000][0] >= 1000)))
 
     render = [bench[("BM_BuildAndRenderPng", n)] for n in SIZES]
     rows.append(("In-process model + canvas + 1000x600 PNG, ms: CPU (wall)",
@@ -133,7 +147,8 @@ def main(bench_json, process_txt, window_txt, count):
     print("How each figure is taken:")
     print("- Reader: Google Benchmark, median of 5 repetitions; the reader uses every core, so its verdict "
           "is on wall time, and its CPU time counts all its threads. In-process render: the same, with the "
-          "whole process's CPU time, as Qt may use pool threads for images.")
+          "whole process's CPU time, as Qt may use pool threads for images. Reader on one thread: the least "
+          "CPU time of 9 repetitions, which other work on the machine disturbs least, beside the median wall time.")
     print("- Whole process: %d counted runs of each command after one warm-up, the four alternating; "
           "medians, and each ratio as the median of the run-by-run ratios. Its verdict uses wall time. "
           "The script is Debian's /usr/bin/python3 with numpy and matplotlib (Agg); the verdict is against "

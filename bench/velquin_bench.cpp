@@ -1,5 +1,5 @@
-// Speed of the reader (alone, and reading a series on both cores), of a whole figure written as
-// PNG, and of replots while panning.
+// Speed of the reader (alone on all cores and on one, and reading a series), of a whole figure
+// written as PNG, and of replots while panning.
 //
 //   velquin_bench [--data=DIR] [Google Benchmark flags]
 //
@@ -113,6 +113,19 @@ void BM_ReadPattern(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(loaded->bytes.size()));
     state.counters["file_MB"] = static_cast<double>(loaded->bytes.size()) / 1e6;
+}
+
+// The reader's speed on one core: the same files, no helper threads.
+void BM_ReadPatternOnOneThread(benchmark::State& state)
+{
+    const LoadedPattern* loaded = loadPattern(state, state.range(0));
+    if (!loaded)
+        return;
+    for (auto _ : state) {
+        PatternReadResult result = readPattern(loaded->bytes, 1);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(loaded->bytes.size()));
 }
 
 // A series as velquin-render --series and Open Series read it: 200 files of 10^4 points (copies
@@ -240,11 +253,26 @@ BENCHMARK(BM_ReadPattern)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// One thread: its CPU time is the reader's cost on one core, and the least of the repetitions the
+// figure a machine shared with other work disturbs least.
+double least(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+BENCHMARK(BM_ReadPatternOnOneThread)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", least)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // Wall time: both cores read, and the throughput a series sees is the bytes over the real time.
 BENCHMARK(BM_ReadSeries)
     ->Arg(1)
     ->Arg(2)
     ->Repetitions(3)
+    ->ComputeStatistics("min", least)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -17,23 +17,26 @@ namespace {
 
 using velquin::fuzz::check;
 
-// The quick road of parseDecimal must give what from_chars gives.
-void checkQuickRoad(std::string_view text)
+// parseDecimal converts with fast_float and handles the sign itself: wherever the standard
+// library takes the same text as a number in range, both must give the same double, bit for bit.
+void checkConversion(std::string_view text)
 {
     const char* const end = text.data() + text.size();
-    double quick = 0.0;
-    if (velquin::detail::scanPlainDecimal(text.data(), end, quick) != end)
-        return;
     const char* begin = text.data();
     const bool negative = *begin == '-';
     if (*begin == '-' || *begin == '+')
         ++begin;
+    if (begin == end || *begin == '-' || *begin == '+' || text.back() == ')')
+        return;
     double expected = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, end, expected);
-    check(ec == std::errc{} && ptr == end);
+    if (ec != std::errc{} || ptr != end)
+        return;
+    const auto decimal = velquin::parseDecimal(text);
+    check(decimal.has_value());
     if (negative)
         expected = -expected;
-    check(std::memcmp(&quick, &expected, sizeof quick) == 0);
+    check(std::isnan(expected) ? std::isnan(*decimal) : std::memcmp(&*decimal, &expected, sizeof expected) == 0);
 }
 
 void checkNumbers(std::string_view text)
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size <= 64) {
         checkNumbers(bytes);
         if (size > 0)
-            checkQuickRoad(bytes);
+            checkConversion(bytes);
     }
 
     const velquin::PatternReadResult result = velquin::readPattern(bytes);

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  libqcustomplot-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libpng-dev
+  libqcustomplot-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libpng-dev libfast-float-dev
   qt6-qpa-plugins qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-texgyre

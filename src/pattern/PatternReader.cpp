@@ -2,6 +2,7 @@
 
 #include "base/HugePages.h"
 #include "base/TextEncoding.h"
+#include "pattern/DecimalScan.h"
 #include "pattern/NumberParse.h"
 #include "pattern/ReaderThreads.h"
 
@@ -16,6 +17,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velquin {
 namespace {
@@ -86,11 +91,27 @@ std::string integerReason(std::string_view field)
     return digitsOnly ? "is out of range" : "is not a whole number";
 }
 
-// A plain loop the compiler vectorises: far quicker than a memchr call per short line.
+// Sixteen bytes a step, counted in byte lanes that are summed before they could overflow: the
+// compiler's own vectorising of the plain loop widens every match to 64 bits.
 std::size_t countByte(const char* begin, const char* end, char byte)
 {
     std::size_t count = 0;
-    for (const char* p = begin; p != end; ++p)
+    const char* p = begin;
+#if defined(__SSE2__)
+    constexpr std::size_t kStep = sizeof(__m128i);
+    constexpr std::size_t kMaxStepsPerSum = 255;
+    const __m128i wanted = _mm_set1_epi8(byte);
+    while (static_cast<std::size_t>(end - p) >= kStep) {
+        const char* const stop = p + std::min(static_cast<std::size_t>(end - p) / kStep, kMaxStepsPerSum) * kStep;
+        __m128i lanes = _mm_setzero_si128();
+        for (; p != stop; p += kStep)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());  // two 16-bit sums, at 0 and 4
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p != end; ++p)
         count += *p == byte;
     return count;
 }
@@ -149,75 +170,151 @@ struct Stretch {
     std::vector<int> phase;
 };
 
+template <class Bound>
+const char* skipBlanks(const char* p, Bound bound)
+{
+    while (bound.has(p) && classOf(*p) == kBlank)
+        ++p;
+    return p;
+}
+
+template <class Bound>
+const char* skipField(const char* p, Bound bound)
+{
+    while (bound.has(p) && classOf(*p) == kFieldChar)
+        ++p;
+    return p;
+}
+
+template <class Bound>
+bool endsField(const char* p, Bound bound)
+{
+    return !bound.has(p) || classOf(*p) != kFieldChar;
+}
+
+template <class Bound>
+bool endsLine(const char* p, Bound bound)
+{
+    return !bound.has(p) || classOf(*p) == kLineEnd;
+}
+
+// The values of one line.
+struct LineValues {
+    double point[3];
+    bool hasReflection;
+    double position;
+    int phase;
+};
+
+// The common line read in one pass, its field bounds found as its numbers are converted: the
+// three numbers of a point, and a reflection where there are exactly five fields (later fields
+// of other lines are only skipped). Returns where the line ends (at its line end or at `end`),
+// or nullptr for any other line, to be read by readAnyLine. `bound` says how far it may read.
+template <class Bound>
+const char* readCommonLine(const char* p, const char* const end, Bound bound, LineValues& values)
+{
+    for (double& value : values.point) {
+        p = detail::scanDecimal(skipBlanks(p, bound), end, bound, value);
+        if (p == nullptr || !endsField(p, bound))
+            return nullptr;
+    }
+    values.hasReflection = false;
+    p = skipBlanks(p, bound);
+    if (endsLine(p, bound))
+        return p;
+    const char* const fourth = p;
+    p = skipBlanks(skipField(p, bound), bound);
+    if (endsLine(p, bound))
+        return p;
+    const char* const fifth = p;
+    const char* const fifthEnd = skipField(p, bound);
+    p = skipBlanks(fifthEnd, bound);
+    if (!endsLine(p, bound)) {
+        while (!endsLine(p, bound))
+            ++p;
+        return p;
+    }
+    const char* stop = detail::scanDecimal(fourth, end, bound, values.position);
+    if (stop == nullptr || !endsField(stop, bound))
+        return nullptr;
+    const auto phase = parseInteger(std::string_view(fifth, static_cast<std::size_t>(fifthEnd - fifth)));
+    if (!phase)
+        return nullptr;
+    values.phase = *phase;
+    values.hasReflection = true;
+    return p;
+}
+
+// Any line, split into all its fields first: the values, or the fault that names the line and
+// the field. Moves p to where the line ends.
+std::optional<Error> readAnyLine(const char*& p, const char* const end, std::size_t line, LineValues& values)
+{
+    std::array<std::string_view, 5> fields;
+    std::size_t count = 0;
+    const detail::UpTo bound{end};
+    for (p = skipBlanks(p, bound); !endsLine(p, bound); p = skipBlanks(p, bound)) {
+        const char* start = p;
+        p = skipField(p, bound);
+        if (count < fields.size())
+            fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
+        ++count;
+    }
+    if (count < 3)
+        return fieldCountFailure(line, std::span(fields).first(count));
+    for (int k = 0; k < 3; ++k) {
+        const auto value = parseDecimal(fields[k]);
+        if (!value)
+            return failure(line, k + 1, fields[k], "is not a number");
+        values.point[k] = *value;
+    }
+    values.hasReflection = count == 5;
+    if (values.hasReflection) {
+        const auto position = parseDecimal(fields[3]);
+        if (!position)
+            return failure(line, 4, fields[3], "is not a number");
+        const auto phase = parseInteger(fields[4]);
+        if (!phase)
+            return failure(line, 5, fields[4], integerReason(fields[4]));
+        values.position = *position;
+        values.phase = *phase;
+    }
+    return std::nullopt;
+}
+
 // Reads the lines in [p, end), which starts at the beginning of a line.
 template <class Sink>
 void readLines(const char* p, const char* const end, Sink& sink, Stretch& out)
 {
+    // Up to the last line end, scans need not check for the end of the text.
+    const char* lastLineEnd = end;
+    while (lastLineEnd != p && classOf(lastLineEnd[-1]) != kLineEnd)
+        --lastLineEnd;
     std::size_t line = 0;
+    LineValues values;
     while (p != end) {
         ++line;
-        // One pass over the line: the first three fields are converted while they are split,
-        // later ones are only delimited (and converted below on five-field lines).
-        std::array<std::string_view, 5> fields;
-        std::size_t count = 0;
-        double values[3] = {};
-        int badField = 0;
-        for (;;) {
-            while (p != end && classOf(*p) == kBlank)
-                ++p;
-            if (p == end || classOf(*p) == kLineEnd)
-                break;
-            const char* start = p;
-            const char* stop = count < 3 ? detail::scanPlainDecimal(p, end, values[count]) : nullptr;
-            if (stop != nullptr && (stop == end || classOf(*stop) != kFieldChar)) {
-                p = stop;
-            } else {
-                while (p != end && classOf(*p) == kFieldChar)
-                    ++p;
-                if (count < 3) {
-                    const auto value = parseDecimal(std::string_view(start, static_cast<std::size_t>(p - start)));
-                    if (value) {
-                        values[count] = *value;
-                    } else if (badField == 0) {
-                        badField = static_cast<int>(count) + 1;
-                    }
-                }
-            }
-            if (count < fields.size())
-                fields[count] = std::string_view(start, static_cast<std::size_t>(p - start));
-            ++count;
+        const char* lineEnd = p < lastLineEnd ? readCommonLine(p, end, detail::BeforeALineEnd{}, values)
+                                              : readCommonLine(p, end, detail::UpTo{end}, values);
+        if (lineEnd != nullptr) {
+            p = lineEnd;
+        } else if (auto fault = readAnyLine(p, end, line, values)) {
+            out.lines = line;
+            out.failure = std::move(fault);
+            return;
         }
         if (p != end)
             p = skipLineEnd(p, end);
-
-        out.lines = line;
-        if (count < 3) {
-            out.failure = fieldCountFailure(line, std::span(fields).first(count));
-            return;
+        if (values.hasReflection) {
+            out.reflections.push_back(values.position);
+            out.phase.push_back(values.phase);
         }
-        if (badField != 0) {
-            out.failure = failure(line, badField, fields[badField - 1], "is not a number");
-            return;
-        }
-        if (count == 5) {
-            const auto position = parseDecimal(fields[3]);
-            if (!position) {
-                out.failure = failure(line, 4, fields[3], "is not a number");
-                return;
-            }
-            const auto phase = parseInteger(fields[4]);
-            if (!phase) {
-                out.failure = failure(line, 5, fields[4], integerReason(fields[4]));
-                return;
-            }
-            out.reflections.push_back(*position);
-            out.phase.push_back(*phase);
-        }
-        if (!sink.add(values[0], values[1], values[2])) {
+        if (!sink.add(values.point[0], values.point[1], values.point[2])) {
+            out.lines = line;
             out.overflow = true;
             return;
         }
     }
+    out.lines = line;
 }
 
 // Below this many bytes per stretch a thread costs more than it saves.

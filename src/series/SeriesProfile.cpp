@@ -1,5 +1,7 @@
 #include "series/SeriesProfile.h"
 
+#include "series/FiniteExtent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,15 +22,6 @@ const std::vector<double>& column(const PatternData& pattern, SeriesValue value)
     return pattern.intensity;
 }
 
-double highestFinite(const std::vector<double>& values)
-{
-    double highest = 0;
-    for (double v : values)
-        if (std::isfinite(v))
-            highest = std::max(highest, v);
-    return highest;
-}
-
 }  // namespace
 
 SeriesProfile profileOf(const PatternData& pattern, SeriesValue value, bool withCalculated, std::size_t maxPoints)
@@ -36,7 +29,7 @@ SeriesProfile profileOf(const PatternData& pattern, SeriesValue value, bool with
     const std::vector<double>& chosen = column(pattern, value);
     const std::size_t n = std::min(pattern.angle.size(), chosen.size());
     SeriesProfile profile;
-    const double highest = highestFinite(pattern.intensity);
+    const double highest = finiteExtent(pattern.intensity).high;
     profile.reference = highest > 0 ? highest : 1;
 
     const auto keep = [&](std::size_t i) {
@@ -55,13 +48,18 @@ SeriesProfile profileOf(const PatternData& pattern, SeriesValue value, bool with
     profile.value.reserve(2 * runs);
     for (std::size_t r = 0; r < runs; ++r) {
         const std::size_t begin = n * r / runs, end = n * (r + 1) / runs;
+        // Chosen without branches: which point of a short run is lowest cannot be foreseen.
         std::size_t low = begin, high = begin;
-        for (std::size_t i = begin; i < end; ++i) {
+        double lowest = chosen[begin], highest = chosen[begin];
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            const double v = chosen[i];
             // A gap (NaN) is kept only when the whole run is one.
-            if (std::isnan(chosen[low]) || chosen[i] < chosen[low])
-                low = i;
-            if (std::isnan(chosen[high]) || chosen[i] > chosen[high])
-                high = i;
+            const bool lower = std::isnan(lowest) || v < lowest;
+            const bool higher = std::isnan(highest) || v > highest;
+            low = lower ? i : low;
+            lowest = lower ? v : lowest;
+            high = higher ? i : high;
+            highest = higher ? v : highest;
         }
         keep(std::min(low, high));
         if (low != high)

@@ -4,6 +4,7 @@
 #include "pattern/DrawableCheck.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
+#include "series/FiniteExtent.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,15 +33,8 @@ struct Reading {
 // intensity the scaling to percent can divide by.
 Result<void> checkMemberRanges(const PatternData& data, const std::string& fileName)
 {
-    double low = std::numeric_limits<double>::infinity(), high = -low, highest = 0;
-    for (double angle : data.angle)
-        if (std::isfinite(angle)) {
-            low = std::min(low, angle);
-            high = std::max(high, angle);
-        }
-    for (double intensity : data.intensity)
-        if (std::isfinite(intensity))
-            highest = std::max(highest, intensity);
+    const auto [low, high] = finiteExtent(data.angle);
+    const double highest = std::max(0.0, finiteExtent(data.intensity).high);
     if (low <= high)
         if (auto angles = checkDataRange(fileName, DataAxis::Angle, widenIfEmpty({low, high})); !angles)
             return angles.error();

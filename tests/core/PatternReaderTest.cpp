@@ -1,9 +1,11 @@
+#include "pattern/NumberParse.h"
 #include "pattern/PatternReader.h"
 #include "pattern/ReaderThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <string>
 #include <system_error>
@@ -148,6 +150,65 @@ TEST(PatternReader, KeepsValuesInFileOrder)
     EXPECT_EQ((std::vector<double>{10, -10.25, -0.5, 50}), d.residual);
     EXPECT_EQ((std::vector<double>{10.4, 10.71}), d.reflections);
     EXPECT_EQ((std::vector<int>{1, 2}), d.phase);
+}
+
+// The reader converts a line's numbers where they stand in the file, not as cut-out fields: each
+// must come out as parseDecimal reads the field alone, whatever follows it (a blank, a line end,
+// the end of the file), for the long, rare and special forms too.
+TEST(PatternReader, ValuesMatchTheFieldsReadAlone)
+{
+    const std::vector<std::string> numbers = {
+        "-.5e-3",
+        "+.5E+3",
+        "+inf",
+        "-INFINITY",
+        "NaN",
+        "+nan",
+        "5.",
+        "0007",
+        "1234567890123456789",
+        "12345678901234567890",
+        "98765432109876543210987654321.5",
+        "0.00000000000000000000000000000000000000000000123456789",
+        "3.14159265358979323846264338327950288419716939937510",
+        "9007199254740993",
+        "4.9e-324",
+        "2.4703282292062328e-324",
+        "2.2250738585072011e-308",
+        "1.7976931348623158e308",
+        "1e-400",
+        "-1e400",
+        "1e+0022",
+        "123.456e-20",
+    };
+    const auto expectSame = [](const std::string& text, double value) {
+        const auto alone = parseDecimal(text);
+        ASSERT_TRUE(alone.has_value()) << text;
+        if (std::isnan(*alone)) {
+            EXPECT_TRUE(std::isnan(value)) << text;
+        } else {
+            EXPECT_EQ(*alone, value) << text;
+            EXPECT_EQ(std::signbit(*alone), std::signbit(value)) << text;
+        }
+    };
+    for (const std::string& number : numbers) {
+        for (const std::string& after : {"\n"s, "\r\n"s, "\t\n"s, " \f\r"s, ""s}) {
+            SCOPED_TRACE("'" + number + "' then " + std::to_string(after.size()) + " bytes");
+            const std::string bytes = "h\n" + number + " " + number + "\t" + number + after;
+            const PatternReadResult result = readPattern(bytes);
+            ASSERT_TRUE(result.ok()) << result.error().message();
+            ASSERT_EQ(1u, result->pointCount());
+            expectSame(number, result->angle[0]);
+            expectSame(number, result->intensity[0]);
+            expectSame(number, result->intensity_ref[0]);
+        }
+        SCOPED_TRACE("'" + number + "' as a reflection position");
+        const PatternReadResult reflection = readPattern("h\n1 2 3 " + number + " 007");
+        ASSERT_TRUE(reflection.ok()) << reflection.error().message();
+        ASSERT_EQ(1u, reflection->reflections.size());
+        expectSame(number, reflection->reflections[0]);
+        EXPECT_EQ(7, reflection->phase[0]);
+    }
 }
 
 TEST(PatternReader, ErrorMessages)
