@@ -503,9 +503,15 @@ Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& 
     return figure;
 }
 
-// The project of the figure the run draws, written whole. Its paths are the inputs as given.
-Result<void> saveProject(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
-                         const RunFigure& figure)
+// The project of the figure the run draws, and where it goes; refused before anything is drawn
+// when the run draws no single figure. Its paths are the inputs as given.
+struct ProjectToSave {
+    std::string path;
+    Project project;
+};
+
+Result<ProjectToSave> projectOfRun(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
+                                   const RunFigure& figure)
 {
     std::string path = QFile::encodeName(parser.value(run.saveProject)).toStdString();
     // As an image without an extension gets the default one.
@@ -547,9 +553,7 @@ Result<void> saveProject(const QCommandLineParser& parser, const RunOptions& run
             QFileInfo(input).canonicalFilePath() == QFileInfo(decoded(path)).canonicalFilePath())
             return said(Error::Kind::Usage,
                         QStringLiteral("--save-project: %1 is an input; nothing written").arg(input));
-    if (auto written = writeProjectFile(path, project); !written)
-        return said(written.error());
-    return {};
+    return ProjectToSave{path, std::move(project)};
 }
 
 // Draws the run's figure of a series.
@@ -721,17 +725,29 @@ Result<void> render(const QStringList& arguments)
     const auto resolution = checkValues(parser, run, session, figure->output, figure->resolution);
     if (!resolution)
         return said(resolution.error());
-    if (parser.isSet(run.saveProject))
-        if (auto saved = saveProject(parser, run, session, *figure); !saved)
-            return saved;
-    if (!outputTemplate)
+    std::optional<ProjectToSave> toSave;
+    if (parser.isSet(run.saveProject)) {
+        auto planned = projectOfRun(parser, run, session, *figure);
+        if (!planned)
+            return planned.error();
+        toSave = std::move(planned).value();
+    }
+    // The project once its figure is written: it never names a figure that failed.
+    const auto thenProject = [&](Result<void> drawn) -> Result<void> {
+        if (!drawn || !toSave)
+            return drawn;
+        if (auto written = writeProjectFile(toSave->path, toSave->project); !written)
+            return said(written.error());
         return {};
+    };
+    if (!outputTemplate)
+        return thenProject({});
 
     if (figure->drawsSeries) {
         if (dataTemplate)
             return said(Error::Kind::Usage,
                         QStringLiteral("--data writes the points of single patterns; a series writes none"));
-        return drawSeries(session, *figure, *outputTemplate, *resolution);
+        return thenProject(drawSeries(session, *figure, *outputTemplate, *resolution));
     }
 
     const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
@@ -744,7 +760,7 @@ Result<void> render(const QStringList& arguments)
             said(problem);
         return said(Error::Kind::File, QStringLiteral("nothing written"));
     }
-    return drawBatch(parser, run, session, batch, processes, *resolution);
+    return thenProject(drawBatch(parser, run, session, batch, processes, *resolution));
 }
 
 }  // namespace
