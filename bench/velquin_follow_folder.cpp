@@ -1,14 +1,14 @@
-// What following a big series folder costs the window: opens a folder of many small patterns as
-// Open Series Folder does, lets it be followed while nothing changes, then writes one pattern
-// into it and waits for the figure to take it in.
+// What following a big series folder costs the window. First the follower alone: it follows a
+// folder of many small patterns, stays idle, and one pattern is written anew until it says so.
+// Then the window: it opens the folder as Open Series Folder does, stays idle, and one pattern is
+// written anew until the figure is drawn again (reading and drawing the series included).
 //
 //   velquin_follow_folder FOLDER COUNT [IDLE_S]
 //
 // FOLDER is filled with COUNT patterns (run_0.txt …) unless it holds them already; IDLE_S is how
-// long the idle stretch lasts (30 s unless given). Prints one line for each stretch, e.g.
-//   open: wall_ms=8123.0 longest_event_ms=8101.2 cpu_pct=97.1
-//   idle: wall_ms=30000.0 longest_event_ms=0.3 cpu_pct=0.1 events=62
-//   change: wall_ms=1412.0 longest_event_ms=1180.3 cpu_pct=88.0
+// long each idle stretch lasts (30 s unless given). Prints one line for each stretch, e.g.
+//   follower idle: wall_ms=30000.0 longest_event_ms=0.1 cpu_pct=0.1 events=302
+//   window open: wall_ms=8123.0 longest_event_ms=8101.2 cpu_pct=97.1 events=120
 // longest_event_ms is the longest the GUI thread took over one event (a timer, a notice, a queued
 // result, a paint): how long the window could not answer. cpu_pct is the process's CPU time,
 // all threads, user and system, as a percent of one core over the stretch's wall time (from
@@ -16,15 +16,20 @@
 
 #include "app/MainApplication.h"
 #include "base/HeapReuse.h"
+#include "draw/FigureCanvas.h"
+#include "follow/FileFollower.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -77,15 +82,19 @@ bool writePattern(const QString& path, int number)
     return file.open(QIODevice::WriteOnly) && file.write(patternText(number)) > 0;
 }
 
-// The application, timing each event the GUI thread handles from the outermost dispatch.
+// The application, timing each event the GUI thread handles, from the outermost dispatch.
 class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     double longestMs = 0;
+    QString longestWhat;  // the receiver's class and the event's type
     long events = 0;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // Other threads' events (the follower's looks) hold up no window.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         if (depth_++ > 0) {
             const bool done = QApplication::notify(receiver, event);
             --depth_;
@@ -94,7 +103,10 @@ public:
         QElapsedTimer timer;
         timer.start();
         const bool done = QApplication::notify(receiver, event);
-        longestMs = std::max(longestMs, double(timer.nsecsElapsed()) / 1e6);
+        if (const double ms = double(timer.nsecsElapsed()) / 1e6; ms > longestMs) {
+            longestMs = ms;
+            longestWhat = QStringLiteral("%1/%2").arg(receiver->metaObject()->className()).arg(int(event->type()));
+        }
         ++events;
         --depth_;
         return done;
@@ -110,14 +122,15 @@ public:
     explicit Stretch(TimedApplication& app) : app_(app), cpu0_(cpuMs())
     {
         app_.longestMs = 0;
+        app_.longestWhat.clear();
         app_.events = 0;
         wall_.start();
     }
     void print(const char* name) const
     {
         const double wall = double(wall_.nsecsElapsed()) / 1e6;
-        std::printf("%s: wall_ms=%.1f longest_event_ms=%.1f cpu_pct=%.1f events=%ld\n", name, wall, app_.longestMs,
-                    100 * (cpuMs() - cpu0_) / wall, app_.events);
+        std::printf("%s: wall_ms=%.1f longest_event_ms=%.1f (%s) cpu_pct=%.1f events=%ld\n", name, wall, app_.longestMs,
+                    qPrintable(app_.longestWhat), 100 * (cpuMs() - cpu0_) / wall, app_.events);
         std::fflush(stdout);
     }
 
@@ -127,14 +140,23 @@ private:
     QElapsedTimer wall_;
 };
 
-// Runs the event loop until `done` holds, for `limitMs` at most; whether it came to hold.
+// Runs the event loop until `done` holds, for `limitMs` at most; whether it came to hold. It
+// looks every kCheckMs, a cost too small to show in the idle figure.
 template <typename Done>
 bool runUntil(Done done, int limitMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    constexpr int kCheckMs = 100;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || elapsed.elapsed() >= limitMs)
+            loop.quit();
+    });
+    check.start(kCheckMs);
+    if (!done())
+        loop.exec();
     return done();
 }
 
@@ -162,7 +184,6 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    QFile::remove(QStringLiteral("%1/run_%2.txt").arg(folder).arg(count));
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     Session session;
@@ -170,11 +191,29 @@ int main(int argc, char* argv[])
     window.show();
     runUntil([] { return false; }, 1000);
 
-    const auto patternsShown = [&](int n) {
-        return [&window, n] {
-            return window.statusBar()->currentMessage().startsWith(QStringLiteral("Series of %1 patterns").arg(n));
-        };
-    };
+    {
+        const Stretch open(app);
+        FileFollower follower;
+        int changes = 0;
+        QObject::connect(&follower, &FileFollower::changed, [&] { ++changes; });
+        follower.follow({{}, QFile::encodeName(folder).toStdString()});
+        if (!runUntil([&] { return !follower.isLooking(); }, 600'000))
+            return 1;
+        open.print("follower open");
+        const Stretch idle(app);
+        runUntil([] { return false; }, idleS * 1000);
+        idle.print("follower idle");
+        const Stretch change(app);
+        if (!writePattern(QStringLiteral("%1/run_1.txt").arg(folder), count))
+            return 1;
+        const bool said = runUntil([&] { return changes > 0; }, 120'000);
+        // The look that follows the report is part of it.
+        runUntil([] { return false; }, 2000);
+        change.print("follower change");
+        if (!said)
+            return 1;
+    }
+    writePattern(QStringLiteral("%1/run_1.txt").arg(folder), 1);
     {
         const Stretch open(app);
         bool opened = false;
@@ -185,26 +224,27 @@ int main(int argc, char* argv[])
         }
         // What the open set going (the follower's first look) is part of opening.
         runUntil([] { return false; }, 3000);
-        open.print("open");
+        open.print("window open");
     }
     {
         const Stretch idle(app);
         runUntil([] { return false; }, idleS * 1000);
-        idle.print("idle");
+        idle.print("window idle");
     }
     {
         const Stretch change(app);
-        if (!writePattern(QStringLiteral("%1/run_%2.txt").arg(folder).arg(count), count))
+        // A redrawn figure is a new canvas.
+        const QPointer<FigureCanvas> shown = window.canvas();
+        if (!writePattern(QStringLiteral("%1/run_0.txt").arg(folder), count))
             return 1;
-        const bool joined = runUntil(patternsShown(count + 1), 120'000);
+        const bool redrawn = runUntil([&] { return shown.isNull(); }, 120'000);
         runUntil([] { return false; }, 3000);
-        change.print("change");
-        if (!joined) {
-            std::fprintf(stderr, "the new pattern did not join: %s\n",
-                         qPrintable(window.statusBar()->currentMessage()));
+        change.print("window change");
+        if (!redrawn) {
+            std::fprintf(stderr, "not redrawn: %s\n", qPrintable(window.statusBar()->currentMessage()));
             return 1;
         }
     }
-    QFile::remove(QStringLiteral("%1/run_%2.txt").arg(folder).arg(count));
+    writePattern(QStringLiteral("%1/run_0.txt").arg(folder), 0);
     return 0;
 }

@@ -24,6 +24,11 @@ bool sameSource(const SeriesSource& a, const SeriesSource& b)
     return a.files == b.files && a.folder == b.folder;
 }
 
+bool sameLook(const std::shared_ptr<const FileStamps>& a, const std::shared_ptr<const FileStamps>& b)
+{
+    return a == b || *a == *b;
+}
+
 }  // namespace
 
 FileFollower::FileFollower(QObject* parent, SettleTimes times, const Clock& clock, LookFunction look)
@@ -61,10 +66,10 @@ void FileFollower::follow(const SeriesSource& source)
         following_ = true;
     }
     if (looksOnThread()) {
-        // Taken as read once looked at; a change noticed meanwhile is reported.
+        // Watched first, then taken as read once looked at: a change noticed meanwhile is reported.
+        rearm();
         keepSettling_ = same;
         lookOnThread(true);
-        rearm();
         return;
     }
     reported_ = look();
@@ -95,8 +100,8 @@ void FileFollower::stop()
     linked_.clear();
     source_ = {};
     following_ = false;
-    reported_.clear();
-    lastChange_.clear();
+    reported_ = noFiles();
+    lastChange_ = noFiles();
     noticed_ = false;
     incompleteSince_ = {};
 }
@@ -147,6 +152,11 @@ void FileFollower::drawn()
     schedule();
 }
 
+FileFollower::Look FileFollower::noFiles()
+{
+    return std::make_shared<const FileStamps>();
+}
+
 FileFollower::Look FileFollower::look() const
 {
     return lookAtFiles(source_).stamps;
@@ -173,14 +183,14 @@ void FileFollower::looked(std::uint64_t ticket, const FileLook& found)
     // A folder not watched while it was looked at may have come back meanwhile: what it holds
     // then is a change.
     const bool asRead = std::exchange(lookAsRead_, false) &&
-                        (source_.folder.empty() || lookWatched_ || found.stamps.empty());
+                        (source_.folder.empty() || lookWatched_ || found.stamps->empty());
     if (!source_.folder.empty())
         linked_ = found.linked;
     if (asRead) {
         reported_ = found.stamps;
         if (!std::exchange(keepSettling_, false) || !rule_.pending())
             lastChange_ = reported_;
-    } else if (found.stamps != (rule_.pending() ? lastChange_ : reported_)) {
+    } else if (!sameLook(found.stamps, rule_.pending() ? lastChange_ : reported_)) {
         lastChange_ = found.stamps;
         rule_.changed(clock_.nowMs());
         schedule();
@@ -201,7 +211,7 @@ void FileFollower::lookAgain()
         return;
     }
     // Other files in a followed file's folder change too: they must not put a report off.
-    if (look() != (rule_.pending() ? lastChange_ : reported_))
+    if (!sameLook(look(), rule_.pending() ? lastChange_ : reported_))
         noteChange();
 }
 
@@ -236,7 +246,7 @@ void FileFollower::catchUp()
         // reaches the new watch.
         rearm();
         const Look current = look();
-        if (current != lastChange_) {
+        if (!sameLook(current, lastChange_)) {
             // Still being written, though no notice said so.
             lastChange_ = current;
             rule_.changed(now);
@@ -256,11 +266,11 @@ void FileFollower::catchUp()
 
 void FileFollower::report()
 {
-    const bool touched = noticed_ || lastChange_ != reported_;
+    const bool touched = noticed_ || !sameLook(lastChange_, reported_);
     noticed_ = false;
     reported_ = lastChange_;
     const QString lone = path();
-    const bool gone = !lone.isEmpty() && reported_.begin()->second.size < 0;
+    const bool gone = !lone.isEmpty() && !reported_->empty() && reported_->begin()->second.size < 0;
     // A folder's notices say that its files changed, not how they look: they are looked at now,
     // and the links among them watched.
     if (!source_.folder.empty()) {
@@ -286,7 +296,7 @@ void FileFollower::rearm()
     }
     std::set<QString> folders;
     QStringList files;
-    for (const auto& [path, stamp] : lastChange_) {
+    for (const auto& [path, stamp] : *lastChange_) {
         const QFileInfo info(qtPath(path));
         folders.insert(info.absolutePath());  // a file saved anew over a followed one shows there
         if (files.size() < kMaxWatchedFiles && stamp.size >= 0)
@@ -304,7 +314,7 @@ void FileFollower::rearm()
     if (!files.isEmpty())
         watcher_.addPaths(files);
     // A folder that is not there (yet, or again) sends no notices: it is looked at until it is back.
-    if (unwatched || int(lastChange_.size()) > kMaxWatchedFiles)
+    if (unwatched || int(lastChange_->size()) > kMaxWatchedFiles)
         poll_.start();
     else
         poll_.stop();

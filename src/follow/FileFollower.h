@@ -91,14 +91,16 @@ signals:
     void incompleteForLong();
 
 private:
-    // Each followed file as it looks now; a folder's pattern files as it holds them now.
-    using Look = std::map<std::string, FileStamp>;
+    // Each followed file as it looks now; a folder's pattern files as it holds them now. Never
+    // null; shared, as copies of a big folder's would hold up the window.
+    using Look = std::shared_ptr<const FileStamps>;
     Look look() const;
     // Whether the files are looked at on the looker's thread: a folder, or many files.
     bool looksOnThread() const;
     // Asks the looker for a look; `asRead` takes what it finds as read, as follow() does.
     void lookOnThread(bool asRead);
     void looked(std::uint64_t ticket, const FileLook& found);
+    static Look noFiles();
     // Watches the followed folder and the links in it, or looks for it until it is back.
     void rearmFolder();
     // A folder's notice, or the poll: a change when a followed file looks other than last seen.
@@ -129,9 +131,9 @@ private:
     QTimer poll_;
     SeriesSource source_;
     bool following_ = false;
-    Look reported_;         // as last reported (or when the watch began)
-    Look lastChange_;       // as seen at the last change
-    bool noticed_ = false;  // the system named a followed file since the last report
+    Look reported_ = noFiles();    // as last reported (or when the watch began)
+    Look lastChange_ = noFiles();  // as seen at the last change
+    bool noticed_ = false;         // the system named a followed file since the last report
     // The time of day the file was first found incomplete, as the window shows it.
     QDateTime incompleteSince_;
 };

@@ -12,9 +12,11 @@ namespace velquin {
 FileLook lookAtFiles(const SeriesSource& source)
 {
     FileLook found;
+    auto stamps = std::make_shared<FileStamps>();
+    found.stamps = stamps;
     if (source.folder.empty()) {
         for (const std::string& path : source.files)
-            found.stamps.emplace(path, fileStampOf(path));
+            stamps->emplace(path, fileStampOf(path));
         return found;
     }
     namespace fs = std::filesystem;
@@ -22,7 +24,7 @@ FileLook lookAtFiles(const SeriesSource& source)
     // A folder that cannot be listed (or holds no pattern now) looks empty; its return is a change.
     if (auto files = seriesFilesIn(source.folder))
         for (const std::string& path : *files) {
-            found.stamps.emplace(path, fileStampOf(path));
+            stamps->emplace(path, fileStampOf(path));
             if (fs::is_symlink(path, error))
                 found.linked.push_back(path);
         }

@@ -10,15 +10,20 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace velquin {
 
-// What a look at a series' files found.
+// Each file's stamp by its path.
+using FileStamps = std::map<std::string, FileStamp>;
+
+// What a look at a series' files found. The stamps are shared, not copied: a folder's may be a
+// hundred thousand, and the window keeps them as they were reported and as last changed.
 struct FileLook {
     // Each followed file's stamp; for a folder, its pattern files as it holds them now.
-    std::map<std::string, FileStamp> stamps;
+    std::shared_ptr<const FileStamps> stamps = std::make_shared<const FileStamps>();
     // The folder's pattern files that are symbolic links: a write to what they reach is not
     // noticed in the folder itself.
     std::vector<std::string> linked;

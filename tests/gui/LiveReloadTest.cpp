@@ -549,8 +549,9 @@ TEST_F(FolderFollowerTest, APatternWrittenAddedRemovedOrRenamedInIsAChangeOtherF
         c.act();
         passUntilQuiet();
         EXPECT_EQ(spy.count(), c.changes);
-        if (!spy.isEmpty())
+        if (!spy.isEmpty()) {
             EXPECT_EQ(spy.front().front().toString(), QString());  // a series names no one file
+        }
     }
 }
 
