@@ -45,15 +45,16 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     view_.showSettingsInToolWindows();
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     copyFieldsToSession();
+    QString skippedNotes;
     for (const std::string& note : *skipped)
-        message += tr("; skipped %1").arg(QString::fromStdString(note));
+        skippedNotes += tr("; skipped %1").arg(QString::fromStdString(note));
     if (session_.drawsSeries(Session::Trigger::ToolClose)) {
         // A series shown stays shown, in the new style.
         auto drawing = session_.seriesFigure();
         if (!drawing)
-            report(message + tr(", but the figure was not drawn: %1").arg(messageOf(drawing.error())));
+            report(message + tr(", but the figure was not drawn: %1").arg(messageOf(drawing.error())) + skippedNotes);
         else
-            showSeries(std::move(drawing).value(), ShownView::Fresh, message);
+            showSeries(std::move(drawing).value(), ShownView::Fresh, message + skippedNotes);
         return true;
     }
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
@@ -63,6 +64,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
         message += tr(", but the figure was not drawn: %1").arg(messageOf(figure.error()));
     else
         placeFigure(std::move(figure).value());
+    message += skippedNotes;
     if (!figureNote_.isEmpty())
         message += QStringLiteral("; ") + figureNote_;
     if (drawn && skipped->empty())
