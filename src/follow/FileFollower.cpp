@@ -72,9 +72,9 @@ void FileFollower::follow(const SeriesSource& source)
         lookOnThread(true);
         return;
     }
-    reported_ = look();
+    keep(reported_, look());
     if (!same || !rule_.pending())
-        lastChange_ = reported_;
+        keep(lastChange_, reported_);
     rearm();
 }
 
@@ -100,8 +100,8 @@ void FileFollower::stop()
     linked_.clear();
     source_ = {};
     following_ = false;
-    reported_ = noFiles();
-    lastChange_ = noFiles();
+    keep(reported_, noFiles());
+    keep(lastChange_, noFiles());
     noticed_ = false;
     incompleteSince_ = {};
 }
@@ -152,6 +152,11 @@ void FileFollower::drawn()
     schedule();
 }
 
+void FileFollower::keep(Look& kept, Look look)
+{
+    looker_.discard(std::exchange(kept, std::move(look)));
+}
+
 FileFollower::Look FileFollower::noFiles()
 {
     return std::make_shared<const FileStamps>();
@@ -187,11 +192,11 @@ void FileFollower::looked(std::uint64_t ticket, const FileLook& found)
     if (!source_.folder.empty())
         linked_ = found.linked;
     if (asRead) {
-        reported_ = found.stamps;
+        keep(reported_, found.stamps);
         if (!std::exchange(keepSettling_, false) || !rule_.pending())
-            lastChange_ = reported_;
+            keep(lastChange_, reported_);
     } else if (!sameLook(found.stamps, rule_.pending() ? lastChange_ : reported_)) {
-        lastChange_ = found.stamps;
+        keep(lastChange_, found.stamps);
         rule_.changed(clock_.nowMs());
         schedule();
     }
@@ -228,7 +233,7 @@ void FileFollower::noteChange()
 {
     if (!following_)
         return;
-    lastChange_ = look();
+    keep(lastChange_, look());
     rule_.changed(clock_.nowMs());
     schedule();
 }
@@ -248,7 +253,7 @@ void FileFollower::catchUp()
         const Look current = look();
         if (!sameLook(current, lastChange_)) {
             // Still being written, though no notice said so.
-            lastChange_ = current;
+            keep(lastChange_, current);
             rule_.changed(now);
         }
     }
@@ -268,7 +273,7 @@ void FileFollower::report()
 {
     const bool touched = noticed_ || !sameLook(lastChange_, reported_);
     noticed_ = false;
-    reported_ = lastChange_;
+    keep(reported_, lastChange_);
     const QString lone = path();
     const bool gone = !lone.isEmpty() && !reported_->empty() && reported_->begin()->second.size < 0;
     // A folder's notices say that its files changed, not how they look: they are looked at now,

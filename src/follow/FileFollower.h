@@ -101,6 +101,9 @@ private:
     void lookOnThread(bool asRead);
     void looked(std::uint64_t ticket, const FileLook& found);
     static Look noFiles();
+    // Keeps `look` in `kept`; the look it replaces is let go on the looker's thread, as freeing a
+    // big folder's stamps takes a while.
+    void keep(Look& kept, Look look);
     // Watches the followed folder and the links in it, or looks for it until it is back.
     void rearmFolder();
     // A folder's notice, or the poll: a change when a followed file looks other than last seen.

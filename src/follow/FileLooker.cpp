@@ -62,9 +62,11 @@ std::uint64_t FileLooker::lookAt(const SeriesSource& source)
             // Queued: handed over on the looker's own thread, where its receivers live.
             QMetaObject::invokeMethod(
                 this,
-                [this, ticket, found = std::move(found)] {
+                [this, ticket, found = std::move(found)]() mutable {
                     if (newest_ == ticket)
                         emit looked(ticket, found);
+                    // Whoever took the stamps holds them; otherwise they are let go on the thread.
+                    discard(std::move(found.stamps));
                 },
                 Qt::QueuedConnection);
         },
@@ -75,6 +77,12 @@ std::uint64_t FileLooker::lookAt(const SeriesSource& source)
 void FileLooker::forget()
 {
     ++newest_;
+}
+
+void FileLooker::discard(std::shared_ptr<const void> held)
+{
+    QMetaObject::invokeMethod(
+        worker_, [held = std::move(held)]() mutable { held.reset(); }, Qt::QueuedConnection);
 }
 
 }  // namespace velquin

@@ -47,6 +47,8 @@ public:
     std::uint64_t lookAt(const SeriesSource& source);
     // Answers no look asked for until now.
     void forget();
+    // Lets the thread free what the window holds no longer: a big folder's stamps take a while.
+    void discard(std::shared_ptr<const void> held);
 
 signals:
     void looked(std::uint64_t ticket, const velquin::FileLook& found);
