@@ -36,9 +36,9 @@ namespace velquin {
 //
 // A series' folder is followed by the system's notices of the folder alone, which name every
 // pattern file written, added or removed in it: however many it holds, nothing is looked at while
-// it stays quiet. Its files are listed and stamped on the looker's thread when the watch begins,
-// at each report (links among them are then watched one by one, up to kMaxWatchedFiles) and,
-// while the folder is missing or holds more links than that, every kFollowPollMs.
+// it stays quiet, and quiet means that no notice came. Its files are listed and stamped on the looker's thread when the
+// watch begins, at each report (links among them are then watched one by one, up to kMaxWatchedFiles) and, while the
+// folder is missing or holds more links than that, every kFollowPollMs.
 //
 // Files given one by one have their notices from their folders and, up to kMaxWatchedFiles, from
 // the files themselves; they are looked at where they are, unless there are more than that: then
