@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "follow/FileLooker.h"
+#include "follow/FolderNotices.h"
 #include "pattern/FileStamp.h"
 #include "session/Session.h"
 #include "session/SettleRule.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velquin {
 
@@ -31,14 +34,22 @@ namespace velquin {
 // stayed as it was. A file that keeps changing is reported in whatever state it is: the reader
 // tells it back with fileIncomplete(), and the follower says when it has stayed so for long.
 //
-// The system's notices come from the folders and, up to kMaxWatchedFiles, the files themselves;
-// more files are also looked at every kFollowPollMs. The times come from the clock given, read
-// when a notice arrives and when the timer wakes up.
+// A series' folder is followed by the system's notices of the folder alone, which name every
+// pattern file written, added or removed in it: however many it holds, nothing is looked at while
+// it stays quiet, and quiet means that no notice came. Its files are listed and stamped on the looker's thread when the
+// watch begins, at each report (links among them are then watched one by one, up to kMaxWatchedFiles) and, while the
+// folder is missing or holds more links than that, every kFollowPollMs.
+//
+// Files given one by one have their notices from their folders and, up to kMaxWatchedFiles, from
+// the files themselves; they are looked at where they are, unless there are more than that: then
+// they are looked at on the looker's thread, and also every kFollowPollMs. The times come from
+// the clock given, read when a notice arrives and when the timer wakes up.
 class FileFollower : public QObject {
     Q_OBJECT
 public:
-    // `clock` outlives the follower.
-    explicit FileFollower(QObject* parent = nullptr, SettleTimes times = {}, const Clock& clock = steadyClock());
+    // `clock` outlives the follower; `look` looks at files on the looker's thread.
+    explicit FileFollower(QObject* parent = nullptr, SettleTimes times = {}, const Clock& clock = steadyClock(),
+                          LookFunction look = lookAtFiles);
 
     // Follows `source` from now on, in place of anything followed before; its files as they are
     // now count as read. Following the same again (after a reload) keeps a change still settling.
@@ -55,6 +66,8 @@ public:
     bool isWatchingFile() const;
     // Whether a change waits to be reported.
     bool isSettling() const { return rule_.pending(); }
+    // Whether a look at the files on the looker's thread is awaited.
+    bool isLooking() const { return lookTicket_ != 0; }
 
     // What the reader made of the files last reported: read whole (or of no use), or found
     // incomplete.
@@ -78,11 +91,25 @@ signals:
     void incompleteForLong();
 
 private:
-    // Each followed file as it looks now; a folder's pattern files as it holds them now.
-    using Look = std::map<std::string, FileStamp>;
+    // Each followed file as it looks now; a folder's pattern files as it holds them now. Never
+    // null; shared, as copies of a big folder's would hold up the window.
+    using Look = std::shared_ptr<const FileStamps>;
     Look look() const;
+    // Whether the files are looked at on the looker's thread: a folder, or many files.
+    bool looksOnThread() const;
+    // Asks the looker for a look; `asRead` takes what it finds as read, as follow() does.
+    void lookOnThread(bool asRead);
+    void looked(std::uint64_t ticket, const FileLook& found);
+    static Look noFiles();
+    // Keeps `look` in `kept`; the look it replaces is let go on the looker's thread, as freeing a
+    // big folder's stamps takes a while.
+    void keep(Look& kept, Look look);
+    // Watches the followed folder and the links in it, or looks for it until it is back.
+    void rearmFolder();
     // A folder's notice, or the poll: a change when a followed file looks other than last seen.
     void lookAgain();
+    // A notice named a followed file: a change, without a look.
+    void noticed();
     // A change was seen now: notes the files' look and when.
     void noteChange();
     // Emits `changed` when a followed file was touched since the last report. A lone pattern
@@ -96,20 +123,27 @@ private:
     const Clock& clock_;
     SettleRule rule_;
     QFileSystemWatcher watcher_;
+    FolderNotices folderNotices_;
+    FileLooker looker_;
+    std::uint64_t lookTicket_ = 0;     // the look waited for; 0 for none
+    bool lookAsRead_ = false;          // it is taken as read
+    bool lookWatched_ = false;         // the folder was watched when it was asked for
+    bool keepSettling_ = false;        // a change still settling stays so
+    std::vector<std::string> linked_;  // the followed folder's links, as last looked at
     QTimer timer_;
     QTimer poll_;
     SeriesSource source_;
     bool following_ = false;
-    Look reported_;         // as last reported (or when the watch began)
-    Look lastChange_;       // as seen at the last change
-    bool noticed_ = false;  // the system named a followed file since the last report
+    Look reported_ = noFiles();    // as last reported (or when the watch began)
+    Look lastChange_ = noFiles();  // as seen at the last change
+    bool noticed_ = false;         // the system named a followed file since the last report
     // The time of day the file was first found incomplete, as the window shows it.
     QDateTime incompleteSince_;
 };
 
 // Files watched one by one at most: the system's watches are a shared, limited resource.
 inline constexpr int kMaxWatchedFiles = 1000;
-// How often more files than that are looked at.
+// How often more files than that, or a followed folder that is missing, are looked at.
 inline constexpr int kFollowPollMs = 1000;
 
 }  // namespace velquin

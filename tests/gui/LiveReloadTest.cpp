@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,13 +15,17 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 using namespace velquin;
 using namespace velquin::test;
@@ -487,4 +492,137 @@ TEST(FileFollowerOnRealClock, FollowsRewritesAndReplacements)
     EXPECT_TRUE(waitFor([&] { return watcher.isWatchingFile(); }));
     ASSERT_TRUE(waitUntilQuiet(watcher));
     EXPECT_EQ(spy.count(), 2);
+}
+
+// The watcher on a series folder, on a clock of the test's: the folder's notices name what
+// changed in it, however many files it holds.
+class FolderFollowerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        first = writeFile(dir, "run_1.txt", samplePattern(5));
+        second = writeFile(dir, "run_2.txt", samplePattern(5));
+        watcher.follow({{}, dir.path().toStdString()});
+        ASSERT_TRUE(waitFor([&] { return !watcher.isLooking(); }));
+    }
+    void passUntilQuiet() { ::passUntilQuiet(clock, watcher); }
+
+    QTemporaryDir dir;
+    QString first, second;
+    TestClock clock;
+    FileFollower watcher{nullptr, {}, clock};
+    QSignalSpy spy{&watcher, &FileFollower::changed};
+};
+
+TEST_F(FolderFollowerTest, APatternWrittenAddedRemovedOrRenamedInIsAChangeOtherFilesAreNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int changes;
+    };
+    const Case cases[] = {
+        {"rewritten in place", [&] { rewrite(first, samplePattern(9)); }, 1},
+        {"added", [&] { writeFile(dir, "run_3.txt", samplePattern(5)); }, 1},
+        {"renamed into place", [&] { replaceByRename(second, samplePattern(7)); }, 1},
+        {"removed", [&] { QFile::remove(first); }, 1},
+        {"touched",
+         [&] {
+             const std::filesystem::path touched = second.toStdString();
+             std::filesystem::last_write_time(touched,
+                                              std::filesystem::last_write_time(touched) - std::chrono::minutes(1));
+         },
+         1},
+        {"a writer's hidden temporary file", [&] { writeFile(dir, ".run_4.txt.swp", samplePattern(5)); }, 0},
+        {"a file of another kind", [&] { writeFile(dir, "refinement.log", "cycle 1\n"); }, 0},
+        {"a subfolder's pattern",
+         [&] {
+             QDir(dir.path()).mkdir("old");
+             passUntilQuiet();
+             spy.clear();
+             writeFile(dir, "old/run_9.txt", samplePattern(5));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy.clear();
+        c.act();
+        passUntilQuiet();
+        EXPECT_EQ(spy.count(), c.changes);
+        if (!spy.isEmpty()) {
+            EXPECT_EQ(spy.front().front().toString(), QString());  // a series names no one file
+        }
+    }
+}
+
+TEST_F(FolderFollowerTest, APatternLinkedFromElsewhereIsFollowedThroughItsLink)
+{
+    QTemporaryDir elsewhere;
+    const QString target = writeFile(elsewhere, "far.txt", samplePattern(5));
+    ASSERT_TRUE(QFile::link(target, dir.filePath("run_3.txt")));
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 1);  // the link joined
+    // Once reported, the folder is looked at, and the link found.
+    ASSERT_TRUE(waitFor([&] { return !watcher.isLooking(); }));
+    spy.clear();
+    rewrite(target, samplePattern(8));
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(FolderFollowerTest, AFolderRemovedAndMadeAgainIsFollowedAgain)
+{
+    const QString folder = dir.path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 1);  // the series lost its patterns
+    ASSERT_TRUE(waitFor([&] { return !watcher.isLooking(); }));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeFile(dir, "run_5.txt", samplePattern(5));
+    // Looked for every so often until it is back: a change once its pattern has settled.
+    EXPECT_TRUE(waitFor([&] {
+        ::pass(clock, watcher, kSettleMs);
+        return spy.count() >= 2;
+    }));
+    // And watched again: a rewrite is noticed.
+    ASSERT_TRUE(waitFor([&] { return !watcher.isLooking(); }));
+    passUntilQuiet();
+    spy.clear();
+    rewrite(dir.filePath("run_5.txt"), samplePattern(9));
+    passUntilQuiet();
+    EXPECT_EQ(spy.count(), 1);
+}
+
+// Listing a folder of many patterns and stamping each holds up the window: it happens on the
+// looker's thread, and what it found comes back to the watcher's.
+TEST(FolderFollowerLooks, TheFolderIsLookedAtOnAnotherThreadAndTheWatcherMayGoMeanwhile)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "run_1.txt", samplePattern(5));
+    std::atomic<int> onMainThread = 0, elsewhere = 0;
+    std::atomic<bool> started = false;
+    const LookFunction recorded = [&](const SeriesSource& source) {
+        (QThread::currentThread() == qApp->thread() ? onMainThread : elsewhere)++;
+        started = true;
+        return lookAtFiles(source);
+    };
+    auto watcher = std::make_unique<FileFollower>(nullptr, SettleTimes{}, steadyClock(), recorded);
+    watcher->follow({{}, dir.path().toStdString()});
+    ASSERT_TRUE(waitFor([&] { return !watcher->isLooking(); }));
+    EXPECT_EQ(onMainThread, 0);
+    EXPECT_GE(elsewhere, 1);
+
+    // Gone while it looks, as a window closed then: the look ends unanswered.
+    const LookFunction slow = [&](const SeriesSource& source) {
+        started = true;
+        QThread::msleep(200);
+        return lookAtFiles(source);
+    };
+    started = false;
+    watcher = std::make_unique<FileFollower>(nullptr, SettleTimes{}, steadyClock(), slow);
+    watcher->follow({{}, dir.path().toStdString()});
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    watcher.reset();
+    deliverNotices();
 }
