@@ -179,7 +179,8 @@ Result<Project> parseProject(std::string_view text, const std::string& path, con
         }
         // [export]
         if (key == kFormatKey) {
-            if (auto format = checkImageType("figure." + value); !format || value.empty())
+            // Empty: no export yet.
+            if (auto format = checkImageType("figure." + value); !value.empty() && !format)
                 return refusal(key, value, "is not an image type Velquin writes");
             project.exported.format = value;
             return true;

@@ -117,6 +117,7 @@ TEST(ProjectFile, RefusalsNameTheLineAndUnknownKeysAreSkipped)
         {head + "[figure]\npattern = p.txt\npattern = q.txt\n", "fig.velquin, line 5: pattern is given twice"},
         {head + "[export]\nformat = bmp\n", "fig.velquin, line 4: format 'bmp' is not an image type"},
         {head + "[figure]\npattern = p.txt\n", ""},
+        {head + "[export]\nformat = \nresolution = 600\n", ""},  // no format yet, as it writes itself
     };
     for (const Case& c : cases) {
         auto project = parsed(c.text);
