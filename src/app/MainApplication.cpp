@@ -3,12 +3,12 @@
 #include "app/ProjectMenu.h"
 #include "app/RecentMenu.h"
 #include "app/SeriesMenu.h"
+#include "app/StyleMenu.h"
 #include "base/ColorText.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/FontResolver.h"
 #include "plotarea/PlotArea.h"
-#include "session/StylePresets.h"
 #include "tools/EditColorsWindow.h"
 #include "tools/EditGraphWindow.h"
 #include "tools/Help.h"
@@ -108,14 +108,7 @@ void MainApplication::buildMenus()
     file->addSeparator();
     file->addAction(tr("Export Figure…"), p, &MainPresenter::export_figure);
     file->addAction(tr("Export Data…"), p, &MainPresenter::export_data);
-    file->addAction(tr("Load Style…"), p, &MainPresenter::load_style);
-    QMenu* presets = file->addMenu(tr("Style Presets"));
-    for (const StylePreset& preset : stylePresets()) {
-        const QString name = QString::fromStdString(preset.name);
-        presets->addAction(QStringLiteral("%1 — %2").arg(name, QString::fromStdString(preset.caption)), p,
-                           [p, name] { p->applyPreset(name); });
-    }
-    file->addAction(tr("Save Style…"), p, &MainPresenter::save_style);
+    new StyleMenu(file, *p);
     file->addSeparator();
     new ProjectMenu(file, *p);
     file->addSeparator();

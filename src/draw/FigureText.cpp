@@ -49,7 +49,6 @@ FigureText::FigureText(const QString& text, const QFont& font) : text_(text), fo
     const double scale = fineScale(font, text.size());
     const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale);
     size_ = exact->size() / scale;
-    coarseWidth_ = mathTextDocument(text, font, 1.0)->size().width();
 }
 
 FigureText::~FigureText() = default;
@@ -61,7 +60,8 @@ QSizeF FigureText::size() const
 
 double FigureText::widestWidth() const
 {
-    return std::max(size_.width(), coarseWidth_);
+    // Set only for the few texts framed by a box: every other text is placed by its exact size.
+    return std::max(size_.width(), mathTextDocument(text_, font_, 1.0)->size().width());
 }
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const

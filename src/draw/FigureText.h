@@ -37,7 +37,6 @@ private:
     QString text_;
     QFont font_;
     QSizeF size_;
-    double coarseWidth_ = 0;
     // The text as last set for a device, and that device's pixels per figure pixel.
     mutable std::unique_ptr<QTextDocument> drawn_;
     mutable double drawnScale_ = 0;

@@ -583,7 +583,7 @@ Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTe
     }
     QStringList inputs;
     for (const std::string& path : paths)
-        inputs << QFile::decodeName(QByteArray::fromStdString(path));
+        inputs << decoded(path);
     auto order = orderSeries(paths, labels);
     if (!order)
         return said(order.error());

@@ -1,5 +1,6 @@
 #include "series/SeriesSettingTable.h"
 
+#include "figure/GraphSettings.h"
 #include "series/ColorMap.h"
 
 #include <array>
@@ -60,12 +61,7 @@ Result<void> takeKind(SeriesSettings& s, const std::string& text, const std::str
 
 std::string showStep(const SeriesSettings& s)
 {
-    std::string text = std::to_string(s.step);
-    // The shortest text of the number: 30, 12.5.
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return plainDecimal(s.step);
 }
 
 Result<void> takeStep(SeriesSettings& s, const std::string& text, const std::string& field)

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace velquin {
 
@@ -118,13 +119,13 @@ Result<Project> parseProject(std::string_view text, const std::string& path, con
     const fs::path folder = folderOf(path);
     Project project;
     bool versioned = false;
-    std::map<std::string, std::size_t> seen;  // keys that may be given once, by section
+    std::set<std::string> seen;  // keys that may be given once, by section
     std::map<std::string, std::size_t> fieldLines;
 
     const auto take = [&](std::string_view section, const std::string& key, const std::string& value,
                           std::size_t lineNumber) -> Result<bool> {
         if (key != kSeriesFileKey)
-            if (auto [it, fresh] = seen.emplace(std::string(section) + "." + key, 0); !fresh)
+            if (!seen.insert(std::string(section) + "." + key).second)
                 return Error::plain(Error::Kind::Input, shownText(key) + " is given twice");
         if (section == kProjectSection) {
             if (key != kVersionKey)
