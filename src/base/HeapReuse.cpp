@@ -14,4 +14,11 @@ void reuseHeapBlocks()
 #endif
 }
 
+void releaseFreeHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace velquin

@@ -15,4 +15,8 @@ inline constexpr std::size_t kHeapReuseBytes = std::size_t(32) << 20;
 // library has no such setting.
 void reuseHeapBlocks();
 
+// Gives the free memory the heaps keep back to the system. A thread's own heap keeps the blocks it
+// freed for that thread alone: a worker that is done with its buffers returns them this way.
+void releaseFreeHeap();
+
 }  // namespace velquin

@@ -24,6 +24,13 @@ Result<FileBytes> readFileBytes(const std::string& path, std::size_t maxBytes = 
 // Whether the bytes end with a line end, as a completely written pattern file usually does.
 bool endsWithLineEnd(std::string_view bytes);
 
+// A pattern file read whole and parsed, not yet checked for drawing.
+struct PatternRead {
+    std::string path;
+    PatternData data;
+    bool endsWithLineEnd = true;  // as a completely written file's bytes do
+};
+
 // Parses the bytes of the file at `path`, on up to `maxThreads` threads (all cores when 0); a
 // failure names the file.
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads = 0);

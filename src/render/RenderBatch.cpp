@@ -6,6 +6,7 @@
 #include "pattern/FileBytes.h"
 #include "render/RenderMessages.h"
 #include "session/DataExport.h"
+#include "session/ReadAhead.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -13,11 +14,12 @@
 #include <QFileInfo>
 
 #include <new>
+#include <optional>
 
 namespace velquin {
 
 int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, bool nameInputs,
-               const RefusalText& refusalText)
+               const RefusalText& refusalText, ReadAhead* ahead)
 {
     int failed = 0;
     for (const BatchJob& job : jobs) {
@@ -40,7 +42,9 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
         // and the others are still drawn.
         try {
             Session session = base;
-            if (auto loaded = session.load(QFile::encodeName(job.input).toStdString()); !loaded) {
+            const std::string path = QFile::encodeName(job.input).toStdString();
+            std::optional<PatternRead> early = ahead ? ahead->takePattern(path) : std::nullopt;
+            if (auto loaded = early ? session.adoptRead(std::move(*early)) : session.load(path); !loaded) {
                 fail(loaded.error());
                 continue;
             }

@@ -9,6 +9,7 @@
 
 namespace velquin {
 
+class ReadAhead;
 class Session;
 struct Error;
 
@@ -19,8 +20,8 @@ using RefusalText = std::function<QString(const Error&)>;
 // checked with the fields, drawn through the one drawing path and written at `dpi`, with its
 // data files when the job names them. A failure
 // goes to stderr (after the input's name when `nameInputs`) and the next job goes on.
-// Returns how many failed.
+// Returns how many failed. A pattern read ahead is taken instead of reading its file again.
 int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, bool nameInputs,
-               const RefusalText& refusalText);
+               const RefusalText& refusalText, ReadAhead* ahead = nullptr);
 
 }  // namespace velquin

@@ -22,6 +22,7 @@
 #include "session/ExportTarget.h"
 #include "session/InputChecks.h"
 #include "session/ProjectFile.h"
+#include "session/ReadAhead.h"
 #include "session/Session.h"
 #include "session/StylePresets.h"
 
@@ -471,8 +472,9 @@ Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& 
         for (const std::string& file : source.series_files)
             figure.inputs << decoded(file);
         if (figure.inputs.isEmpty())
-            return said(Error::Kind::Input,
-                        QStringLiteral("%1 names no pattern and no series to draw").arg(projectPath));
+            return Error::plain(Error::Kind::Input, QStringLiteral("%1 names no pattern and no series to draw")
+                                                        .arg(projectPath)
+                                                        .toStdString());
         figure.labels = source.series_labels;
         base = project->series;
         figure.resolution = project->exported.resolution;
@@ -494,7 +496,7 @@ Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& 
     figure.drawsSeries = figure.drawsSeries || parser.isSet(QString::fromLatin1(kSeriesOption).mid(2));
     auto series = seriesSettings(parser, base);
     if (!series)
-        return said(series.error());
+        return series.error();
     figure.series = *series;
     if (parser.isSet(run.seriesLabels))
         figure.labels = QFile::encodeName(parser.value(run.seriesLabels)).toStdString();
@@ -556,39 +558,55 @@ Result<ProjectToSave> projectOfRun(const QCommandLineParser& parser, const RunOp
     return ProjectToSave{path, std::move(project)};
 }
 
-// Draws the run's figure of a series.
-Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTemplate& outputTemplate, int resolution)
+// The series a run draws: its files in their order, and their names as given.
+struct RunSeries {
+    SeriesOrder order;
+    QStringList inputs;
+};
+
+// The run's series: the files given, or one folder's pattern files as Open Series Folder takes
+// them, in the order their names or labels give. A refusal is returned, not said.
+Result<RunSeries> seriesOfRun(const RunFigure& figure)
 {
-    useSeriesAxes(session.settings);
-    if (outputTemplate.hasFields())
-        return said(Error::Kind::Usage, QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
-    const SeriesSettings& series = figure.series;
     LabelsFile labels;
     if (!figure.labels.empty()) {
         auto read = readLabelsFile(figure.labels);
         if (!read)
-            return said(read.error().kind,
-                        QStringLiteral("--series-labels: ") + QString::fromStdString(read.error().message()));
+            return Error::plain(read.error().kind, "--series-labels: " + read.error().message());
         labels = std::move(read).value();
     }
-    // One folder given: its pattern files, as Open Series Folder takes them.
     std::vector<std::string> paths;
     for (const QString& input : figure.inputs)
         paths.push_back(QFile::encodeName(input).toStdString());
     if (paths.size() == 1 && QFileInfo(figure.inputs.front()).isDir()) {
         auto files = seriesFilesIn(paths.front());
         if (!files)
-            return said(files.error());
+            return files.error();
         paths = std::move(files).value();
     }
-    QStringList inputs;
+    RunSeries series;
     for (const std::string& path : paths)
-        inputs << decoded(path);
+        series.inputs << decoded(path);
     auto order = orderSeries(paths, labels);
     if (!order)
-        return said(order.error());
-    for (const std::string& unused : order->unusedLabels)
+        return order.error();
+    series.order = std::move(order).value();
+    return series;
+}
+
+// Draws the run's figure of a series.
+Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTemplate& outputTemplate, int resolution,
+                        ReadAhead* ahead)
+{
+    useSeriesAxes(session.settings);
+    if (outputTemplate.hasFields())
+        return said(Error::Kind::Usage, QStringLiteral("-o: a series is one figure; its name takes no {fields}"));
+    auto series = seriesOfRun(figure);
+    if (!series)
+        return said(series.error());
+    for (const std::string& unused : series->order.unusedLabels)
         printWarning(QString::fromStdString(unused));
+    const QStringList& inputs = series->inputs;
     const QString output =
         QString::fromStdString(imagePathWithExtension(QFile::encodeName(figure.output).toStdString()));
     const std::vector<BatchJob> written{{inputs.front(), output, {}, {}}};
@@ -604,7 +622,7 @@ Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTe
             said(problem);
         return unwritable.front();
     }
-    return renderSeries(session, series, *order, output, resolution);
+    return renderSeries(session, figure.series, series->order, output, resolution, ahead);
 }
 
 // The options of this run again, each as --name=value (a repeated one once a value, in order),
@@ -627,7 +645,7 @@ QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList
 // Draws the batch: this process the first share, one more process of this program each other share.
 // Each figure not written is said as its share finds it.
 Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
-                       const std::vector<BatchJob>& batch, int processes, int resolution)
+                       const std::vector<BatchJob>& batch, int processes, int resolution, ReadAhead* ahead)
 {
     const bool isShare = parser.isSet(run.batchShare);
     const auto shares = splitIntoShares(batch, isShare ? 1 : processes);
@@ -646,7 +664,7 @@ Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, 
     const bool nameInputs = parser.positionalArguments().size() > 1 || isShare;
     int failed = 0;
     for (const auto* share : drawnHere)
-        failed += renderJobs(session, *share, resolution, nameInputs, refusalText);
+        failed += renderJobs(session, *share, resolution, nameInputs, refusalText, ahead);
     for (ShareProcess& other : others) {
         auto finished = other.finish();
         if (!finished)
@@ -659,7 +677,7 @@ Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, 
 }
 
 // The whole run, each failure said as it is found.
-Result<void> render(const QStringList& arguments)
+Result<void> render(const QStringList& arguments, ReadAhead* ahead)
 {
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     QCommandLineParser parser;
@@ -690,7 +708,7 @@ Result<void> render(const QStringList& arguments)
     }
     auto figure = runFigure(parser, run, project);
     if (!figure)
-        return figure.error();
+        return said(figure.error());
     std::optional<OutputTemplate> outputTemplate;
     if (!figure->output.isEmpty()) {
         auto parsed = OutputTemplate::parse(figure->output);
@@ -747,7 +765,7 @@ Result<void> render(const QStringList& arguments)
         if (dataTemplate)
             return said(Error::Kind::Usage,
                         QStringLiteral("--data writes the points of single patterns; a series writes none"));
-        return thenProject(drawSeries(session, *figure, *outputTemplate, *resolution));
+        return thenProject(drawSeries(session, *figure, *outputTemplate, *resolution, ahead));
     }
 
     const OutputTemplate* data = dataTemplate ? &*dataTemplate : nullptr;
@@ -760,14 +778,46 @@ Result<void> render(const QStringList& arguments)
             said(problem);
         return said(Error::Kind::File, QStringLiteral("nothing written"));
     }
-    return thenProject(drawBatch(parser, run, session, batch, processes, *resolution));
+    return thenProject(drawBatch(parser, run, session, batch, processes, *resolution, ahead));
 }
 
 }  // namespace
 
-int runRenderCommand(const QStringList& arguments)
+void startReadingAhead(const QStringList& arguments, ReadAhead& ahead)
 {
-    return exitStatusOf(render(arguments));
+    const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
+    QCommandLineParser parser;
+    RunOptions run;
+    defineOptions(parser, run, defaults);
+    // Nothing is said here: the run itself finds and says what is wrong with its command line.
+    if (!parser.parse(arguments) || parser.isSet(run.batchShare) || parser.isSet(run.listPresets) ||
+        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+        parser.isSet(QStringLiteral("version")))
+        return;
+    const QStringList given = parser.positionalArguments();
+    std::optional<Project> project;
+    if (given.size() == 1 && isProjectPath(QFile::encodeName(given.front()).toStdString())) {
+        auto read = readProjectFile(QFile::encodeName(given.front()).toStdString());
+        if (!read)
+            return;
+        project = std::move(read).value();
+    }
+    auto figure = runFigure(parser, run, project);
+    if (!figure || figure->output.isEmpty())
+        return;
+    if (figure->drawsSeries) {
+        auto series = seriesOfRun(*figure);
+        if (series)
+            ahead.startSeries(std::move(series->order), figure->series.value, readsCalculated(figure->series),
+                              seriesReaderThreads());
+    } else if (figure->inputs.size() == 1) {
+        ahead.startPattern(QFile::encodeName(figure->inputs.front()).toStdString());
+    }
+}
+
+int runRenderCommand(const QStringList& arguments, ReadAhead* ahead)
+{
+    return exitStatusOf(render(arguments, ahead));
 }
 
 }  // namespace velquin

@@ -7,11 +7,14 @@
 #include "render/RenderMessages.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
+#include "session/ReadAhead.h"
 #include "session/Session.h"
 
 #include <QThread>
 
+#include <algorithm>
 #include <new>
+#include <optional>
 
 namespace velquin {
 
@@ -25,16 +28,23 @@ Error said(const Error& error, const QString& after = {})
 
 }  // namespace
 
+unsigned seriesReaderThreads()
+{
+    return unsigned(std::max(1, QThread::idealThreadCount()));
+}
+
 Result<void> renderSeries(const Session& session, const SeriesSettings& series, const SeriesOrder& order,
-                          const QString& output, int dpi)
+                          const QString& output, int dpi, ReadAhead* ahead)
 {
     const auto settings = checkGraphSettings(session.settings, DrawingKind::PatternPlot);
     const auto ranges = checkRangeFields(session.fields);
     if (!settings || !ranges)
         return said(settings ? ranges.error() : settings.error());
     try {
-        const bool withCalculated = series.kind == SeriesKind::Waterfall && series.calculated;
-        SeriesRead read = readSeries(order, series.value, withCalculated, unsigned(QThread::idealThreadCount()));
+        const bool withCalculated = readsCalculated(series);
+        std::optional<SeriesRead> early = ahead ? ahead->takeSeries(order, series.value, withCalculated) : std::nullopt;
+        SeriesRead read = early ? std::move(*early)
+                                : readSeries(order, series.value, withCalculated, seriesReaderThreads());
         for (const std::string& skipped : firstOfList(read.skipped))
             printError(QString::fromStdString(skipped) + QStringLiteral("; left out of the series"));
         auto model = buildSeriesFigure(std::move(read.members), *settings, series, *ranges);

@@ -4,6 +4,7 @@
 #include "render/LibraryMessages.h"
 #include "render/OffscreenProcess.h"
 #include "render/RenderCommand.h"
+#include "session/ReadAhead.h"
 
 #include <QApplication>
 
@@ -17,9 +18,12 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // The files are read while Qt and its fonts start.
+    velquin::ReadAhead ahead;
+    velquin::startReadingAhead(arguments, ahead);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("velquin-render"));
     QApplication::setApplicationVersion(velquin::programVersion());
-    return velquin::runRenderCommand(arguments);
+    return velquin::runRenderCommand(arguments, &ahead);
 }

@@ -50,6 +50,12 @@ struct SeriesSettings {
     std::string title;        // of the label axis, in the compound name's notation
 };
 
+// Whether the patterns are read with their calculated curves: a waterfall that draws them.
+inline bool readsCalculated(const SeriesSettings& series)
+{
+    return series.kind == SeriesKind::Waterfall && series.calculated;
+}
+
 // The waterfall's step as typed, in percent from 0 to kMaxWaterfallStep; a refusal names `field`.
 Result<double> readWaterfallStep(const std::string& text, const std::string& field);
 

@@ -122,15 +122,20 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     auto data = parsePatternBytes(path, bytes);
     if (!data)
         return data.error();
-    if (auto drawable = checkDrawable(*data); !drawable)
+    return adoptRead({path, std::move(data).value(), endsWithLineEnd(bytes)});
+}
+
+Result<void> Session::adoptRead(PatternRead read)
+{
+    if (auto drawable = checkDrawable(read.data); !drawable)
         return Error::plain(Error::Kind::Input,
-                            shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
-    pattern_ = std::move(data).value();
-    patternPath_ = path;
-    patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
-    patternStamp_ = fileStampOf(path);
+                            shownFileName(read.path) + ": cannot be drawn: " + drawable.error().message());
+    pattern_ = std::move(read.data);
+    patternPath_ = std::move(read.path);
+    patternEndsWithLineEnd_ = read.endsWithLineEnd;
+    patternStamp_ = fileStampOf(patternPath_);
     incompleteReason_.clear();
-    fields.filename = path;
+    fields.filename = patternPath_;
     return {};
 }
 
@@ -257,7 +262,7 @@ Result<SeriesDrawing> Session::seriesFigure()
     auto order = orderSeries(seriesSource_.folder.empty() ? seriesSource_.files : found, seriesLabels_);
     if (!order)
         return order.error();
-    const bool withCalculated = seriesSettings.kind == SeriesKind::Waterfall && seriesSettings.calculated;
+    const bool withCalculated = readsCalculated(seriesSettings);
     SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
                                            std::max(1u, std::thread::hardware_concurrency()));
     auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);

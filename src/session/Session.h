@@ -6,6 +6,7 @@
 #include "figure/PlotColors.h"
 #include "pattern/FileStamp.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternFile.h"
 #include "series/SeriesFigure.h"
 #include "series/SeriesReading.h"
 #include "session/MainFields.h"
@@ -97,6 +98,8 @@ public:
     // that cannot be read, parsed or drawn changes nothing. Once loaded, the pattern and its path
     // stay even when its drawing (figureFor(Trigger::Load)) is refused for a field.
     Result<void> load(const std::string& path);
+    // Loads a pattern already read and parsed (read ahead), as load would.
+    Result<void> adoptRead(PatternRead read);
 
     // The loaded pattern's file changed on disk: read again where its figure is shown and the
     // file is followed; Unchanged otherwise. A file that cannot be loaded changes nothing. Once

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pattern/PatternFile.h"
+#include "series/SeriesOrder.h"
+#include "series/SeriesProfile.h"
+#include "series/SeriesReading.h"
+
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace velquin {
+
+// Reading begun before a command can draw: a worker reads the files the command names while the
+// program starts its drawing machinery, and the command takes what it read instead of reading
+// again. What the worker could not read is simply not there: the command reads it itself and
+// says why it fails, as it would have without reading ahead.
+class ReadAhead {
+public:
+    ReadAhead() = default;
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead();  // waits for the worker
+
+    // Reads and parses one pattern file. At most one reading is started.
+    void startPattern(std::string path);
+    // Reads the series' patterns as readSeries does.
+    void startSeries(SeriesOrder order, SeriesValue value, bool withCalculated, unsigned threads);
+
+    // The pattern read ahead, once it is read, when it is the file at `path`; taken once.
+    std::optional<PatternRead> takePattern(const std::string& path);
+    // The series read ahead, once it is read, when it is these files read for this value.
+    std::optional<SeriesRead> takeSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated);
+
+private:
+    void finish();
+
+    std::thread worker_;
+    std::optional<PatternRead> pattern_;
+    std::string patternPath_;
+    std::optional<SeriesRead> series_;
+    std::vector<SeriesPattern> seriesPatterns_;
+    SeriesValue seriesValue_ = SeriesValue::Observed;
+    bool seriesCalculated_ = false;
+};
+
+}  // namespace velquin
