@@ -10,6 +10,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/private-display.sh
+source bench/private-display.sh
 root=$(pwd)
 runs=${RUNS:-5}
 sizes=(10000 100000 1000000)
@@ -84,23 +86,7 @@ for n in "${sizes[@]}"; do
 done
 
 # --- first painted main window ---------------------------------------------------------------------------
-# On a private Xvfb when there is one (as on a desktop), else on the offscreen platform.
-platform_env=(QT_QPA_PLATFORM=offscreen)
-if command -v Xvfb >/dev/null; then
-  # Xvfb picks a free display itself and writes its number once it accepts connections, so this
-  # never takes a display another Xvfb (a test's) is using, and only this server is ended later.
-  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    d=$(head -n 1 "$work/display" 2>/dev/null || true)
-    if [ -n "$d" ]; then
-      platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
-      break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-fi
+start_private_display "$work"
 echo "Timing the first window ..." >&2
 : >"$work/window.txt"
 for run in $(seq 0 "$runs"); do

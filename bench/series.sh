@@ -15,6 +15,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/private-display.sh
+source bench/private-display.sh
 root=$(pwd)
 runs=${RUNS:-3}
 follow_count=${FOLLOW_COUNT:-20000}
@@ -88,20 +90,7 @@ for run in $(seq 0 "$runs"); do
 done
 
 # --- the window ----------------------------------------------------------------------------------------
-platform_env=(QT_QPA_PLATFORM=offscreen)
-if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1536x864x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    d=$(head -n 1 "$work/display" 2>/dev/null || true)
-    if [ -n "$d" ]; then
-      platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
-      break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-fi
+start_private_display "$work"
 echo "Opening the series in the window ..." >&2
 : >"$work/window.txt"
 for run in $(seq 0 "$runs"); do
