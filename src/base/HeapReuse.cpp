@@ -11,13 +11,7 @@ void reuseHeapBlocks()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, int(kHeapReuseBytes));
     mallopt(M_TRIM_THRESHOLD, int(kHeapReuseBytes));
-#endif
-}
-
-void releaseFreeHeap()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

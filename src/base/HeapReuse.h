@@ -10,13 +10,11 @@ namespace velquin {
 // time of a 200 KB pattern). Larger blocks, such as a 10^6-point pattern's, are still mapped.
 inline constexpr std::size_t kHeapReuseBytes = std::size_t(32) << 20;
 
-// Keeps blocks up to kHeapReuseBytes in the heap, and up to that much free memory at its top.
+// Keeps blocks up to kHeapReuseBytes in the heap, and up to that much free memory at its top; all
+// threads share one heap, so that what a worker read and freed (a file's bytes) is used again by
+// the thread that draws, instead of staying in a heap of the worker's own.
 // Called once at the start of a program, before its threads start; does nothing where the C
 // library has no such setting.
 void reuseHeapBlocks();
-
-// Gives the free memory the heaps keep back to the system. A thread's own heap keeps the blocks it
-// freed for that thread alone: a worker that is done with its buffers returns them this way.
-void releaseFreeHeap();
 
 }  // namespace velquin

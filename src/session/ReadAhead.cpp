@@ -1,6 +1,5 @@
 #include "session/ReadAhead.h"
 
-#include "base/HeapReuse.h"
 #include "pattern/PatternFile.h"
 
 #include <new>
@@ -37,9 +36,6 @@ void ReadAhead::startPattern(std::string path)
             } catch (const std::bad_alloc&) {
                 pattern_.reset();  // the command reads it again and says so
             }
-            // The file's bytes were freed into this thread's own heap, where nothing else would
-            // take them up again.
-            releaseFreeHeap();
         });
     } catch (const std::system_error&) {
         patternPath_.clear();  // no worker: the command reads the file
@@ -60,7 +56,6 @@ void ReadAhead::startSeries(SeriesOrder order, SeriesValue value, bool withCalcu
             } catch (const std::bad_alloc&) {
                 series_.reset();
             }
-            releaseFreeHeap();
         });
     } catch (const std::system_error&) {
         seriesPatterns_.clear();
