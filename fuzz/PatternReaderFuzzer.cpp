@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,31 @@ void checkNumbers(std::string_view text)
         check(finite && *finite == *decimal);
 }
 
+// The points as the one-pass reading hands them on, and how many it announced.
+struct KeptPoints : velquin::PointSink {
+    std::size_t announced = 0;
+    int begun = 0;
+    std::vector<double> angle, intensity, intensityRef, residual;
+    void begin(std::size_t points) override
+    {
+        announced = points;
+        ++begun;
+    }
+    void take(const velquin::PointBlock& block) override
+    {
+        check(begun == 1 && !block.angle.empty());
+        angle.insert(angle.end(), block.angle.begin(), block.angle.end());
+        intensity.insert(intensity.end(), block.intensity.begin(), block.intensity.end());
+        intensityRef.insert(intensityRef.end(), block.intensityRef.begin(), block.intensityRef.end());
+        residual.insert(residual.end(), block.residual.begin(), block.residual.end());
+    }
+};
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -65,6 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const velquin::PatternReadResult result = velquin::readPattern(bytes);
+    // Read in one pass, the same points, announced exactly before the first, or the same refusal.
+    KeptPoints kept;
+    const auto passed = velquin::readPatternPoints(bytes, kept);
+    check(passed.ok() == result.ok());
+    if (result.ok()) {
+        check(kept.announced == result->pointCount());
+        check(sameBits(kept.angle, result->angle) && sameBits(kept.intensity, result->intensity) &&
+              sameBits(kept.intensityRef, result->intensity_ref) && sameBits(kept.residual, result->residual));
+    } else {
+        check(passed.error().message() == result.error().message() && passed.error().kind == result.error().kind);
+    }
     if (result.ok()) {
         const velquin::PatternData& d = *result;
         const std::size_t n = d.pointCount();

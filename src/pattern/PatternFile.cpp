@@ -33,15 +33,30 @@ bool endsWithLineEnd(std::string_view bytes)
     return !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
 }
 
+namespace {
+
+// "p.txt, line 12: ..." for a line, "p.txt: holds no data lines" for the whole file.
+Error namingTheFile(const std::string& path, const Error& error)
+{
+    const char* joint = error.line != 0 ? ", " : ": ";
+    return Error::plain(error.kind, shownFileName(path) + joint + error.message());
+}
+
+}  // namespace
+
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads)
 {
     PatternReadResult result = maxThreads == 0 ? readPattern(bytes) : readPattern(bytes, maxThreads);
-    if (!result) {
-        // "p.txt, line 12: ..." for a line, "p.txt: holds no data lines" for the whole file.
-        const char* joint = result.error().line != 0 ? ", " : ": ";
-        return Error::plain(result.error().kind, shownFileName(path) + joint + result.error().message());
-    }
+    if (!result)
+        return namingTheFile(path, result.error());
     return std::move(result).value();
+}
+
+Result<void> parsePatternPoints(const std::string& path, std::string_view bytes, PointSink& sink)
+{
+    if (auto read = readPatternPoints(bytes, sink); !read)
+        return namingTheFile(path, read.error());
+    return {};
 }
 
 }  // namespace velquin

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternReader.h"
 
 #include <cstddef>
 #include <string>
@@ -34,5 +35,8 @@ struct PatternRead {
 // Parses the bytes of the file at `path`, on up to `maxThreads` threads (all cores when 0); a
 // failure names the file.
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads = 0);
+
+// The same, the points handed to `sink` as they are read (readPatternPoints).
+Result<void> parsePatternPoints(const std::string& path, std::string_view bytes, PointSink& sink);
 
 }  // namespace velquin

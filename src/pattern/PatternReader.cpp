@@ -116,6 +116,19 @@ std::size_t countByte(const char* begin, const char* end, char byte)
     return count;
 }
 
+// The lines of [begin, end) as readLines counts them: one per line end (LF, CR LF or a lone CR),
+// and one more for a last line without one.
+std::size_t countLines(const char* begin, const char* end)
+{
+    if (begin == end)
+        return 0;
+    std::size_t lines = countByte(begin, end, '\n') + (classOf(end[-1]) == kLineEnd ? 0 : 1);
+    // Most files have no CR at all; those that have are counted exactly, CR LF once.
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p)
+        lines += p + 1 == end || p[1] != '\n';
+    return lines;
+}
+
 // Enough room for every line, found by a quick scan instead of growing the vectors.
 std::size_t estimateLines(const char* begin, const char* end)
 {
@@ -128,6 +141,7 @@ std::size_t estimateLines(const char* begin, const char* end)
 // Where the points of a stretch of lines go: straight into the final vectors at a fixed slot
 // (parallel reading; fails when the stretch holds more lines than its slot), or appended.
 struct SlotSink {
+    static constexpr bool kKeepsReflections = true;
     double* angle;
     double* intensity;
     double* intensityRef;
@@ -148,6 +162,7 @@ struct SlotSink {
 };
 
 struct AppendSink {
+    static constexpr bool kKeepsReflections = true;
     PatternData& data;
     bool add(double a, double i, double r)
     {
@@ -157,6 +172,39 @@ struct AppendSink {
         data.residual.push_back(i - r);
         return true;
     }
+};
+
+// Gathers points into blocks small enough to stay in the first-level cache, each handed on whole.
+class BlockSink {
+public:
+    static constexpr bool kKeepsReflections = false;
+    explicit BlockSink(PointSink& sink) : sink_(sink) {}
+    bool add(double a, double i, double r)
+    {
+        angle_[count_] = a;
+        intensity_[count_] = i;
+        intensityRef_[count_] = r;
+        residual_[count_] = i - r;
+        if (++count_ == kBlockPoints)
+            flush();
+        return true;
+    }
+    void flush()
+    {
+        if (count_ != 0)
+            sink_.take({std::span(angle_).first(count_), std::span(intensity_).first(count_),
+                        std::span(intensityRef_).first(count_), std::span(residual_).first(count_)});
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlockPoints = 256;
+    PointSink& sink_;
+    std::size_t count_ = 0;
+    double angle_[kBlockPoints];
+    double intensity_[kBlockPoints];
+    double intensityRef_[kBlockPoints];
+    double residual_[kBlockPoints];
 };
 
 // What reading a stretch of lines found. Line numbers in `failure` count from the stretch's
@@ -304,9 +352,11 @@ void readLines(const char* p, const char* const end, Sink& sink, Stretch& out)
         }
         if (p != end)
             p = skipLineEnd(p, end);
-        if (values.hasReflection) {
-            out.reflections.push_back(values.position);
-            out.phase.push_back(values.phase);
+        if constexpr (Sink::kKeepsReflections) {
+            if (values.hasReflection) {
+                out.reflections.push_back(values.position);
+                out.phase.push_back(values.phase);
+            }
         }
         if (!sink.add(values.point[0], values.point[1], values.point[2])) {
             out.lines = line;
@@ -465,22 +515,63 @@ std::optional<PatternReadResult> readInParallel(const char* body, const char* en
     return data;
 }
 
-PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start)
+// Where the data lines begin: past the header, which is never looked at, only its end.
+Result<const char*> bodyOf(std::string_view bytes)
 {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-
-    // The header is never looked at, only its end.
     while (p != end && classOf(*p) != kLineEnd)
         ++p;
     if (p != end)
         p = skipLineEnd(p, end);
     if (p == end)
         return wholeFileFailure("holds no data lines");
+    return p;
+}
 
-    if (auto result = readInParallel(p, end, maxThreads, start))
+PatternReadResult readWholeFile(std::string_view bytes, unsigned maxThreads, const detail::StartThread& start)
+{
+    auto body = bodyOf(bytes);
+    if (!body)
+        return body.error();
+    const char* const end = bytes.data() + bytes.size();
+    if (auto result = readInParallel(*body, end, maxThreads, start))
         return std::move(*result);
-    return readSerially(p, end);
+    return readSerially(*body, end);
+}
+
+Result<void> readWholeFile(std::string_view bytes, PointSink& sink)
+{
+    auto body = bodyOf(bytes);
+    if (!body)
+        return body.error();
+    const char* const end = bytes.data() + bytes.size();
+    sink.begin(countLines(*body, end));
+    BlockSink blocks(sink);
+    Stretch stretch;
+    readLines(*body, end, blocks, stretch);
+    if (stretch.failure) {
+        stretch.failure->line += 1;  // the header
+        return std::move(*stretch.failure);
+    }
+    blocks.flush();
+    return {};
+}
+
+// Any reading of a whole file, its refusals completed: only a file that fails anyway is named as
+// UTF-16, since the grammar decides what is read; memory that runs out on the small allocations
+// around the reading is a refusal too (the large ones answer for themselves).
+template <class Read>
+auto withWholeFileRefusals(std::string_view bytes, const Read& read) -> decltype(read())
+{
+    try {
+        auto result = read();
+        if (!result && result.error().kind == Error::Kind::Input && looksLikeUtf16(bytes))
+            return wholeFileFailure(kUtf16Reason);
+        return result;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }
 
 }  // namespace
@@ -494,16 +585,7 @@ std::jthread startThread(std::function<void()> work)
 
 PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads, const StartThread& start)
 {
-    try {
-        PatternReadResult result = readWholeFile(bytes, maxThreads, start);
-        // Only a file that fails anyway is named as UTF-16: the grammar decides what is read.
-        if (!result && result.error().kind == Error::Kind::Input && looksLikeUtf16(bytes))
-            return wholeFileFailure(kUtf16Reason);
-        return result;
-    } catch (const std::bad_alloc&) {
-        // The small allocations around the reading: the large ones answer for themselves.
-        return outOfMemory();
-    }
+    return withWholeFileRefusals(bytes, [&] { return readWholeFile(bytes, maxThreads, start); });
 }
 
 }  // namespace detail
@@ -516,6 +598,11 @@ PatternReadResult readPattern(std::string_view bytes)
 PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads)
 {
     return detail::readPattern(bytes, std::clamp(maxThreads, 1u, kMaxThreads), detail::startThread);
+}
+
+Result<void> readPatternPoints(std::string_view bytes, PointSink& sink)
+{
+    return withWholeFileRefusals(bytes, [&] { return readWholeFile(bytes, sink); });
 }
 
 }  // namespace velquin

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,31 @@ PatternReadResult readPattern(std::string_view bytes);
 // The same on at most `maxThreads` threads: a caller that reads several files at once already
 // keeps the cores busy, and a helper thread for each file would only compete with its own.
 PatternReadResult readPattern(std::string_view bytes, unsigned maxThreads);
+
+// A stretch of a pattern's points in file order, the columns of PatternData (residual is
+// intensity - intensity_ref, as readPattern computes it).
+struct PointBlock {
+    std::span<const double> angle;
+    std::span<const double> intensity;
+    std::span<const double> intensityRef;
+    std::span<const double> residual;
+};
+
+// What takes a pattern's points as they are read, so that a caller that keeps only some of them
+// never holds the whole pattern.
+class PointSink {
+public:
+    virtual ~PointSink() = default;
+    // Once, before the first block: the number of points the file holds when it reads without
+    // fault (its lines after the header), so that a sink can plan for all of them.
+    virtual void begin(std::size_t points) = 0;
+    virtual void take(const PointBlock& block) = 0;
+};
+
+// The same grammar and refusals as readPattern, read on one thread, the points handed to `sink`
+// in blocks of a few hundred instead of kept; the reflections are checked but not kept. A sink
+// may throw std::bad_alloc: that is the refusal of kind System. On a refusal the sink has taken
+// the points before the faulty line.
+Result<void> readPatternPoints(std::string_view bytes, PointSink& sink);
 
 }  // namespace velquin

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <vector>
+#include <span>
 
 namespace velquin {
 
@@ -16,7 +16,7 @@ struct FiniteExtent {
 
 // Kept in four lanes, so that each comparison need not wait for the one before: a series reads
 // this of every pattern, and one chain of comparisons took longer than reading the numbers.
-inline FiniteExtent finiteExtent(const std::vector<double>& values)
+inline FiniteExtent finiteExtent(std::span<const double> values)
 {
     constexpr std::size_t kLanes = 4;
     std::array<FiniteExtent, kLanes> lanes{};
@@ -37,6 +37,12 @@ inline FiniteExtent finiteExtent(const std::vector<double>& values)
         extent.high = lane.high > extent.high ? lane.high : extent.high;
     }
     return extent;
+}
+
+// The extent of both.
+inline FiniteExtent merged(FiniteExtent a, FiniteExtent b)
+{
+    return {b.low < a.low ? b.low : a.low, b.high > a.high ? b.high : a.high};
 }
 
 }  // namespace velquin

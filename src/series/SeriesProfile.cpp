@@ -1,7 +1,5 @@
 #include "series/SeriesProfile.h"
 
-#include "series/FiniteExtent.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,60 +10,176 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-const std::vector<double>& column(const PatternData& pattern, SeriesValue value)
+std::span<const double> column(const PointBlock& block, SeriesValue value)
 {
     switch (value) {
-    case SeriesValue::Observed: return pattern.intensity;
-    case SeriesValue::Calculated: return pattern.intensity_ref;
-    case SeriesValue::Difference: return pattern.residual;
+    case SeriesValue::Observed: return block.intensity;
+    case SeriesValue::Calculated: return block.intensityRef;
+    case SeriesValue::Difference: return block.residual;
     }
-    return pattern.intensity;
+    return block.intensity;
 }
 
 }  // namespace
 
 SeriesProfile profileOf(const PatternData& pattern, SeriesValue value, bool withCalculated, std::size_t maxPoints)
 {
-    const std::vector<double>& chosen = column(pattern, value);
-    const std::size_t n = std::min(pattern.angle.size(), chosen.size());
-    SeriesProfile profile;
-    const double highest = finiteExtent(pattern.intensity).high;
-    profile.reference = highest > 0 ? highest : 1;
+    const std::size_t n = std::min(
+        {pattern.angle.size(), pattern.intensity.size(), pattern.intensity_ref.size(), pattern.residual.size()});
+    ProfileCutter cutter(value, withCalculated, maxPoints);
+    cutter.begin(n);
+    cutter.take({std::span(pattern.angle).first(n), std::span(pattern.intensity).first(n),
+                 std::span(pattern.intensity_ref).first(n), std::span(pattern.residual).first(n)});
+    return cutter.finish();
+}
 
-    const auto keep = [&](std::size_t i) {
-        profile.angle.push_back(pattern.angle[i]);
-        profile.value.push_back(chosen[i]);
-        if (withCalculated)
-            profile.calculated.push_back(i < pattern.intensity_ref.size() ? pattern.intensity_ref[i] : kNaN);
-    };
-    const std::size_t runs = std::max<std::size_t>(maxPoints / 2, 1);
-    if (n <= maxPoints) {
-        for (std::size_t i = 0; i < n; ++i)
-            keep(i);
-        return profile;
-    }
-    profile.angle.reserve(2 * runs);
-    profile.value.reserve(2 * runs);
-    for (std::size_t r = 0; r < runs; ++r) {
-        const std::size_t begin = n * r / runs, end = n * (r + 1) / runs;
-        // Chosen without branches: which point of a short run is lowest cannot be foreseen.
-        std::size_t low = begin, high = begin;
-        double lowest = chosen[begin], highest = chosen[begin];
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            const double v = chosen[i];
-            // A gap (NaN) is kept only when the whole run is one.
-            const bool lower = std::isnan(lowest) || v < lowest;
-            const bool higher = std::isnan(highest) || v > highest;
-            low = lower ? i : low;
-            lowest = lower ? v : lowest;
-            high = higher ? i : high;
-            highest = higher ? v : highest;
+ProfileCutter::ProfileCutter(SeriesValue value, bool withCalculated, std::size_t maxPoints)
+    : value_(value), withCalculated_(withCalculated), maxPoints_(maxPoints)
+{
+}
+
+void ProfileCutter::begin(std::size_t points)
+{
+    // A longer pattern keeps the lowest and the highest of each of maxPoints / 2 equal runs.
+    runs_ = std::max<std::size_t>(maxPoints_ / 2, 1);
+    announced_ = points;
+    keepsAll_ = points <= maxPoints_;
+    step_ = points / runs_;
+    stepRemainder_ = points % runs_;
+    // The first point starts the first run, which moves the end to n / runs.
+    runEnd_ = 0;
+    remainder_ = 0;
+    makeRoom(keepsAll_ ? points : 2 * runs_);
+}
+
+void ProfileCutter::makeRoom(std::size_t points)
+{
+    // Sized once and written through kept_; cut back to what was kept at the end.
+    const std::size_t size = kept_ + points + 2;
+    if (size <= profile_.angle.size())
+        return;
+    profile_.angle.resize(size);
+    profile_.value.resize(size);
+    if (withCalculated_)
+        profile_.calculated.resize(size);
+}
+
+void ProfileCutter::keepAll(const PointBlock& block, const double* chosen)
+{
+    const std::size_t n = block.angle.size();
+    std::copy_n(block.angle.data(), n, profile_.angle.data() + kept_);
+    std::copy_n(chosen, n, profile_.value.data() + kept_);
+    if (withCalculated_)
+        std::copy_n(block.intensityRef.data(), n, profile_.calculated.data() + kept_);
+    kept_ += n;
+}
+
+// Each point may start a run, which then keeps the run before: its candidates are written ahead
+// at every point and counted only where a run starts. Nothing waits on a branch that cannot be
+// foreseen: runs are a few points long, and which point of a run is lowest is anyone's guess.
+void ProfileCutter::keepRunExtremes(const PointBlock& block, const double* chosen)
+{
+    const std::size_t n = block.angle.size();
+    const double* angle = block.angle.data();
+    const double* calculated = block.intensityRef.data();
+    double* keptAngle = profile_.angle.data();
+    double* keptValue = profile_.value.data();
+    double* keptCalculated = withCalculated_ ? profile_.calculated.data() : nullptr;
+    Candidate low = low_, high = high_;
+    std::size_t kept = kept_, taken = taken_, runEnd = runEnd_, remainder = remainder_;
+    bool open = runOpen_;
+    for (std::size_t i = 0; i < n; ++i, ++taken) {
+        const bool starts = taken == runEnd;
+        const bool lowFirst = low.index <= high.index;
+        const Candidate& first = lowFirst ? low : high;
+        const Candidate& second = lowFirst ? high : low;
+        keptAngle[kept] = first.angle;
+        keptValue[kept] = first.value;
+        keptAngle[kept + 1] = second.angle;
+        keptValue[kept + 1] = second.value;
+        if (keptCalculated) {
+            keptCalculated[kept] = first.calculated;
+            keptCalculated[kept + 1] = second.calculated;
         }
-        keep(std::min(low, high));
-        if (low != high)
-            keep(std::max(low, high));
+        kept += (starts && open) ? (low.index == high.index ? 1 : 2) : 0;
+        open = true;
+        const std::size_t sum = remainder + (starts ? stepRemainder_ : 0);
+        const bool carries = sum >= runs_;
+        remainder = carries ? sum - runs_ : sum;
+        runEnd += (starts ? step_ : 0) + (carries ? 1 : 0);
+
+        // A run starts from NaN, so that its first point is taken as both. A gap (NaN) is kept
+        // only when the whole run is one.
+        const double lowest = starts ? kNaN : low.value;
+        const double highest = starts ? kNaN : high.value;
+        const double v = chosen[i];
+        const bool lower = std::isnan(lowest) || v < lowest;
+        const bool higher = std::isnan(highest) || v > highest;
+        low.index = lower ? taken : low.index;
+        low.angle = lower ? angle[i] : low.angle;
+        low.value = lower ? v : lowest;
+        low.calculated = lower ? calculated[i] : low.calculated;
+        high.index = higher ? taken : high.index;
+        high.angle = higher ? angle[i] : high.angle;
+        high.value = higher ? v : highest;
+        high.calculated = higher ? calculated[i] : high.calculated;
     }
-    return profile;
+    low_ = low;
+    high_ = high;
+    kept_ = kept;
+    taken_ = taken;
+    runEnd_ = runEnd;
+    remainder_ = remainder;
+    runOpen_ = open;
+}
+
+void ProfileCutter::closeRun()
+{
+    if (!runOpen_)
+        return;
+    const bool lowFirst = low_.index <= high_.index;
+    const Candidate& first = lowFirst ? low_ : high_;
+    const Candidate& second = lowFirst ? high_ : low_;
+    for (const Candidate* c : {&first, &second}) {
+        profile_.angle[kept_] = c->angle;
+        profile_.value[kept_] = c->value;
+        if (withCalculated_)
+            profile_.calculated[kept_] = c->calculated;
+        ++kept_;
+        if (low_.index == high_.index)
+            break;
+    }
+    runOpen_ = false;
+}
+
+void ProfileCutter::take(const PointBlock& block)
+{
+    const std::size_t n = block.angle.size();
+    const double* chosen = column(block, value_).data();
+    angles_ = merged(angles_, finiteExtent(block.angle));
+    highestObserved_ = std::max(highestObserved_, finiteExtent(block.intensity).high);
+    if (keepsAll_) {
+        if (taken_ + n > announced_)
+            makeRoom(n);
+        keepAll(block, chosen);
+        taken_ += n;
+        return;
+    }
+    // Points beyond those announced start runs the room was not made for: each could be one.
+    if (taken_ + n > announced_)
+        makeRoom(2 * n);
+    keepRunExtremes(block, chosen);
+}
+
+SeriesProfile ProfileCutter::finish()
+{
+    closeRun();
+    profile_.angle.resize(kept_);
+    profile_.value.resize(kept_);
+    if (withCalculated_)
+        profile_.calculated.resize(kept_);
+    profile_.reference = highestObserved_ > 0 ? highestObserved_ : 1;
+    return std::move(profile_);
 }
 
 }  // namespace velquin

@@ -31,31 +31,31 @@ struct Reading {
 // What a single pattern's figure checks of its data, so that one member cannot leave the
 // series' figure empty: angles within a range the axes can show, and a highest observed
 // intensity the scaling to percent can divide by.
-Result<void> checkMemberRanges(const PatternData& data, const std::string& fileName)
+Result<void> checkMemberRanges(FiniteExtent angles, double highestObserved, const std::string& fileName)
 {
-    const auto [low, high] = finiteExtent(data.angle);
-    const double highest = std::max(0.0, finiteExtent(data.intensity).high);
-    if (low <= high)
-        if (auto angles = checkDataRange(fileName, DataAxis::Angle, widenIfEmpty({low, high})); !angles)
-            return angles.error();
+    const double highest = std::max(0.0, highestObserved);
+    if (angles.low <= angles.high)
+        if (auto checked = checkDataRange(fileName, DataAxis::Angle, widenIfEmpty({angles.low, angles.high})); !checked)
+            return checked.error();
     if (!std::isfinite(100.0 / highest))
         return Error::plain(Error::Kind::Input, fileName + ": cannot be drawn: its highest observed intensity is too "
                                                            "small to scale to");
     return {};
 }
 
+// The member's profile, cut as its lines are read.
 Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view bytes, SeriesValue value,
-                                     bool withCalculated, std::size_t maxPoints, unsigned readerThreads = 0)
+                                     bool withCalculated, std::size_t maxPoints)
 {
-    auto data = parsePatternBytes(path, bytes, readerThreads);
-    if (!data)
-        return data.error();
-    if (auto drawable = checkDrawable(*data); !drawable)
+    ProfileCutter cutter(value, withCalculated, maxPoints);
+    if (auto read = parsePatternPoints(path, bytes, cutter); !read)
+        return read.error();
+    if (auto drawable = checkDrawable(cutter.points(), cutter.highestObserved()); !drawable)
         return Error::plain(Error::Kind::Input,
                             shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
-    if (auto drawable = checkMemberRanges(*data, shownFileName(path)); !drawable)
+    if (auto drawable = checkMemberRanges(cutter.angles(), cutter.highestObserved(), shownFileName(path)); !drawable)
         return drawable.error();
-    return profileOf(*data, value, withCalculated, maxPoints);
+    return cutter.finish();
 }
 
 // Runs work(i) for i below n on `threads` threads, this one among them.
@@ -102,10 +102,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         cut_ = cut;
     }
 
-    // The files share the threads; a file has threads of its own only where there are more
-    // threads than files.
-    const unsigned readerThreads =
-        std::max(1u, unsigned(std::max<std::size_t>(threads, 1) / std::max<std::size_t>(n, 1)));
+    // The files share the threads, each file read on one.
     std::vector<Reading> readings(n);
     onThreads(n, threads, [&](std::size_t i) {
         const std::string& path = order.patterns[i].path;
@@ -128,8 +125,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
                 r.kind = Reading::Kind::BeingWritten;
                 return;
             }
-            auto profile =
-                profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints, readerThreads);
+            auto profile = profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints);
             if (!profile) {
                 r.refusal = profile.error();
                 return;

@@ -1,10 +1,12 @@
 // A series' files: which of a folder's files are its patterns, and what is read again when the
 // series is drawn again.
+#include "pattern/PatternFile.h"
 #include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -162,4 +164,83 @@ TEST(SeriesProfilePoints, ALongSeriesKeepsFewerPointsOfEachPattern)
     EXPECT_EQ(seriesProfilePoints(10'000), kSeriesPointBudget / 10'000);
     EXPECT_LE(seriesProfilePoints(10'000) * 10'000, kSeriesPointBudget);
     EXPECT_EQ(seriesProfilePoints(1'000'000), kFewestSeriesProfilePoints);
+}
+
+namespace {
+
+// Equal to the bit, NaN and the sign of zero included.
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// `n` data lines of uneven values, with gaps, infinities and reflections here and there, each
+// line ended by the next of `ends` in turn; the last line ends only when `ended`.
+std::string patternText(std::size_t n, std::vector<const char*> ends, bool ended = true)
+{
+    std::mt19937 numbers(7);
+    const char* odd[] = {"nan", "nan", "inf", "-inf", "-0"};
+    std::string text = "2theta Iobs Icalc";
+    text += ends.front();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned r = unsigned(numbers());
+        // Gaps come in stretches, so that some runs are a gap throughout.
+        const bool gap = (i / 5) % 17 == 3;
+        text += std::to_string(10 + 0.01 * double(i)) + ' ' +
+                (gap ? std::string(odd[r % 5]) : std::to_string(r % 997) + '.' + std::to_string(r % 10)) + ' ' +
+                std::to_string(r % 991);
+        if (r % 13 == 0)
+            text += " 12.5 2";
+        if (i + 1 < n || ended)
+            text += ends[i % ends.size()];
+    }
+    return text;
+}
+
+}  // namespace
+
+// The profile cut as the lines are read is the one cut from the whole pattern, however its lines
+// end and wherever the runs and the reader's blocks of points fall; a faulty file is refused in
+// the same words.
+TEST(ProfileWhileReading, IsTheProfileOfTheWholePattern)
+{
+    const struct {
+        std::string text;
+        std::size_t maxPoints;
+    } cases[] = {
+        {patternText(1000, {"\n"}), 64},
+        {patternText(1000, {"\r\n"}), 64},
+        {patternText(999, {"\r"}, false), 100},
+        {patternText(777, {"\n", "\r\n", "\r", "\n\r\n"}, false), 7},  // "\n\r\n" holds a blank line
+        {patternText(777, {"\n", "\r\n", "\r"}, false), 50},
+        {patternText(300, {"\n"}), 300},
+        {patternText(301, {"\n"}), 300},
+        {patternText(513, {"\n"}, false), 512},
+        {patternText(1, {"\n"}, false), 4},
+        {"h\n1 2 3\n4 5 x\n", 4},
+        {"h\n1 2 3 4 2.0\n", 4},
+        {"h\r\n1 2 3\r1 2\n", 4},
+        {"h\n", 4},
+        {std::string("\xff\xfeh\0\n\0", 6), 4},
+    };
+    for (const auto& c : cases) {
+        const auto whole = parsePatternBytes("p.txt", c.text, 1);
+        for (const SeriesValue value : {SeriesValue::Observed, SeriesValue::Calculated, SeriesValue::Difference}) {
+            ProfileCutter cutter(value, true, c.maxPoints);
+            const auto read = parsePatternPoints("p.txt", c.text, cutter);
+            ASSERT_EQ(bool(read), bool(whole)) << c.text;
+            if (!whole) {
+                EXPECT_EQ(read.error().message(), whole.error().message());
+                EXPECT_EQ(read.error().kind, whole.error().kind);
+                continue;
+            }
+            const SeriesProfile expected = profileOf(*whole, value, true, c.maxPoints);
+            EXPECT_EQ(cutter.points(), whole->pointCount());
+            const SeriesProfile cut = cutter.finish();
+            EXPECT_TRUE(sameBits(cut.angle, expected.angle)) << c.maxPoints << ' ' << cut.angle.size();
+            EXPECT_TRUE(sameBits(cut.value, expected.value)) << c.maxPoints;
+            EXPECT_TRUE(sameBits(cut.calculated, expected.calculated)) << c.maxPoints;
+            EXPECT_EQ(cut.reference, expected.reference);
+        }
+    }
 }
