@@ -91,7 +91,8 @@ protected:
 int main(int argc, char* argv[])
 {
     const auto mainEntered = std::chrono::steady_clock::now();
-    velquin::reuseHeapBlocks();  // as the program does
+    velquin::restartWithHeapOnHugePages(argv);  // as the program does
+    velquin::reuseHeapBlocks();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquin"));
     // The pattern opened here is not one of the user's recent files.

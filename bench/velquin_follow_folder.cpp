@@ -166,7 +166,8 @@ bool runUntil(Done done, int limitMs)
 int main(int argc, char* argv[])
 {
     using namespace velquin;
-    reuseHeapBlocks();  // as the program does
+    restartWithHeapOnHugePages(argv);  // as the program does
+    reuseHeapBlocks();
     TimedApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 3) {

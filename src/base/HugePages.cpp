@@ -24,4 +24,19 @@ void adviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
+void populatePages(void* data, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
+    if (data != nullptr && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 }  // namespace velquin

@@ -10,6 +10,10 @@ namespace velquin {
 // thousands. Only a hint; does nothing where it is not supported.
 void adviseHugePages(void* data, std::size_t bytes);
 
+// Maps the whole pages inside [data, data + bytes) in one call, before they are first written: a
+// fault for each page costs far more, above all in a virtual machine.
+void populatePages(void* data, std::size_t bytes);
+
 // Room for n elements, on huge pages where the block is large enough to hold one. Call it
 // before the elements are written (resize, push_back), so that the first touch is on them.
 template <class T>

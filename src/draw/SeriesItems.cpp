@@ -62,6 +62,30 @@ double between(const std::vector<double>& angle, const std::vector<double>& valu
     return value[i - 1] + (value[i] - value[i - 1]) * (at - a0) / (a1 - a0);
 }
 
+// The horizontal pixel of an angle, as QCPAxis::coordToPixel computes it for a linear axis, to the
+// last bit, without its call and checks for each of a series' millions of points.
+class ColumnPixels {
+public:
+    explicit ColumnPixels(const QCPAxis* axis)
+        : axis_(axis), linear_(axis->scaleType() == QCPAxis::stLinear), reversed_(axis->rangeReversed()),
+          range_(axis->range()), width_(axis->axisRect()->width()), left_(axis->axisRect()->left())
+    {
+    }
+    double operator()(double value) const
+    {
+        if (!linear_)
+            return axis_->coordToPixel(value);
+        return reversed_ ? (range_.upper - value) / range_.size() * width_ + left_
+                         : (value - range_.lower) / range_.size() * width_ + left_;
+    }
+
+private:
+    const QCPAxis* axis_;
+    bool linear_, reversed_;
+    QCPRange range_;
+    int width_, left_;
+};
+
 // Percent back from a colour-scale value (the square root scale squares it again).
 double percentOf(const SeriesSettings& series, double level)
 {
@@ -96,6 +120,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
     for (int c = 0; c < width; ++c)
         columnAngle[std::size_t(c)] = x->pixelToCoord(area.left() + (c + 0.5) / scale);
     std::vector<double> highest(static_cast<std::size_t>(width));
+    const ColumnPixels columnPixel(x);
     for (const SeriesEntry& entry : model_->entries) {
         const double bandTop = (y->coordToPixel(entry.band.high) - area.top()) * scale;
         const double bandBottom = (y->coordToPixel(entry.band.low) - area.top()) * scale;
@@ -111,7 +136,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         const SeriesProfile& profile = *entry.member.profile;
         std::fill(highest.begin(), highest.end(), -std::numeric_limits<double>::infinity());
         for (std::size_t i = 0; i < profile.angle.size(); ++i) {
-            const double px = (x->coordToPixel(profile.angle[i]) - area.left()) * scale;
+            const double px = (columnPixel(profile.angle[i]) - area.left()) * scale;
             if (!(px >= 0 && px < width) || !std::isfinite(profile.value[i]))
                 continue;
             double& cell = highest[std::size_t(px)];

@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[])
 {
+    velquin::restartWithHeapOnHugePages(argv);
     velquin::reuseHeapBlocks();
     velquin::reportFileSizeLimitAsError();
     velquin::quietLibraryMessages();

@@ -1,5 +1,7 @@
 #include "series/SeriesProfile.h"
 
+#include "base/HugePages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,10 +60,13 @@ void ProfileCutter::makeRoom(std::size_t points)
     const std::size_t size = kept_ + points + 2;
     if (size <= profile_.angle.size())
         return;
-    profile_.angle.resize(size);
-    profile_.value.resize(size);
-    if (withCalculated_)
-        profile_.calculated.resize(size);
+    for (std::vector<double>* column : {&profile_.angle, &profile_.value, &profile_.calculated}) {
+        if (column == &profile_.calculated && !withCalculated_)
+            continue;
+        column->reserve(size);
+        populatePages(column->data() + column->size(), (size - column->size()) * sizeof(double));
+        column->resize(size);
+    }
 }
 
 void ProfileCutter::keepAll(const PointBlock& block, const double* chosen)
