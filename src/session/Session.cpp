@@ -62,8 +62,9 @@ Result<FigureModel> Session::emptyFigure()
 
 Result<FigureModel> Session::patternFigure()
 {
-    auto model = checkedPatternFigure(pattern_, settings, colors, fields, patternPath_);
+    auto model = checkedPatternFigure(*pattern_, settings, colors, fields, patternPath_);
     if (model) {
+        model->angles = std::shared_ptr<const std::vector<double>>(pattern_, &pattern_->angle);
         leaveSeries();
         shown_ = Shown::PatternPlot;
     }
@@ -79,7 +80,7 @@ void Session::leaveSeries()
 
 bool Session::draws(Trigger trigger) const
 {
-    return trigger != Trigger::Replot || pattern_.pointCount() >= 2;
+    return trigger != Trigger::Replot || pattern_->pointCount() >= 2;
 }
 
 Result<FigureModel> Session::figureFor(Trigger trigger)
@@ -91,7 +92,7 @@ Result<FigureModel> Session::figureFor(Trigger trigger)
         if (!draws(trigger))
             return Error::plain(Error::Kind::Input, "fewer than two points to draw");
         return patternFigure();
-    case Trigger::ToolClose: return pattern_.isLoaded() ? patternFigure() : emptyFigure();
+    case Trigger::ToolClose: return pattern_->isLoaded() ? patternFigure() : emptyFigure();
     case Trigger::Save:
     case Trigger::Load: return patternFigure();
     }
@@ -102,7 +103,7 @@ Result<FigureSettings> Session::checkSavedFigure() const
 {
     if (shown_ == Shown::SeriesPlot)
         return checkedSeriesSettings();
-    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    auto model = checkedPatternFigure(*pattern_, settings, colors, fields);
     if (!model)
         return model.error();
     return model->settings;
@@ -125,7 +126,7 @@ Result<void> Session::adopt(const std::string& path, std::string_view bytes)
     if (auto drawable = checkDrawable(*data); !drawable)
         return Error::plain(Error::Kind::Input,
                             shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
-    pattern_ = std::move(data).value();
+    pattern_ = std::make_shared<const PatternData>(std::move(data).value());
     patternPath_ = path;
     patternEndsWithLineEnd_ = endsWithLineEnd(bytes);
     patternStamp_ = fileStampOf(path);
@@ -290,7 +291,7 @@ Project Session::project() const
         project.source.series_files = seriesSource_.files;
         project.source.series_folder = seriesSource_.folder;
         project.source.series_labels = seriesLabelsPath_;
-    } else if (pattern_.isLoaded()) {
+    } else if (pattern_->isLoaded()) {
         project.source.pattern = patternPath_;
     }
     project.fields = fields;
