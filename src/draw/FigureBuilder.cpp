@@ -163,11 +163,15 @@ void buildFigure(FigureModel model, FigureCanvas& canvas)
         if (y != model.y_range)
             FigureCanvas::setOrientedRange(canvas.yAxis, y.lower, y.upper);
 
-        // The layers own their data: the shown figure outlives the pattern it was drawn from.
-        auto copy = std::make_shared<std::vector<double>>();
-        reserveOnHugePages(*copy, model.observed.x.size());
-        copy->assign(model.observed.x.begin(), model.observed.x.end());
-        std::shared_ptr<const std::vector<double>> angles = std::move(copy);
+        // The layers keep their angles alive: the shown figure outlives the pattern it was drawn
+        // from. Angles the model shares are taken as they are; others are copied.
+        std::shared_ptr<const std::vector<double>> angles = model.angles;
+        if (!angles || angles->data() != model.observed.x.data() || angles->size() != model.observed.x.size()) {
+            auto copy = std::make_shared<std::vector<double>>();
+            reserveOnHugePages(*copy, model.observed.x.size());
+            copy->assign(model.observed.x.begin(), model.observed.x.end());
+            angles = std::move(copy);
+        }
         QCPAxisRect* rect = canvas.axisRect();
         new MarkerLayer(rect, {angles, std::move(model.observed.y)}, observedPen, marker.size());
         new CurveLayer(rect, {angles, std::move(model.calculated.y)}, calculatedPen);

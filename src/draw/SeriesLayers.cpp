@@ -1,6 +1,6 @@
 #include "draw/SeriesLayers.h"
 
-#include "draw/AscendingRuns.h"
+#include "base/AscendingRuns.h"
 
 #include <algorithm>
 #include <array>

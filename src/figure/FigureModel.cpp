@@ -51,16 +51,26 @@ struct Scaling {
     }
 };
 
-// The drawn values; anything not finite (or at a non-finite angle) becomes a gap.
-std::vector<double> scaled(std::span<const double> x, std::span<const double> values, const Scaling& scaling)
+// The drawn values; anything not finite (or at a non-finite angle) becomes a gap. `drawn`
+// takes in the extent of the values drawn, so that they are not walked again for it.
+std::vector<double> scaled(std::span<const double> x, std::span<const double> values, const Scaling& scaling,
+                           FiniteExtent* drawn = nullptr)
 {
     std::vector<double> out;
     reserveOnHugePages(out, values.size());
-    out.resize(values.size());
+    // Appended, not resized and overwritten: the values are written once.
+    FiniteExtent e;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        double y = scaling.at(x[i], values[i]);
-        out[i] = (std::isfinite(y) && std::isfinite(x[i])) ? y : kNaN;
+        const double y = scaling.at(x[i], values[i]);
+        if (std::isfinite(y) && std::isfinite(x[i])) {
+            out.push_back(y);
+            e.include(y, y);
+        } else {
+            out.push_back(kNaN);
+        }
     }
+    if (drawn)
+        *drawn = e;
     return out;
 }
 
@@ -156,7 +166,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.y_title = settings.y_title.empty() ? yAxisTitle(model.settings.space_y_axis) : settings.y_title;
     model.x_range = widenIfEmpty({minAngle, maxAngle});
 
-    model.observed = {angle, scaled(angle, pattern.intensity, curve), colors.color_code_experiment};
+    FiniteExtent observedDrawn, differenceDrawn;
+    model.observed = {angle, scaled(angle, pattern.intensity, curve, &observedDrawn), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
 
     std::map<int, MarkGroup> groups;
@@ -183,7 +194,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const double offset =
         settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.max : 0));
     const Scaling difference{100.0 / iMax, offset, settings.magnification};
-    model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
+    model.difference = {angle, scaled(angle, pattern.residual, difference, &differenceDrawn),
+                        colors.color_code_residual};
     if (settings.difference_offset && shown.any())
         if (auto note = differenceCrossingNote(model, offset, offset + shown.min, offset + shown.max))
             model.notes.push_back(std::move(*note));
@@ -194,8 +206,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     FiniteExtent drawn;
     const double lowestOfDifference = offset + lowestDifference(angle, pattern.residual, difference);
     drawn.include(lowestOfDifference, lowestOfDifference);
-    for (const DataSeries* series : {&model.observed, &model.difference})
-        if (const FiniteExtent e = finiteExtent(series->y); e.any())
+    for (const FiniteExtent& e : {observedDrawn, differenceDrawn})
+        if (e.any())
             drawn.include(e.min, e.max);
     for (const MarkGroup& group : model.marks)
         drawn.include(group.bottom, group.top);

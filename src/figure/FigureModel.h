@@ -4,6 +4,7 @@
 #include "figure/PlotColors.h"
 #include "pattern/PatternData.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,7 +54,8 @@ inline constexpr double kDefaultMaxIntensityAboveData = 20.0;
 
 // Everything a figure shows, checked and in plot units; the Qt side only turns it into pixels.
 // The curves' values are as drawn: with the difference offset and any magnification applied.
-// The series refer to the pattern's angles, so the pattern must outlive the model.
+// The series refer to the pattern's angles, so the pattern must outlive the model, unless
+// `angles` holds them: then the figure drawn shares them instead of copying them.
 struct FigureModel {
     FigureSettings settings;
     std::string x_title{kXAxisTitle};
@@ -67,9 +69,10 @@ struct FigureModel {
     DataSeries observed;
     DataSeries calculated;
     DataSeries difference;
-    std::vector<MarkGroup> marks;    // ascending phase
-    std::string cmpd;                // legend label of the observed points
-    std::vector<std::string> notes;  // settings that draw nothing for this pattern, said to the user
+    std::shared_ptr<const std::vector<double>> angles;  // the series' angles, when shared
+    std::vector<MarkGroup> marks;                       // ascending phase
+    std::string cmpd;                                   // legend label of the observed points
+    std::vector<std::string> notes;                     // settings that draw nothing for this pattern, said to the user
 };
 
 // The empty plot: axes 10 to 80 by 0 to 1 and the x-axis title.

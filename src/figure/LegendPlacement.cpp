@@ -1,9 +1,14 @@
 #include "figure/LegendPlacement.h"
 
+#include "base/AscendingRuns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace velquin {
 
@@ -86,10 +91,112 @@ bool segmentHitsBox(double x0, double y0, double x1, double y1, const PixelBox& 
     return true;
 }
 
-long pointsInside(const PixelMap& m, const DataSeries& s, const PixelBox& box)
+// Lowest and highest value of each block of a series' points. A block wholly above or below a
+// box neither shows a point in it nor crosses it, so its points are passed over; on ascending
+// angles only the points whose column falls within the box are looked at. Both only skip what
+// counts nothing: the count is the one a walk over every point gives.
+class SeriesBlocks {
+public:
+    // `ascending`: the series' angles are finite and never decrease.
+    SeriesBlocks(const DataSeries& series, bool ascending)
+        : series_(series), ascending_(ascending),
+          low_(series.y.size() / kBlock + 1, std::numeric_limits<double>::quiet_NaN()),
+          high_(low_.size(), std::numeric_limits<double>::quiet_NaN())
+    {
+    }
+
+    const DataSeries& series() const { return series_; }
+    bool ascending() const { return ascending_; }
+
+    // The points whose pixel column lies within the box's: all of them unless the angles ascend.
+    std::pair<std::size_t, std::size_t> columnBand(const PixelMap& m, const PixelBox& box) const
+    {
+        const std::size_t n = series_.y.size();
+        // A range of one angle or an axes box of no width maps every angle alike.
+        const bool monotonic = std::isfinite(m.x.lower) && std::isfinite(m.x.upper) && m.x.lower != m.x.upper &&
+                               std::isfinite(m.axes.left) && std::isfinite(m.axes.width) && m.axes.width > 0;
+        if (!ascending_ || !monotonic)
+            return {0, n};
+        const std::span<const double> x = series_.x;
+        // The map is monotonic in the angle: rising for an ascending range, falling for a reversed one.
+        const bool rising = m.x.upper > m.x.lower;
+        const auto before = [&](std::size_t i) { return rising ? m.px(x[i]) < box.left : m.px(x[i]) > box.right(); };
+        const auto within = [&](std::size_t i) { return rising ? m.px(x[i]) <= box.right() : m.px(x[i]) >= box.left; };
+        const std::size_t begin = firstFailing(0, n, before);
+        return {begin, firstFailing(begin, n, within)};
+    }
+
+    // Every value of the block holding point i, together with `also` (NaN for nothing), lies
+    // above the box or every one below it.
+    bool blockClear(const PixelMap& m, const PixelBox& box, std::size_t i, double also) const
+    {
+        const auto [blockLow, blockHigh] = extremes(i / kBlock);
+        double low = blockLow, high = blockHigh;
+        if (!std::isnan(also)) {
+            low = std::min(low, also);
+            high = std::max(high, also);
+        }
+        if (!(low <= high))
+            return true;  // nothing but gaps
+        const double p0 = m.py(low), p1 = m.py(high);
+        // Only where both extremes map to pixels do the values between them map between them.
+        if (!std::isfinite(p0) || !std::isfinite(p1))
+            return false;
+        return std::max(p0, p1) < box.top || std::min(p0, p1) > box.bottom();
+    }
+
+    static constexpr std::size_t kBlock = 64;
+
+private:
+    // Made when a box first needs them: most boxes look at a few columns of the figure.
+    std::pair<double, double> extremes(std::size_t block) const
+    {
+        if (std::isnan(low_[block])) {
+            const std::size_t start = block * kBlock, end = std::min(series_.y.size(), start + kBlock);
+            double low = std::numeric_limits<double>::infinity(), high = -low;
+            for (std::size_t i = start; i < end; ++i) {
+                // NaN compares false both ways: gaps stay out.
+                low = series_.y[i] < low ? series_.y[i] : low;
+                high = series_.y[i] > high ? series_.y[i] : high;
+            }
+            low_[block] = low;
+            high_[block] = high;
+        }
+        return {low_[block], high_[block]};
+    }
+
+    // The first index in [from, to) where `holds` fails; it holds on a prefix.
+    template <class Holds>
+    static std::size_t firstFailing(std::size_t from, std::size_t to, const Holds& holds)
+    {
+        while (from < to) {
+            const std::size_t mid = from + (to - from) / 2;
+            if (holds(mid))
+                from = mid + 1;
+            else
+                to = mid;
+        }
+        return from;
+    }
+
+    const DataSeries& series_;
+    bool ascending_;
+    mutable std::vector<double> low_, high_;  // NaN until made
+};
+
+// Each count below stops once it reaches `limit`: past it the caller's decision is made.
+long pointsInside(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox& box, long limit)
 {
+    const DataSeries& s = blocks.series();
+    const auto [begin, end] = blocks.columnBand(m, box);
     long n = 0;
-    for (std::size_t i = 0; i < s.y.size(); ++i) {
+    for (std::size_t i = begin; i < end && n < limit; ++i) {
+        if (i % SeriesBlocks::kBlock == 0 || i == begin) {
+            if (blocks.blockClear(m, box, i, std::numeric_limits<double>::quiet_NaN())) {
+                i = (i / SeriesBlocks::kBlock + 1) * SeriesBlocks::kBlock - 1;
+                continue;
+            }
+        }
         if (std::isnan(s.y[i]))
             continue;
         if (box.contains(m.px(s.x[i]), m.py(s.y[i])))
@@ -98,32 +205,64 @@ long pointsInside(const PixelMap& m, const DataSeries& s, const PixelBox& box)
     return n;
 }
 
-long curveBadness(const PixelMap& m, const DataSeries& s, const PixelBox& box)
+// Curve vertices inside the box plus segments that cross it; a gap (NaN) breaks the curve.
+long curveBadness(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox& box, long limit)
 {
+    const DataSeries& s = blocks.series();
+    const std::size_t count = s.y.size();
+    if (count == 0)
+        return 0;
+    // Vertices inside lie in the band; a crossing segment has an end in it or spans it, so it
+    // ends at most one point past it.
+    const auto [begin, end] = blocks.columnBand(m, box);
+    const std::size_t last = std::min(end, count - 1);
     long n = 0;
-    bool havePrevious = false;
-    double px0 = 0, py0 = 0;
-    for (std::size_t i = 0; i < s.y.size(); ++i) {
-        if (std::isnan(s.y[i])) {
-            havePrevious = false;
+    for (std::size_t i = begin; i <= last && n < limit; ++i) {
+        if (i % SeriesBlocks::kBlock == 0 || i == begin) {
+            // The block's segments start at the point before it.
+            const double before = i > 0 ? s.y[i - 1] : std::numeric_limits<double>::quiet_NaN();
+            if (blocks.blockClear(m, box, i, before)) {
+                i = (i / SeriesBlocks::kBlock + 1) * SeriesBlocks::kBlock - 1;
+                continue;
+            }
+        }
+        if (std::isnan(s.y[i]))
             continue;
-        }
         const double px = m.px(s.x[i]), py = m.py(s.y[i]);
-        if (box.contains(px, py))
+        if (i < end && box.contains(px, py))
             ++n;
-        if (havePrevious) {
-            // Cheap reject before the exact test: both ends on one side of the box.
-            const bool apart = (px < box.left && px0 < box.left) || (px > box.right() && px0 > box.right()) ||
-                               (py < box.top && py0 < box.top) || (py > box.bottom() && py0 > box.bottom());
-            if (!apart && segmentHitsBox(px0, py0, px, py, box))
-                ++n;
-        }
-        px0 = px;
-        py0 = py;
-        havePrevious = true;
+        if (i == 0 || std::isnan(s.y[i - 1]))
+            continue;
+        const double px0 = m.px(s.x[i - 1]), py0 = m.py(s.y[i - 1]);
+        // Cheap reject before the exact test: both ends on one side of the box.
+        const bool apart = (px < box.left && px0 < box.left) || (px > box.right() && px0 > box.right()) ||
+                           (py < box.top && py0 < box.top) || (py > box.bottom() && py0 > box.bottom());
+        if (!apart && segmentHitsBox(px0, py0, px, py, box))
+            ++n;
     }
     return n;
 }
+
+// The block summaries of the three drawn series, made once for all the boxes tried.
+struct DrawnSeries {
+    SeriesBlocks observed, calculated, difference;
+    explicit DrawnSeries(const FigureModel& model)
+        : observed(model.observed, ascends(model.observed)),
+          calculated(model.calculated,
+                     sameAngles(model.calculated, model.observed) ? observed.ascending() : ascends(model.calculated)),
+          difference(model.difference,
+                     sameAngles(model.difference, model.observed) ? observed.ascending() : ascends(model.difference))
+    {
+    }
+
+private:
+    static bool ascends(const DataSeries& s) { return isAscendingFinite(s.x.first(std::min(s.x.size(), s.y.size()))); }
+    // The series share their angles (they always do in a pattern's figure): checked once.
+    static bool sameAngles(const DataSeries& a, const DataSeries& b)
+    {
+        return a.x.data() == b.x.data() && a.x.size() == b.x.size() && a.y.size() == b.y.size();
+    }
+};
 
 // The factor's text when none was measured: a few characters of the legend's size.
 constexpr double kMagnificationLabelEms = 3.0;
@@ -170,14 +309,20 @@ std::vector<PixelBox> phaseNameBoxes(const FigureModel& model, const PixelMap& m
     return boxes;
 }
 
-long badnessAt(const FigureModel& model, const PixelMap& m, const PixelBox& box, const LegendRequest* request)
+// How much the box hides; at least `limit` when that is reached, as the callers only compare.
+long badnessAt(const FigureModel& model, const DrawnSeries& drawn, const PixelMap& m, const PixelBox& box,
+               const LegendRequest* request, long limit)
 {
     // Markers and lines are drawn wider than their points: a point just outside the box still
     // reaches into it.
     const PixelBox reached = box.grownBy(request ? request->reach : 0);
-    long badness = pointsInside(m, model.observed, reached);
-    badness += curveBadness(m, model.calculated, reached);
-    badness += curveBadness(m, model.difference, reached);
+    long badness = pointsInside(m, drawn.observed, reached, limit);
+    if (badness < limit)
+        badness += curveBadness(m, drawn.calculated, reached, limit - badness);
+    if (badness < limit)
+        badness += curveBadness(m, drawn.difference, reached, limit - badness);
+    if (badness >= limit)
+        return badness;
     if (model.settings.magnification) {
         // The dashed line and the factor beside its top are read, not just seen.
         const double px = m.px(model.settings.magnification->from);
@@ -207,12 +352,12 @@ struct SpotChoice {
 };
 
 // The first spot that hides nothing, otherwise the one that hides least.
-SpotChoice bestSpot(const FigureModel& model, const PixelMap& m, const LegendRequest& request)
+SpotChoice bestSpot(const FigureModel& model, const DrawnSeries& drawn, const PixelMap& m, const LegendRequest& request)
 {
     SpotChoice best;
     for (LegendSpot spot : kLegendSpots) {
         const PixelBox box = legendBox(spot, m.axes, request.stacked.width, request.stacked.height, request.pad);
-        const long badness = badnessAt(model, m, box, &request);
+        const long badness = badnessAt(model, drawn, m, box, &request, best.badness);
         if (badness < best.badness)
             best = {spot, badness};
         if (badness == 0)
@@ -223,12 +368,13 @@ SpotChoice bestSpot(const FigureModel& model, const PixelMap& m, const LegendReq
 
 // The lowest top of the intensity range at which the spot hides nothing; none within the growth
 // allowed. Raising the top moves everything drawn down and away from an upper spot.
-std::optional<double> topFreeing(LegendSpot spot, const FigureModel& model, const LegendRequest& request)
+std::optional<double> topFreeing(LegendSpot spot, const FigureModel& model, const DrawnSeries& drawn,
+                                 const LegendRequest& request)
 {
     const AxisRange y = model.y_range;
     const PixelBox box = legendBox(spot, request.axes, request.stacked.width, request.stacked.height, request.pad);
     const auto freeAt = [&](double top) {
-        return badnessAt(model, {request.axes, model.x_range, {y.lower, top}}, box, &request) == 0;
+        return badnessAt(model, drawn, {request.axes, model.x_range, {y.lower, top}}, box, &request, 1) == 0;
     };
     const double highest = y.lower + kMostRangeGrowth * (y.upper - y.lower);
     if (!freeAt(highest))
@@ -247,7 +393,8 @@ long legendBadness(const FigureModel& model, const PixelBox& axes, const PixelBo
 {
     if (!model.has_pattern)
         return 0;
-    return badnessAt(model, {axes, model.x_range, model.y_range}, box, nullptr);
+    return badnessAt(model, DrawnSeries(model), {axes, model.x_range, model.y_range}, box, nullptr,
+                     std::numeric_limits<long>::max());
 }
 
 LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
@@ -266,7 +413,8 @@ LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
     if (!model.has_pattern)
         return layout;
 
-    const SpotChoice best = bestSpot(model, {request.axes, model.x_range, model.y_range}, request);
+    const DrawnSeries drawn(model);
+    const SpotChoice best = bestSpot(model, drawn, {request.axes, model.x_range, model.y_range}, request);
     layout.spot = best.spot;
     if (best.badness == 0)
         return layout;
@@ -274,7 +422,7 @@ LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
     if (model.y_top_automatic && model.y_range.lower < model.y_range.upper) {
         std::optional<double> lowestTop;
         for (LegendSpot spot : {LegendSpot::UpperRight, LegendSpot::UpperLeft, LegendSpot::UpperCenter}) {
-            const auto top = topFreeing(spot, model, request);
+            const auto top = topFreeing(spot, model, drawn, request);
             if (top && (!lowestTop || *top < *lowestTop)) {
                 lowestTop = top;
                 layout.spot = spot;

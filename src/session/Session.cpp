@@ -62,8 +62,9 @@ Result<FigureModel> Session::emptyFigure()
 
 Result<FigureModel> Session::patternFigure()
 {
-    auto model = checkedPatternFigure(pattern_, settings, colors, fields, patternPath_);
+    auto model = checkedPatternFigure(*pattern_, settings, colors, fields, patternPath_);
     if (model) {
+        model->angles = std::shared_ptr<const std::vector<double>>(pattern_, &pattern_->angle);
         leaveSeries();
         shown_ = Shown::PatternPlot;
     }
@@ -79,7 +80,7 @@ void Session::leaveSeries()
 
 bool Session::draws(Trigger trigger) const
 {
-    return trigger != Trigger::Replot || pattern_.pointCount() >= 2;
+    return trigger != Trigger::Replot || pattern_->pointCount() >= 2;
 }
 
 Result<FigureModel> Session::figureFor(Trigger trigger)
@@ -91,7 +92,7 @@ Result<FigureModel> Session::figureFor(Trigger trigger)
         if (!draws(trigger))
             return Error::plain(Error::Kind::Input, "fewer than two points to draw");
         return patternFigure();
-    case Trigger::ToolClose: return pattern_.isLoaded() ? patternFigure() : emptyFigure();
+    case Trigger::ToolClose: return pattern_->isLoaded() ? patternFigure() : emptyFigure();
     case Trigger::Save:
     case Trigger::Load: return patternFigure();
     }
@@ -102,7 +103,7 @@ Result<FigureSettings> Session::checkSavedFigure() const
 {
     if (shown_ == Shown::SeriesPlot)
         return checkedSeriesSettings();
-    auto model = checkedPatternFigure(pattern_, settings, colors, fields);
+    auto model = checkedPatternFigure(*pattern_, settings, colors, fields);
     if (!model)
         return model.error();
     return model->settings;
@@ -130,7 +131,7 @@ Result<void> Session::adoptRead(PatternRead read)
     if (auto drawable = checkDrawable(read.data); !drawable)
         return Error::plain(Error::Kind::Input,
                             shownFileName(read.path) + ": cannot be drawn: " + drawable.error().message());
-    pattern_ = std::move(read.data);
+    pattern_ = std::make_shared<const PatternData>(std::move(read.data));
     patternPath_ = std::move(read.path);
     patternEndsWithLineEnd_ = read.endsWithLineEnd;
     patternStamp_ = fileStampOf(patternPath_);
@@ -295,7 +296,7 @@ Project Session::project() const
         project.source.series_files = seriesSource_.files;
         project.source.series_folder = seriesSource_.folder;
         project.source.series_labels = seriesLabelsPath_;
-    } else if (pattern_.isLoaded()) {
+    } else if (pattern_->isLoaded()) {
         project.source.pattern = patternPath_;
     }
     project.fields = fields;

@@ -13,6 +13,7 @@
 #include "session/ProjectFile.h"
 #include "session/StyleFile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,7 @@ public:
     // Whether a change of the loaded pattern's file on disk loads it again.
     bool followFile = true;
 
-    const PatternData& pattern() const { return pattern_; }
+    const PatternData& pattern() const { return *pattern_; }
     // The file the loaded pattern was read from; empty before the first load.
     const std::string& patternPath() const { return patternPath_; }
     Shown shown() const { return shown_; }
@@ -181,7 +182,8 @@ private:
     // Reads the followed file again, with the checks of a load and the wait for a complete file.
     Result<Reread> reread();
 
-    PatternData pattern_;
+    // Shared with the figures drawn from it: a figure keeps its angles while a reload replaces them.
+    std::shared_ptr<const PatternData> pattern_ = std::make_shared<const PatternData>();
     std::string patternPath_;
     SeriesSource seriesSource_;
     SeriesProfileStore seriesProfiles_;

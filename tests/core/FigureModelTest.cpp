@@ -428,6 +428,103 @@ TEST(LegendPlacement, CountsPointsInsideAndSegmentsCrossing)
     EXPECT_GE(legendBadness(m, axes, PixelBox{95, -5, 10, 10}), 3);
 }
 
+// What the legend hides, counted over every point: observed points in the box, curve vertices
+// in it, and curve segments that cross it.
+long badnessOfEveryPoint(const FigureModel& m, const PixelBox& axes, const PixelBox& box)
+{
+    const auto px = [&](double x) {
+        return axes.left + (x - m.x_range.lower) / (m.x_range.upper - m.x_range.lower) * axes.width;
+    };
+    const auto py = [&](double y) {
+        return axes.bottom() - (y - m.y_range.lower) / (m.y_range.upper - m.y_range.lower) * axes.height;
+    };
+    long n = 0;
+    for (std::size_t i = 0; i < m.observed.y.size(); ++i)
+        n += !std::isnan(m.observed.y[i]) && box.contains(px(m.observed.x[i]), py(m.observed.y[i]));
+    for (const DataSeries* s : {&m.calculated, &m.difference})
+        for (std::size_t i = 0; i < s->y.size(); ++i) {
+            if (std::isnan(s->y[i]))
+                continue;
+            const double x1 = px(s->x[i]), y1 = py(s->y[i]);
+            n += box.contains(x1, y1);
+            if (i == 0 || std::isnan(s->y[i - 1]))
+                continue;
+            const double x0 = px(s->x[i - 1]), y0 = py(s->y[i - 1]);
+            // Crossing: an end inside, or the segment crossing one of the box's sides.
+            const auto side = [](double ax, double ay, double bx, double by, double cx, double cy) {
+                const double cross = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+                return (cross > 0) - (cross < 0);
+            };
+            const auto crosses = [&](double ax, double ay, double bx, double by) {
+                return side(x0, y0, x1, y1, ax, ay) != side(x0, y0, x1, y1, bx, by) &&
+                       side(ax, ay, bx, by, x0, y0) != side(ax, ay, bx, by, x1, y1);
+            };
+            const bool hits = box.contains(x0, y0) || box.contains(x1, y1) ||
+                              crosses(box.left, box.top, box.right(), box.top) ||
+                              crosses(box.left, box.bottom(), box.right(), box.bottom()) ||
+                              crosses(box.left, box.top, box.left, box.bottom()) ||
+                              crosses(box.right(), box.top, box.right(), box.bottom());
+            n += hits;
+        }
+    return n;
+}
+
+TEST(LegendPlacement, CountsWhatAWalkOverEveryPointCounts)
+{
+    // Noise with tall narrow peaks and gaps, over 5000 points: the count skips stretches that lie
+    // wholly above or below a box, and on ascending angles looks only at the box's columns.
+    const std::size_t count = 5000;
+    std::vector<double> ascending(count), shuffled(count), obs(count), calc(count), diff(count);
+    unsigned seed = 12345;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) / 65536 % 32768 / 32768.0; };
+    for (std::size_t i = 0; i < count; ++i) {
+        ascending[i] = 10 + 70.0 * double(i / 3) / double(count / 3);  // runs of equal angles
+        shuffled[i] = 10 + 70 * next();
+        const bool peak = i % 700 < 8;
+        obs[i] = (peak ? 95 : 20) + 5 * next();
+        calc[i] = (peak ? 90 : 20) + next();
+        diff[i] = -20 + 3 * next();
+    }
+    for (std::size_t gap : {std::size_t(63), std::size_t(64), std::size_t(1500), std::size_t(1501), count - 1}) {
+        obs[gap] = kNaN;
+        calc[gap] = kNaN;
+        diff[gap + 1 < count ? gap + 1 : 0] = kNaN;
+    }
+    const PixelBox axes{50, 20, 1000, 600};
+    const struct {
+        const char* what;
+        const std::vector<double>* angles;
+        AxisRange x;
+        AxisRange y;
+    } cases[] = {
+        {"ascending", &ascending, {10, 80}, {-40, 120}},
+        {"reversed", &ascending, {80, 10}, {-40, 120}},
+        {"zoomed in", &ascending, {30, 31}, {-40, 120}},
+        {"intensities upside down", &ascending, {10, 80}, {120, -40}},
+        {"angles in no order", &shuffled, {10, 80}, {-40, 120}},
+    };
+    const PixelBox boxes[] = {
+        {830, 30, 200, 80},    // upper right
+        {60, 30, 200, 80},     // upper left
+        {60, 520, 200, 90},    // low down, on the difference curve
+        {400, 200, 250, 150},  // over the peaks' flanks
+        {-300, 30, 200, 80},   // left of the axes
+        {500, 30, 0.5, 600},   // narrower than a column
+    };
+    for (const auto& c : cases) {
+        FigureModel m;
+        m.has_pattern = true;
+        m.x_range = c.x;
+        m.y_range = c.y;
+        m.observed = {*c.angles, obs, ""};
+        m.calculated = {*c.angles, calc, ""};
+        m.difference = {*c.angles, diff, ""};
+        for (const PixelBox& box : boxes)
+            EXPECT_EQ(legendBadness(m, axes, box), badnessOfEveryPoint(m, axes, box))
+                << c.what << ", box at " << box.left << ", " << box.top;
+    }
+}
+
 TEST(LegendPlacement, TheSettingChoosesTheLegendsPlace)
 {
     const PatternData p = flatPattern();

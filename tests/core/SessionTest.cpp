@@ -182,6 +182,25 @@ TEST(Session, ALoadedPatternStaysWhenItsDrawingIsRefusedForAField)
     EXPECT_NE(session.shown(), Session::Shown::PatternPlot);
 }
 
+TEST(Session, AFigureKeepsItsAnglesWhenAnotherPatternIsLoaded)
+{
+    ScratchDir dir;
+    Session session;
+    ASSERT_TRUE(session.load(dir.write("a.txt", patternText(5))));
+    auto figure = session.figureFor(Session::Trigger::Load);
+    ASSERT_TRUE(figure);
+    // Shared with the pattern, not copied.
+    ASSERT_TRUE(figure->angles);
+    EXPECT_EQ(figure->angles->data(), session.pattern().angle.data());
+    EXPECT_EQ(figure->observed.x.data(), figure->angles->data());
+
+    ASSERT_TRUE(session.load(dir.write("b.txt", patternText(2))));
+    EXPECT_EQ(session.pattern().pointCount(), 2u);
+    // The figure drawn before still reads the first pattern's angles (ASan sees any use after free).
+    EXPECT_EQ(*figure->angles, (std::vector<double>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(figure->observed.x.back(), 14);
+}
+
 TEST(Session, AReloadWaitsForAFileStillBeingWritten)
 {
     ScratchDir dir;

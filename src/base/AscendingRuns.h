@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace velquin {
 
 // Angles that are all finite and never decrease. Patterns nearly always are; then the points
 // falling into one column of any monotonic column function stand next to each other.
-inline bool isAscendingFinite(const std::vector<double>& xs)
+inline bool isAscendingFinite(std::span<const double> xs)
 {
     for (std::size_t i = 0; i < xs.size(); ++i)
         if (!std::isfinite(xs[i]) || (i > 0 && xs[i] < xs[i - 1]))
