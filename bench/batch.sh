@@ -11,6 +11,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/results-section.sh
+source bench/results-section.sh
 root=$(pwd)
 runs=${RUNS:-3}
 count=100
@@ -112,15 +114,5 @@ section="$work/section.md"
     "processes velquin-render waits for. Reproduce with \`bench/batch.sh\` (\`RUNS=N\` for more runs)."
 } >"$section"
 
-# Everything before this section stays as bench/compare.sh wrote it.
-results=bench/RESULTS.md
-if [ -f "$results" ]; then
-  awk '/^## Batch rendering/ { exit } { print }' "$results" >"$work/RESULTS.md"
-else
-  printf '# Benchmark results\n\n' >"$work/RESULTS.md"
-fi
-if [ -n "$(tail -c 1 "$work/RESULTS.md")" ]; then echo >>"$work/RESULTS.md"; fi
-if [ -n "$(tail -n 1 "$work/RESULTS.md")" ]; then echo >>"$work/RESULTS.md"; fi
-cat "$section" >>"$work/RESULTS.md"
-cp "$work/RESULTS.md" "$results"
+replace_results_section "## Batch rendering" "$section"
 cat "$section"

@@ -117,10 +117,10 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   "$py" bench/results_table.py "$work/bench.json" "$work/process.txt" "$work/window.txt" "$runs"
   echo
   echo "Reproduce with \`bench/compare.sh\` (\`RUNS=N\` for more whole-process runs)."
-  # bench/batch.sh measures the batch row; its section is kept as it stands.
-  if grep -q '^## Batch rendering' bench/RESULTS.md 2>/dev/null; then
+  # The sections below the table (bench/series.sh's, bench/batch.sh's, notes) are kept as they stand.
+  if grep -q '^## ' bench/RESULTS.md 2>/dev/null; then
     echo
-    sed -n '/^## Batch rendering/,$p' bench/RESULTS.md
+    sed -n '/^## /,$p' bench/RESULTS.md
   fi
 } >"$work/RESULTS.md"
 cp "$work/RESULTS.md" bench/RESULTS.md

@@ -17,6 +17,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=bench/private-display.sh
 source bench/private-display.sh
+# shellcheck source=bench/results-section.sh
+source bench/results-section.sh
 root=$(pwd)
 runs=${RUNS:-3}
 follow_count=${FOLLOW_COUNT:-20000}
@@ -184,13 +186,5 @@ section="$work/section.md"
   echo
 } >"$section"
 
-# The other sections stay as they are.
-results=bench/RESULTS.md
-[ -f "$results" ] || printf '# Benchmark results\n\n' >"$results"
-awk -v sec="$section" '
-  /^## / { skipping = ($0 == "## Series and following") }
-  skipping { if (!done) { while ((getline l < sec) > 0) print l; done = 1 } next }
-  { print }
-  END { if (!done) { print ""; while ((getline l < sec) > 0) print l } }' "$results" >"$work/RESULTS.md"
-cp "$work/RESULTS.md" "$results"
+replace_results_section "## Series and following" "$section"
 cat "$section"
