@@ -107,8 +107,7 @@ def main(bench_json, process_txt, window_txt, count):
     ratio_wall, ratio_cpu = ratios("python", "velquin")
     rows.append(("Speed-up, script time / velquin-render time: wall (CPU)",
                  ["%.1fx (%.1fx)" % (ratio_wall[n], ratio_cpu[n]) for n in SIZES],
-                 ">= 12x at 10^5, >= 25x at 10^6",
-                 "10^5 %s, 10^6 %s" % (verdict(ratio_wall[100000] >= 12), verdict(ratio_wall[1000000] >= 25))))
+                 ">= 35x at 10^6", verdict(ratio_wall[1000000] >= 35)))
     plot_wall, plot_cpu = ratios("python-plot", "velquin")
     rows.append(("Speed-up against `--markers plot`: wall (CPU)",
                  ["%.1fx (%.1fx)" % (plot_wall[n], plot_cpu[n]) for n in SIZES], "", ""))
