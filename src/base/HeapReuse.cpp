@@ -1,10 +1,11 @@
 #include "base/HeapReuse.h"
 
 #if defined(__GLIBC__)
+#include <cstdlib>
+#include <string_view>
+
 #include <malloc.h>
 #include <unistd.h>
-
-#include <cstdlib>
 #endif
 
 namespace velquin {
@@ -22,7 +23,15 @@ void restartWithHeapOnHugePages(char* argv[])
 {
 #if defined(__GLIBC__) && defined(__linux__)
     constexpr const char* kSettings = "GLIBC_TUNABLES";
-    if (std::getenv(kSettings) != nullptr || setenv(kSettings, "glibc.malloc.hugetlb=1", 1) != 0)
+    constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+    if (const char* given = std::getenv(kSettings)) {
+        // Started again: what this program starts (another program, a share of a batch) starts
+        // with the system's usual heap.
+        if (given == kHugePages)
+            unsetenv(kSettings);
+        return;
+    }
+    if (setenv(kSettings, kHugePages.data(), 1) != 0)
         return;
     execv("/proc/self/exe", argv);
     unsetenv(kSettings);  // not started again: go on as started

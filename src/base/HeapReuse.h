@@ -18,10 +18,11 @@ inline constexpr std::size_t kHeapReuseBytes = std::size_t(32) << 20;
 void reuseHeapBlocks();
 
 // Starts the program again, with the same arguments, with its heap on huge pages (a setting the C
-// library reads only as a program starts): a 10^6-point pattern or a series of a thousand then
-// faults its memory in a few hundred times instead of tens of thousands, which cost a quarter of
-// a command's time. Returns, changing nothing, when it cannot, and when the C library's settings
-// are given already (then they are the user's).
+// library reads only as a program starts): a series of a thousand patterns then faults its memory
+// in a few hundred steps instead of tens of thousands, which cost a quarter of its drawing. In the
+// program started again, forgets the setting, so that what it starts starts as usual. Returns,
+// changing nothing, when it cannot start again, and when the C library's settings are given
+// already (then they are the user's).
 void restartWithHeapOnHugePages(char* argv[]);
 
 }  // namespace velquin

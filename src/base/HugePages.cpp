@@ -32,7 +32,8 @@ void populatePages(void* data, std::size_t bytes)
     const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
     if (data != nullptr && last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
+        madvise(reinterpret_cast<void*>(first), last - first,
+                MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
 #else
     (void)data;
     (void)bytes;

@@ -783,7 +783,7 @@ Result<void> render(const QStringList& arguments, ReadAhead* ahead)
 
 }  // namespace
 
-void startReadingAhead(const QStringList& arguments, ReadAhead& ahead)
+ReadingPlan readingOfRun(const QStringList& arguments)
 {
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     QCommandLineParser parser;
@@ -793,26 +793,29 @@ void startReadingAhead(const QStringList& arguments, ReadAhead& ahead)
     if (!parser.parse(arguments) || parser.isSet(run.batchShare) || parser.isSet(run.listPresets) ||
         parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
         parser.isSet(QStringLiteral("version")))
-        return;
+        return {};
     const QStringList given = parser.positionalArguments();
     std::optional<Project> project;
     if (given.size() == 1 && isProjectPath(QFile::encodeName(given.front()).toStdString())) {
         auto read = readProjectFile(QFile::encodeName(given.front()).toStdString());
         if (!read)
-            return;
+            return {};
         project = std::move(read).value();
     }
     auto figure = runFigure(parser, run, project);
     if (!figure || figure->output.isEmpty())
-        return;
+        return {};
+    ReadingPlan plan;
     if (figure->drawsSeries) {
         auto series = seriesOfRun(*figure);
         if (series)
-            ahead.startSeries(std::move(series->order), figure->series.value, readsCalculated(figure->series),
-                              seriesReaderThreads());
+            plan.series = std::move(series->order);
+        plan.value = figure->series.value;
+        plan.withCalculated = readsCalculated(figure->series);
     } else if (figure->inputs.size() == 1) {
-        ahead.startPattern(QFile::encodeName(figure->inputs.front()).toStdString());
+        plan.pattern = QFile::encodeName(figure->inputs.front()).toStdString();
     }
+    return plan;
 }
 
 int runRenderCommand(const QStringList& arguments, ReadAhead* ahead)

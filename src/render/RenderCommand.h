@@ -5,6 +5,7 @@
 namespace velquin {
 
 class ReadAhead;
+struct ReadingPlan;
 
 // The command-line renderer: writes the figure Save Plot would write, without a window, for one
 // pattern file or a batch of them. Returns the exit status: 0 all written; 1 a bad pattern, value
@@ -12,9 +13,9 @@ class ReadAhead;
 // usage error, two inputs writing one file among them (nothing written).
 int runRenderCommand(const QStringList& arguments, ReadAhead* ahead = nullptr);
 
-// Starts reading what the command line names on a worker, before the application exists, so that
-// its start and the reading overlap; runRenderCommand takes what was read. Says nothing and reads
-// nothing when the command line is not a figure to draw.
-void startReadingAhead(const QStringList& arguments, ReadAhead& ahead);
+// What the command line names to read, found before the application exists, so that a worker
+// reads it while the application starts (ReadAhead) and runRenderCommand takes what was read.
+// Nothing, and nothing said, when the command line is not a figure to draw.
+ReadingPlan readingOfRun(const QStringList& arguments);
 
 }  // namespace velquin

@@ -4,13 +4,13 @@
 #include "render/LibraryMessages.h"
 #include "render/OffscreenProcess.h"
 #include "render/RenderCommand.h"
+#include "render/SeriesRender.h"
 #include "session/ReadAhead.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    velquin::restartWithHeapOnHugePages(argv);
     velquin::reuseHeapBlocks();
     velquin::reportFileSizeLimitAsError();
     velquin::quietLibraryMessages();
@@ -20,8 +20,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // The files are read while Qt and its fonts start.
+    velquin::ReadingPlan plan = velquin::readingOfRun(arguments);
+    // A series fills a great many small blocks of memory: worth the restart (some 30 ms).
+    if (plan.series)
+        velquin::restartWithHeapOnHugePages(argv);
     velquin::ReadAhead ahead;
-    velquin::startReadingAhead(arguments, ahead);
+    ahead.start(std::move(plan), velquin::seriesReaderThreads());
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("velquin-render"));

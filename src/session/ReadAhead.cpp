@@ -62,6 +62,14 @@ void ReadAhead::startSeries(SeriesOrder order, SeriesValue value, bool withCalcu
     }
 }
 
+void ReadAhead::start(ReadingPlan plan, unsigned threads)
+{
+    if (plan.series)
+        startSeries(std::move(*plan.series), plan.value, plan.withCalculated, threads);
+    else if (!plan.pattern.empty())
+        startPattern(std::move(plan.pattern));
+}
+
 std::optional<PatternRead> ReadAhead::takePattern(const std::string& path)
 {
     if (patternPath_.empty() || path != patternPath_)

@@ -11,6 +11,14 @@
 
 namespace velquin {
 
+// What a command names to read: one pattern file, or the files of a series read for one value.
+struct ReadingPlan {
+    std::string pattern;
+    std::optional<SeriesOrder> series;
+    SeriesValue value = SeriesValue::Observed;
+    bool withCalculated = false;
+};
+
 // Reading begun before a command can draw: a worker reads the files the command names while the
 // program starts its drawing machinery, and the command takes what it read instead of reading
 // again. What the worker could not read is simply not there: the command reads it itself and
@@ -26,6 +34,9 @@ public:
     void startPattern(std::string path);
     // Reads the series' patterns as readSeries does.
     void startSeries(SeriesOrder order, SeriesValue value, bool withCalculated, unsigned threads);
+
+    // Starts what the plan names, the series on `threads` threads.
+    void start(ReadingPlan plan, unsigned threads);
 
     // The pattern read ahead, once it is read, when it is the file at `path`; taken once.
     std::optional<PatternRead> takePattern(const std::string& path);
