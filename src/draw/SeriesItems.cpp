@@ -108,14 +108,30 @@ void SeriesMapLayer::draw(QCPPainter* painter)
     const double right = std::max(x->coordToPixel(x->range().lower), x->coordToPixel(x->range().upper));
     const double top = std::min(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
     const double bottom = std::max(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
-    const QRectF area(left, top, right - left, bottom - top);
     // As many image pixels as the output has device pixels: a 600 dpi export is as sharp as its curves.
-    const double scale = std::max(1.0, painter->transform().m11());
+    const ImageKey key{QRectF(left, top, right - left, bottom - top),
+                       std::max(1.0, painter->transform().m11()),
+                       x->range(),
+                       y->range(),
+                       x->rangeReversed(),
+                       y->rangeReversed()};
+    if (kept_.isNull() || !(key == keptKey_)) {
+        kept_ = image(key);
+        keptKey_ = key;
+    }
+    painter->drawImage(key.area, kept_);
+}
+
+QImage SeriesMapLayer::image(const ImageKey& key) const
+{
+    QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
+    QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
+    const QRectF& area = key.area;
+    const double scale = key.scale;
     const int width = std::max(1, int(std::ceil(area.width() * scale)));
     const int height = std::max(1, int(std::ceil(area.height() * scale)));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-
     std::vector<double> columnAngle(std::size_t(width), 0.0);
     for (int c = 0; c < width; ++c)
         columnAngle[std::size_t(c)] = x->pixelToCoord(area.left() + (c + 0.5) / scale);
@@ -153,7 +169,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         for (int r = firstRow + 1; r < endRow; ++r)
             std::copy(rows, rows + width, reinterpret_cast<QRgb*>(image.scanLine(r)));
     }
-    painter->drawImage(area, image);
+    return image;
 }
 
 BesideAxes::BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,

@@ -13,7 +13,9 @@ namespace velquin {
 
 // The map of a series: each pattern a band of rows at its label, each pixel column the colour of
 // the pattern's highest value under it (its value between points where the points are sparser
-// than the pixels), computed afresh at every drawing, so zoom and pan show the data as read.
+// than the pixels), computed afresh whenever the ranges or the size change, so zoom and pan show
+// the data as read. The image of the last drawing is kept for the replots that change neither
+// (the window lays out and paints a new figure more than once).
 class SeriesMapLayer : public AxesLayer {
 public:
     SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model);
@@ -22,7 +24,24 @@ protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    // Everything the image depends on besides the model.
+    struct ImageKey {
+        QRectF area;
+        double scale = 0;
+        QCPRange x, y;
+        bool xReversed = false, yReversed = false;
+        bool operator==(const ImageKey& other) const
+        {
+            return area == other.area && scale == other.scale && x.lower == other.x.lower && x.upper == other.x.upper &&
+                   y.lower == other.y.lower && y.upper == other.y.upper && xReversed == other.xReversed &&
+                   yReversed == other.yReversed;
+        }
+    };
+    QImage image(const ImageKey& key) const;
+
     std::shared_ptr<const SeriesFigureModel> model_;
+    ImageKey keptKey_;
+    QImage kept_;
 };
 
 // What a series figure draws beside its axes, outside them: text and a frame, antialiased.

@@ -146,6 +146,27 @@ TEST(SeriesDrawing, TheMapShowsEachPatternAtItsLabelUnevenLabelsAtTheirValues)
     EXPECT_GT(qGray(d.image.pixel(barX, axes.top() + 3)), 170);
 }
 
+TEST(SeriesDrawing, TheMapFollowsAZoomAndAResizeOfTheSameFigure)
+{
+    Drawn d = draw({100, 800}, SeriesKind::Map);
+    const auto peakColumnMatches = [&](const char* when) {
+        d.canvas->replot();
+        d.image = renderFigure(*d.canvas);
+        for (double label : {100.0, 800.0}) {
+            const int row = qRound(d.canvas->yAxis->coordToPixel(label));
+            EXPECT_NEAR(brightestColumn(d, row), qRound(d.canvas->xAxis->coordToPixel(peakAngle(label))), 2)
+                << when << ", pattern " << label;
+        }
+    };
+    d.canvas->xAxis->setRange(19, 42);
+    peakColumnMatches("zoomed in");
+    d.canvas->xAxis->setRange(21, 41);
+    d.canvas->xAxis->setRangeReversed(true);
+    peakColumnMatches("reversed");
+    d.canvas->setFigureSize(700, 500);
+    peakColumnMatches("resized");
+}
+
 TEST(SeriesDrawing, TheMapMeetsItsFrameAndNamesItsPatternsWhenOrderedByName)
 {
     // Numbers: the label axis has numbers; the map's colours reach the frame on every side.
