@@ -102,7 +102,7 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
   echo
   commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
   # Read-only look: no index refresh, so nothing in .git is written.
-  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt 2>/dev/null; then
+  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt ':!bench/RESULTS.md' 2>/dev/null; then
     commit="$commit with uncommitted changes in the measured sources"
   fi
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit."

@@ -114,7 +114,7 @@ section="$work/section.md"
   echo "## Series and following"
   echo
   commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt 2>/dev/null; then
+  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt ':!bench/RESULTS.md' 2>/dev/null; then
     commit="$commit with uncommitted changes in the measured sources"
   fi
   cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
