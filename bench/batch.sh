@@ -82,10 +82,7 @@ section="$work/section.md"
 {
   echo "## Batch rendering"
   echo
-  commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt ':!bench/RESULTS.md' 2>/dev/null; then
-    commit="$commit with uncommitted changes in the measured sources"
-  fi
+  commit=$(measured_commit)
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, $(nproc) cores; load average (1, 5, 15 min)" \
     "$load_before before the runs, $load_after after."
   echo

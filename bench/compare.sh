@@ -10,6 +10,8 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/results-section.sh
+source bench/results-section.sh
 # shellcheck source=bench/private-display.sh
 source bench/private-display.sh
 root=$(pwd)
@@ -100,11 +102,7 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 {
   echo "# Benchmark results"
   echo
-  commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-  # Read-only look: no index refresh, so nothing in .git is written.
-  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt ':!bench/RESULTS.md' 2>/dev/null; then
-    commit="$commit with uncommitted changes in the measured sources"
-  fi
+  commit=$(measured_commit)
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit."
   cpu_field() { grep -m1 "^$1" /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'; }
   echo "Machine: $(nproc) cores, $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field 'model\s'))," \

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # Sourced by the benchmark scripts: start_private_display WORK sets platform_env to a private Xvfb
 # when there is one (as on a desktop), else to the offscreen platform, and xvfb_pid to the server
 # the script's cleanup ends.
 start_private_display() {
   local work=$1 d
+  # shellcheck disable=SC2034  # read by the scripts that source this
   platform_env=(QT_QPA_PLATFORM=offscreen)
   command -v Xvfb >/dev/null || return 0
   # Xvfb picks a free display itself and writes its number once it accepts connections, so this
@@ -12,6 +14,7 @@ start_private_display() {
   for _ in $(seq 1 100); do
     d=$(head -n 1 "$work/display" 2>/dev/null || true)
     if [ -n "$d" ]; then
+      # shellcheck disable=SC2034
       platform_env=(DISPLAY=":$d" QT_QPA_PLATFORM=xcb)
       return 0
     fi

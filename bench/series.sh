@@ -113,10 +113,7 @@ section="$work/section.md"
 {
   echo "## Series and following"
   echo
-  commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
-  if ! git -c diff.autoRefreshIndex=false diff --quiet HEAD -- src bench CMakeLists.txt ':!bench/RESULTS.md' 2>/dev/null; then
-    commit="$commit with uncommitted changes in the measured sources"
-  fi
+  commit=$(measured_commit)
   cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, $(nproc) cores ($cpu); load average (1, 5, 15 min)" \
     "$load_before before the runs, $load_after after."

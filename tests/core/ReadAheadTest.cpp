@@ -1,37 +1,16 @@
 // Reading ahead while a command starts: what was read is handed over once, only for what the
 // command asks for; what could not be read is left for the command to read and refuse.
+#include "TempFolderTest.h"
 #include "series/SeriesOrder.h"
 #include "session/ReadAhead.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 using namespace velquin;
-namespace fs = std::filesystem;
 
 namespace {
 
-class ReadAheadFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("velquin-ahead-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        return path.string();
-    }
-
-    fs::path dir_;
-};
+using ReadAheadFiles = test::TempFolderTest;
 
 constexpr const char* kPattern = "2theta Iobs Icalc\n10 5 4\n10.5 50 40\n11 5 6\n";
 

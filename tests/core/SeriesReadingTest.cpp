@@ -1,5 +1,6 @@
 // A series' files: which of a folder's files are its patterns, and what is read again when the
 // series is drawn again.
+#include "TempFolderTest.h"
 #include "pattern/PatternFile.h"
 #include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
@@ -16,21 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SeriesFiles : public ::testing::Test {
+class SeriesFiles : public test::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("velquin-series-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        return path.string();
-    }
     // A pattern whose one peak stands at `peak` degrees; its length too tells it from one
     // rewritten within the same tick of the file system's clock.
     std::string writePattern(const std::string& name, double peak, bool ended = true)
@@ -51,8 +39,6 @@ protected:
         const SeriesProfile& p = *member.profile;
         return p.angle[std::size_t(std::max_element(p.value.begin(), p.value.end()) - p.value.begin())];
     }
-
-    fs::path dir_;
 };
 
 }  // namespace
