@@ -77,6 +77,14 @@ def main(bench_json, process_txt, window_txt, count):
                  [""] + ["%.0f (%.0f)" % one_core[n] for n in (100000, 1000000)],
                  ">= 1000 MB/s a core at 10^6", verdict(one_core[1000000][0] >= 1000)))
 
+    # A series on one thread: 200 files of 10^4 lines through readSeries, profiles cut as they are read.
+    least, median = bench[("BM_ReadSeries:min", 1)], bench[("BM_ReadSeries", 1)]
+    series_mb = median["bytes_per_second"] * median["real_time"] / 1e3 / 1e6
+    series_cpu, series_wall = series_mb / (least["cpu_time"] / 1e3), series_mb / (median["real_time"] / 1e3)
+    rows.append(("Reader of a series (`readSeries`, 200 files of 10^4 lines) on one thread, MB/s: least CPU of 3 "
+                 "(median wall)", ["%.0f (%.0f)" % (series_cpu, series_wall), "", ""],
+                 ">= 1000 MB/s a core", verdict(series_cpu >= 1000)))
+
     render = [bench[("BM_BuildAndRenderPng", n)] for n in SIZES]
     rows.append(("In-process model + canvas + 1000x600 PNG, ms: CPU (wall)",
                  ["%.1f (%.1f)" % (b["cpu_time"], b["real_time"]) for b in render], "", ""))
