@@ -38,18 +38,7 @@ for n in "${sizes[@]}"; do
   fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Qt asks for a runtime folder; a private one keeps its warning out of the output.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+make_work_folder
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- in-process benchmarks -----------------------------------------------------------------------------

@@ -1,5 +1,18 @@
 # shellcheck shell=bash
-# Sourced by the benchmark scripts: start_private_display WORK sets platform_env to a private Xvfb
+# Sourced by the benchmark scripts that start Qt programs. make_work_folder sets work to a private
+# folder, removed on exit with the display started below, and gives Qt a private runtime folder
+# when there is none (its warning would go into the output).
+make_work_folder() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+  if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+  fi
+}
+
+# start_private_display WORK sets platform_env to a private Xvfb
 # when there is one (as on a desktop), else to the offscreen platform, and xvfb_pid to the server
 # the script's cleanup ends.
 start_private_display() {

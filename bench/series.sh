@@ -50,17 +50,7 @@ if [ "$(find "$many" -name '*.txt' 2>/dev/null | wc -l)" -ne 10000 ]; then
   done
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$work/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+make_work_folder
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- whole processes, in turn; run 0 is a warm-up ------------------------------------------------------
