@@ -8,16 +8,27 @@
 
 namespace velquin {
 
+namespace {
+
+#if defined(__linux__)
+// Gives the kernel `advice` for the whole pages of `pageSize` inside [data, data + bytes). A
+// refusal only costs speed. The aligned start is an address within the buffer.
+void adviseWholePages(void* data, std::size_t bytes, std::uintptr_t pageSize, int advice)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(pageSize - 1);
+    if (data != nullptr && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, advice);  // NOLINT(performance-no-int-to-ptr)
+}
+#endif
+
+}  // namespace
+
 void adviseHugePages(void* data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (data != nullptr && last > first)
-        // A refusal only costs speed. The aligned start is an address within the buffer.
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // NOLINT(performance-no-int-to-ptr)
+    adviseWholePages(data, bytes, std::uintptr_t(2) << 20, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
@@ -27,13 +38,7 @@ void adviseHugePages(void* data, std::size_t bytes)
 void populatePages(void* data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t kPage = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
-    if (data != nullptr && last > first)
-        madvise(reinterpret_cast<void*>(first), last - first,
-                MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
+    adviseWholePages(data, bytes, std::uintptr_t(4096), MADV_POPULATE_WRITE);
 #else
     (void)data;
     (void)bytes;

@@ -52,6 +52,17 @@ Result<PatternData> parsePatternBytes(const std::string& path, std::string_view 
     return std::move(result).value();
 }
 
+Result<PatternRead> readPatternFile(const std::string& path)
+{
+    auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    auto data = parsePatternBytes(path, bytes->bytes());
+    if (!data)
+        return data.error();
+    return PatternRead{path, std::move(data).value(), endsWithLineEnd(bytes->bytes())};
+}
+
 Result<void> parsePatternPoints(const std::string& path, std::string_view bytes, PointSink& sink)
 {
     if (auto read = readPatternPoints(bytes, sink); !read)

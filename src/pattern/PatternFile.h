@@ -32,6 +32,9 @@ struct PatternRead {
     bool endsWithLineEnd = true;  // as a completely written file's bytes do
 };
 
+// Reads the whole file at `path` and parses it (on all cores); a failure names the file.
+Result<PatternRead> readPatternFile(const std::string& path);
+
 // Parses the bytes of the file at `path`, on up to `maxThreads` threads (all cores when 0); a
 // failure names the file.
 Result<PatternData> parsePatternBytes(const std::string& path, std::string_view bytes, unsigned maxThreads = 0);

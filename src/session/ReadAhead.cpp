@@ -19,73 +19,47 @@ void ReadAhead::finish()
         worker_.join();
 }
 
-void ReadAhead::startPattern(std::string path)
-{
-    if (worker_.joinable() || path == kStandardInputName)
-        return;  // standard input is read by the command alone
-    patternPath_ = std::move(path);
-    try {
-        worker_ = std::thread([this] {
-            try {
-                auto bytes = readFileBytes(patternPath_);
-                if (!bytes)
-                    return;
-                auto data = parsePatternBytes(patternPath_, bytes->bytes());
-                if (data)
-                    pattern_ = PatternRead{patternPath_, std::move(data).value(), endsWithLineEnd(bytes->bytes())};
-            } catch (const std::bad_alloc&) {
-                pattern_.reset();  // the command reads it again and says so
-            }
-        });
-    } catch (const std::system_error&) {
-        patternPath_.clear();  // no worker: the command reads the file
-    }
-}
-
-void ReadAhead::startSeries(SeriesOrder order, SeriesValue value, bool withCalculated, unsigned threads)
-{
-    if (worker_.joinable())
-        return;
-    seriesPatterns_ = order.patterns;
-    seriesValue_ = value;
-    seriesCalculated_ = withCalculated;
-    try {
-        worker_ = std::thread([this, order = std::move(order), threads] {
-            try {
-                series_ = readSeries(order, seriesValue_, seriesCalculated_, threads);
-            } catch (const std::bad_alloc&) {
-                series_.reset();
-            }
-        });
-    } catch (const std::system_error&) {
-        seriesPatterns_.clear();
-    }
-}
-
 void ReadAhead::start(ReadingPlan plan, unsigned threads)
 {
-    if (plan.series)
-        startSeries(std::move(*plan.series), plan.value, plan.withCalculated, threads);
-    else if (!plan.pattern.empty())
-        startPattern(std::move(plan.pattern));
+    if (worker_.joinable() || plan.pattern == kStandardInputName)
+        return;
+    plan_ = std::move(plan);
+    // What the worker cannot read is not there: the command reads it again and says why.
+    const auto work = [this, threads] {
+        try {
+            if (plan_.series)
+                series_ = readSeries(*plan_.series, plan_.value, plan_.withCalculated, threads);
+            else if (!plan_.pattern.empty())
+                if (auto read = readPatternFile(plan_.pattern))
+                    pattern_ = std::move(read).value();
+        } catch (const std::bad_alloc&) {
+            pattern_.reset();
+            series_.reset();
+        }
+    };
+    try {
+        worker_ = std::thread(work);
+    } catch (const std::system_error&) {
+        plan_ = {};  // no worker: the command reads its files
+    }
 }
 
 std::optional<PatternRead> ReadAhead::takePattern(const std::string& path)
 {
-    if (patternPath_.empty() || path != patternPath_)
+    if (plan_.pattern.empty() || path != plan_.pattern)
         return std::nullopt;
     finish();
-    patternPath_.clear();
+    plan_ = {};
     return std::exchange(pattern_, std::nullopt);
 }
 
 std::optional<SeriesRead> ReadAhead::takeSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated)
 {
-    if (seriesPatterns_.empty() || value != seriesValue_ || withCalculated != seriesCalculated_ ||
-        order.patterns != seriesPatterns_)
+    if (!plan_.series || value != plan_.value || withCalculated != plan_.withCalculated ||
+        order.patterns != plan_.series->patterns)
         return std::nullopt;
     finish();
-    seriesPatterns_.clear();
+    plan_ = {};
     return std::exchange(series_, std::nullopt);
 }
 

@@ -30,12 +30,8 @@ public:
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead();  // waits for the worker
 
-    // Reads and parses one pattern file. At most one reading is started.
-    void startPattern(std::string path);
-    // Reads the series' patterns as readSeries does.
-    void startSeries(SeriesOrder order, SeriesValue value, bool withCalculated, unsigned threads);
-
-    // Starts what the plan names, the series on `threads` threads.
+    // Starts reading what the plan names, a series as readSeries does on `threads` threads.
+    // At most one reading is started; standard input is left to the command.
     void start(ReadingPlan plan, unsigned threads);
 
     // The pattern read ahead, once it is read, when it is the file at `path`; taken once.
@@ -46,13 +42,10 @@ public:
 private:
     void finish();
 
+    ReadingPlan plan_;  // what the worker reads; emptied once taken
     std::thread worker_;
     std::optional<PatternRead> pattern_;
-    std::string patternPath_;
     std::optional<SeriesRead> series_;
-    std::vector<SeriesPattern> seriesPatterns_;
-    SeriesValue seriesValue_ = SeriesValue::Observed;
-    bool seriesCalculated_ = false;
 };
 
 }  // namespace velquin

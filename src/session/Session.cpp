@@ -142,10 +142,10 @@ Result<void> Session::adoptRead(PatternRead read)
 
 Result<void> Session::load(const std::string& path)
 {
-    auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return adopt(path, bytes->bytes());
+    auto read = readPatternFile(path);
+    if (!read)
+        return read.error();
+    return adoptRead(std::move(read).value());
 }
 
 Result<Session::Reread> Session::reload()

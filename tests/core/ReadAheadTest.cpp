@@ -20,7 +20,7 @@ TEST_F(ReadAheadFiles, APatternIsHandedOverOnceAndOnlyForItsPath)
 {
     const std::string path = write("p.txt", kPattern);
     ReadAhead ahead;
-    ahead.startPattern(path);
+    ahead.start({path}, 1);
     EXPECT_FALSE(ahead.takePattern(path + ".other"));
     auto read = ahead.takePattern(path);
     ASSERT_TRUE(read);
@@ -36,7 +36,7 @@ TEST_F(ReadAheadFiles, WhatCannotBeReadIsLeftToTheCommand)
     for (const std::string& path :
          {write("bad.txt", "2theta Iobs Icalc\n10 x 4\n"), (dir_ / "missing.txt").string(), std::string("-")}) {
         ReadAhead ahead;
-        ahead.startPattern(path);
+        ahead.start({path}, 1);
         EXPECT_FALSE(ahead.takePattern(path)) << path;
     }
 }
@@ -49,7 +49,7 @@ TEST_F(ReadAheadFiles, ASeriesIsHandedOverForTheSameFilesAndValue)
     const SeriesRead direct = readSeries(order, SeriesValue::Observed, false, 1);
 
     ReadAhead ahead;
-    ahead.startSeries(order, SeriesValue::Observed, false, 2);
+    ahead.start({{}, order, SeriesValue::Observed, false}, 2);
     EXPECT_FALSE(ahead.takeSeries(order, SeriesValue::Difference, false));
     EXPECT_FALSE(ahead.takeSeries(*orderSeries({paths[0], paths[1]}), SeriesValue::Observed, false));
     auto read = ahead.takeSeries(order, SeriesValue::Observed, false);
