@@ -25,15 +25,18 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace velquin {
@@ -76,6 +79,7 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     outer->setMenuBar(menuBar_);
     buildFields();
     buildButtons();
+    buildProgress();
     setAcceptDrops(true);
 
     presenter_->keepLastFigureAt(RecentMenu::setAsideLastFigure());
@@ -182,6 +186,23 @@ void MainApplication::buildButtons()
     new QShortcut(QKeySequence::Save, this, presenter_, &MainPresenter::save);
 }
 
+void MainApplication::buildProgress()
+{
+    // Beside the status bar's message, which goes on saying what the figure holds meanwhile.
+    progressLabel_ = new QLabel(status_);
+    progressBar_ = new QProgressBar(status_);
+    progressBar_->setTextVisible(false);
+    progressBar_->setMaximumWidth(fontMetrics().averageCharWidth() * 24);
+    // Alt+S from the keyboard: Escape already swaps the window between full screen and small.
+    stopButton_ = new QPushButton(tr("&Stop"), status_);
+    stopButton_->setToolTip(tr("Stop reading; the figure stays as it is"));
+    for (QWidget* part : std::initializer_list<QWidget*>{progressLabel_, progressBar_, stopButton_}) {
+        status_->addPermanentWidget(part);
+        part->hide();
+    }
+    connect(stopButton_, &QPushButton::clicked, presenter_, &MainPresenter::stopDrawingSeries);
+}
+
 FigureCanvas* MainApplication::canvas() const
 {
     return plotArea_->canvas();
@@ -232,6 +253,24 @@ QString MainApplication::statusMessage() const
 void MainApplication::showStatus(const QString& message)
 {
     status_->showMessage(message);
+}
+
+void MainApplication::showProgress(const QString& what, std::size_t done, std::size_t total)
+{
+    progressLabel_->setText(what);
+    // A total not known yet shows as work under way, without a share done.
+    constexpr int kSteps = 1000;
+    progressBar_->setRange(0, total == 0 ? 0 : kSteps);
+    if (total != 0)
+        progressBar_->setValue(int(double(std::min(done, total)) / double(total) * kSteps));
+    for (QWidget* part : std::initializer_list<QWidget*>{progressLabel_, progressBar_, stopButton_})
+        part->show();
+}
+
+void MainApplication::hideProgress()
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{progressLabel_, progressBar_, stopButton_})
+        part->hide();
 }
 
 void MainApplication::showFigure(FigureModel model, ShownView view)

@@ -14,8 +14,10 @@
 class QAction;
 class QFrame;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 
@@ -56,6 +58,11 @@ public:
     Session& session() { return presenter_->session(); }
     DialogProvider& dialogs() { return *dialogs_; }
     QStatusBar* statusBar() const { return status_; }
+    // The status bar's progress of long work, and its Stop button (Alt+S); hidden when nothing
+    // long is under way.
+    QProgressBar* progressBar() const { return progressBar_; }
+    QPushButton* stopButton() const { return stopButton_; }
+    QLabel* progressLabel() const { return progressLabel_; }
     QMenuBar* menuBar() const { return menuBar_; }
     QGridLayout* grid() const { return grid_; }
     FigureCanvas* canvas() const;
@@ -95,6 +102,8 @@ public:
     void showSwatch(const QString& color) override;
     QString statusMessage() const override;
     void showStatus(const QString& message) override;
+    void showProgress(const QString& what, std::size_t done, std::size_t total) override;
+    void hideProgress() override;
     void showFigure(FigureModel model, ShownView view) override;
     void showFigure(SeriesFigureModel model, ShownView view) override;
     Result<void> writeShownFigure(const QString& path, int dpi) override;
@@ -113,6 +122,7 @@ private:
     void buildMenus();
     void buildFields();
     void buildButtons();
+    void buildProgress();
     // The entry that shows one of the six fields.
     EntryItem& entryOf(std::string MainFields::*field) const;
     // Shows a new tool window whose closing button redraws, and closes it once the drawing succeeded.
@@ -123,6 +133,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QStatusBar* status_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
     PlotArea* plotArea_ = nullptr;
     WindowDialogs windowDialogs_;
     QAction* reloadAction_ = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace velquin {
 
@@ -94,8 +95,9 @@ double percentOf(const SeriesSettings& series, double level)
 
 }  // namespace
 
-SeriesMapLayer::SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model)
-    : AxesLayer(axisRect, QCP::aePlottables), model_(std::move(model))
+SeriesMapLayer::SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model,
+                               const SeriesMapLayer* earlier)
+    : AxesLayer(axisRect, QCP::aePlottables), model_(std::move(model)), earlier_(earlier ? earlier->kept_ : nullptr)
 {
 }
 
@@ -115,14 +117,15 @@ void SeriesMapLayer::draw(QCPPainter* painter)
                        y->range(),
                        x->rangeReversed(),
                        y->rangeReversed()};
-    if (kept_.isNull() || !(key == keptKey_)) {
+    if (!kept_ || !(key == kept_->key)) {
         kept_ = image(key);
-        keptKey_ = key;
+        // The earlier map served the first image; held longer, it would keep its series in memory.
+        earlier_.reset();
     }
-    painter->drawImage(key.area, kept_);
+    painter->drawImage(key.area, kept_->image);
 }
 
-QImage SeriesMapLayer::image(const ImageKey& key) const
+std::shared_ptr<const SeriesMapLayer::MapImage> SeriesMapLayer::image(const ImageKey& key) const
 {
     QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
     QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
@@ -130,25 +133,71 @@ QImage SeriesMapLayer::image(const ImageKey& key) const
     const double scale = key.scale;
     const int width = std::max(1, int(std::ceil(area.width() * scale)));
     const int height = std::max(1, int(std::ceil(area.height() * scale)));
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const std::vector<SeriesEntry>& entries = model_->entries;
+
+    // Bands thinner than a pixel share rows, and each row shows the last of its patterns in the
+    // series' order: the rows go to the patterns from the last, each taking those no later one
+    // took, so that of twenty thousand patterns on six hundred rows only those that show count.
+    auto made = std::make_shared<MapImage>();
+    made->key = key;
+    made->model = model_;
+    made->rowEntry.assign(std::size_t(height), -1);
+    for (std::size_t e = entries.size(); e-- > 0;) {
+        const double bandTop = (y->coordToPixel(entries[e].band.high) - area.top()) * scale;
+        const double bandBottom = (y->coordToPixel(entries[e].band.low) - area.top()) * scale;
+        int firstRow = int(std::lround(std::min(bandTop, bandBottom)));
+        int endRow = int(std::lround(std::max(bandTop, bandBottom)));
+        if (endRow == firstRow)
+            ++endRow;  // a band thinner than a pixel still shows
+        for (int r = std::max(firstRow, 0); r < std::min(endRow, height); ++r)
+            if (made->rowEntry[std::size_t(r)] < 0)
+                made->rowEntry[std::size_t(r)] = int(e);
+    }
+
+    // A row of the earlier map holds the same pixels where its pattern's curve, scale and the
+    // colouring are the same as those of the row's pattern now.
+    const MapImage* earlier = earlier_.get();
+    const SeriesFigureModel* before = earlier ? earlier->model.get() : nullptr;
+    const bool sameColouring = earlier && earlier->key == key && before->colorMap == model_->colorMap &&
+                               before->levels.lower == model_->levels.lower &&
+                               before->levels.upper == model_->levels.upper &&
+                               before->series.intensity == model_->series.intensity;
+    const auto sameRow = [&](int r) {
+        const int now = made->rowEntry[std::size_t(r)];
+        const int then = earlier->rowEntry[std::size_t(r)];
+        if (now < 0 || then < 0)
+            return now == then;
+        const SeriesEntry& a = entries[std::size_t(now)];
+        const SeriesEntry& b = before->entries[std::size_t(then)];
+        return a.member.profile == b.member.profile && a.factor == b.factor;
+    };
+    // Which rows each pattern fills anew.
+    std::vector<std::vector<int>> rowsOf(entries.size());
+    if (sameColouring) {
+        made->image = earlier->image.copy();
+    } else {
+        made->image = QImage(width, height, QImage::Format_RGB32);
+        made->image.fill(Qt::white);
+    }
+    for (int r = 0; r < height; ++r) {
+        if (sameColouring && sameRow(r))
+            continue;
+        if (const int e = made->rowEntry[std::size_t(r)]; e >= 0)
+            rowsOf[std::size_t(e)].push_back(r);
+        else if (sameColouring)
+            std::fill_n(reinterpret_cast<QRgb*>(made->image.scanLine(r)), width, QColor(Qt::white).rgb());
+    }
+
     std::vector<double> columnAngle(std::size_t(width), 0.0);
     for (int c = 0; c < width; ++c)
         columnAngle[std::size_t(c)] = x->pixelToCoord(area.left() + (c + 0.5) / scale);
     std::vector<double> highest(static_cast<std::size_t>(width));
     const ColumnPixels columnPixel(x);
-    for (const SeriesEntry& entry : model_->entries) {
-        const double bandTop = (y->coordToPixel(entry.band.high) - area.top()) * scale;
-        const double bandBottom = (y->coordToPixel(entry.band.low) - area.top()) * scale;
-        int firstRow = int(std::lround(std::min(bandTop, bandBottom)));
-        int endRow = int(std::lround(std::max(bandTop, bandBottom)));
-        if (endRow == firstRow)
-            ++endRow;  // a band thinner than a pixel still shows
-        firstRow = std::max(firstRow, 0);
-        endRow = std::min(endRow, height);
-        if (firstRow >= endRow)
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::vector<int>& rows = rowsOf[e];
+        if (rows.empty())
             continue;
-
+        const SeriesEntry& entry = entries[e];
         const SeriesProfile& profile = *entry.member.profile;
         std::fill(highest.begin(), highest.end(), -std::numeric_limits<double>::infinity());
         for (std::size_t i = 0; i < profile.angle.size(); ++i) {
@@ -159,17 +208,17 @@ QImage SeriesMapLayer::image(const ImageKey& key) const
             cell = std::max(cell, profile.value[i]);
         }
         const bool ascending = std::is_sorted(profile.angle.begin(), profile.angle.end());
-        QRgb* rows = reinterpret_cast<QRgb*>(image.scanLine(firstRow));
+        QRgb* row = reinterpret_cast<QRgb*>(made->image.scanLine(rows.front()));
         for (int c = 0; c < width; ++c) {
             double value = highest[std::size_t(c)];
             if (!std::isfinite(value))
                 value = ascending ? between(profile.angle, profile.value, columnAngle[std::size_t(c)]) : kNaN;
-            rows[c] = qColor(model_->colorMap->at(model_->level(entry, value))).rgb();
+            row[c] = qColor(model_->colorMap->at(model_->level(entry, value))).rgb();
         }
-        for (int r = firstRow + 1; r < endRow; ++r)
-            std::copy(rows, rows + width, reinterpret_cast<QRgb*>(image.scanLine(r)));
+        for (std::size_t k = 1; k < rows.size(); ++k)
+            std::copy(row, row + width, reinterpret_cast<QRgb*>(made->image.scanLine(rows[k])));
     }
-    return image;
+    return made;
 }
 
 BesideAxes::BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
@@ -340,6 +389,16 @@ void WaterfallLabels::draw(QCPPainter* painter)
 
 namespace {
 
+// The map drawn on a canvas, if it shows one.
+const SeriesMapLayer* earlierMap(const FigureCanvas& canvas)
+{
+    for (int i = 0; i < canvas.layerCount(); ++i)
+        for (QCPLayerable* item : canvas.layer(i)->children())
+            if (const auto* map = dynamic_cast<const SeriesMapLayer*>(item))
+                return map;
+    return nullptr;
+}
+
 // Moves the axes' edges in, where what stands beside them would reach past the figure's edge.
 void makeRoom(FigureCanvas& canvas, double left, double right, double above)
 {
@@ -390,7 +449,7 @@ double nameLabelAxis(FigureCanvas& canvas, const SeriesFigureModel& model, const
 
 }  // namespace
 
-void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
+void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas, const FigureCanvas* earlier)
 {
     const FigureSettings& s = model.settings;
     setUpFrame(canvas, s, model.x_range, model.y_range, model.x_title,
@@ -401,7 +460,7 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas)
     if (model.series.kind == SeriesKind::Map) {
         const double left = model.by_name ? nameLabelAxis(canvas, model, tickFont, titleFont) : 0;
         auto shared = std::make_shared<const SeriesFigureModel>(std::move(model));
-        new SeriesMapLayer(rect, shared);
+        new SeriesMapLayer(rect, shared, earlier ? earlierMap(*earlier) : nullptr);
         makeRoom(canvas, left, (new ColorBar(rect, shared, tickFont, titleFont))->reachRight(canvas.axesPixels()), 0);
         return;
     }

@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -15,10 +16,14 @@ namespace velquin {
 // the pattern's highest value under it (its value between points where the points are sparser
 // than the pixels), computed afresh whenever the ranges or the size change, so zoom and pan show
 // the data as read. The image of the last drawing is kept for the replots that change neither
-// (the window lays out and paints a new figure more than once).
+// (the window lays out and paints a new figure more than once). Given the map drawn before in
+// the same place (the figure of a followed series drawn again after one of its files changed),
+// it copies the rows of the patterns whose curves and colouring are the same, and computes only
+// the others: the pixels are those of a map computed whole.
 class SeriesMapLayer : public AxesLayer {
 public:
-    SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model);
+    SeriesMapLayer(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model,
+                   const SeriesMapLayer* earlier = nullptr);
 
 protected:
     void draw(QCPPainter* painter) override;
@@ -30,18 +35,27 @@ private:
         double scale = 0;
         QCPRange x, y;
         bool xReversed = false, yReversed = false;
+        // Exact: QRectF's own comparison forgives small differences, which move the columns.
         bool operator==(const ImageKey& other) const
         {
-            return area == other.area && scale == other.scale && x.lower == other.x.lower && x.upper == other.x.upper &&
-                   y.lower == other.y.lower && y.upper == other.y.upper && xReversed == other.xReversed &&
-                   yReversed == other.yReversed;
+            return area.x() == other.area.x() && area.y() == other.area.y() && area.width() == other.area.width() &&
+                   area.height() == other.area.height() && scale == other.scale && x.lower == other.x.lower &&
+                   x.upper == other.x.upper && y.lower == other.y.lower && y.upper == other.y.upper &&
+                   xReversed == other.xReversed && yReversed == other.yReversed;
         }
     };
-    QImage image(const ImageKey& key) const;
+    // An image and what it shows: the model, and for each row the entry whose colours it holds.
+    struct MapImage {
+        ImageKey key;
+        QImage image;
+        std::shared_ptr<const SeriesFigureModel> model;
+        std::vector<int> rowEntry;  // -1 where no pattern shows
+    };
+    std::shared_ptr<const MapImage> image(const ImageKey& key) const;
 
     std::shared_ptr<const SeriesFigureModel> model_;
-    ImageKey keptKey_;
-    QImage kept_;
+    std::shared_ptr<const MapImage> kept_;
+    std::shared_ptr<const MapImage> earlier_;  // the map drawn before in its place; let go once used
 };
 
 // What a series figure draws beside its axes, outside them: text and a frame, antialiased.
@@ -107,8 +121,9 @@ private:
 };
 
 // Draws a checked series figure on a fresh canvas: the one drawing path of series, for the
-// screen and every export.
+// screen and every export. `earlier`, the canvas whose place it takes on the screen, lends its
+// map's rows where they are the same.
 class FigureCanvas;
-void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas);
+void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas, const FigureCanvas* earlier = nullptr);
 
 }  // namespace velquin

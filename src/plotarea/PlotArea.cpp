@@ -31,7 +31,8 @@ void PlotArea::show(FigureModel model, ShownView view)
 
 void PlotArea::show(SeriesFigureModel model, ShownView view)
 {
-    place([&model](FigureCanvas& canvas) { drawSeriesFigure(std::move(model), canvas); }, view);
+    // The canvas shown lends its map's rows to the new one where they are the same.
+    place([&model, this](FigureCanvas& canvas) { drawSeriesFigure(std::move(model), canvas, canvas_); }, view);
 }
 
 void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, ShownView view)

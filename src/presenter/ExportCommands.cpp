@@ -10,6 +10,13 @@
 
 namespace velquin {
 
+namespace {
+
+// Why a figure asked for was not written: its series was stopped, or another figure took its place.
+constexpr const char* kNotDrawnAgain = QT_TR_NOOP("the figure was not drawn again");
+
+}  // namespace
+
 bool MainPresenter::mayWrite(const QString& path, const QString& notDone)
 {
     if (auto output = session_.checkNotAnInput(localPath(path)); !output) {
@@ -49,9 +56,14 @@ void MainPresenter::save()
     const QString chosen = askImagePath();
     if (chosen.isEmpty() || !mayWrite(qtPath(imagePathWithExtension(localPath(chosen))), tr("Not saved")))
         return;
-    // The saved figure is drawn afresh and shown, so the file holds what the screen shows.
-    if (draw(Session::Trigger::Save, ShownView::KeptMargins))
-        writeImage(chosen);
+    // The saved figure is drawn afresh and shown, so the file holds what the screen shows; a
+    // series is written once it is drawn.
+    draw(Session::Trigger::Save, ShownView::KeptMargins, [this, chosen](Drawn drawn) {
+        if (drawn == Drawn::Shown)
+            writeImage(chosen);
+        else if (drawn == Drawn::Dropped)
+            report(tr("Not saved: %1").arg(tr(kNotDrawnAgain)));
+    });
 }
 
 void MainPresenter::saveShownView()
@@ -106,16 +118,22 @@ void MainPresenter::export_figure()
     if (!mayWrite(path, tr("Not exported")))
         return;
     // Drawn afresh and shown, as Save Plot does, then written at the resolution.
-    if (!draw(Session::Trigger::Save, ShownView::KeptMargins))
-        return;
-    if (auto written = view_.writeShownFigure(path, target->dpi); !written) {
-        report(tr("Not exported: %1").arg(messageOf(written.error())));
-        return;
-    }
-    const QString format = QFileInfo(path).suffix().toLower();
-    session_.exportDefaults = {format.toStdString(), choice->resolution.trimmed().toStdString()};
-    projectChanged();
-    view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    const int dpi = target->dpi;
+    const std::string resolution = choice->resolution.trimmed().toStdString();
+    draw(Session::Trigger::Save, ShownView::KeptMargins, [this, path, dpi, resolution](Drawn drawn) {
+        if (drawn == Drawn::Dropped)
+            report(tr("Not exported: %1").arg(tr(kNotDrawnAgain)));
+        if (drawn != Drawn::Shown)
+            return;
+        if (auto written = view_.writeShownFigure(path, dpi); !written) {
+            report(tr("Not exported: %1").arg(messageOf(written.error())));
+            return;
+        }
+        const QString format = QFileInfo(path).suffix().toLower();
+        session_.exportDefaults = {format.toStdString(), resolution};
+        projectChanged();
+        view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    });
 }
 
 void MainPresenter::export_data()

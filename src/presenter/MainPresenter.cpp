@@ -28,14 +28,20 @@ QString counted(std::size_t n, const QString& one, const QString& many)
 }  // namespace
 
 MainPresenter::MainPresenter(Session& session, MainView& view, MainDialogs& dialogs, const Clock& clock,
-                             QObject* parent)
-    : QObject(parent), session_(session), view_(view), dialogs_(dialogs), follower_(nullptr, {}, clock)
+                             QObject* parent, SeriesWorker::DrawFunction drawSeries)
+    : QObject(parent), session_(session), view_(view), dialogs_(dialogs), follower_(nullptr, {}, clock),
+      seriesWorker_(std::move(drawSeries))
 {
     connect(&follower_, &FileFollower::changed, this, &MainPresenter::reloadWhenNoDialogIsOpen);
     connect(&follower_, &FileFollower::incompleteForLong, this, &MainPresenter::sayFileIncomplete);
     pendingReload_.setSingleShot(true);
     pendingReload_.setInterval(kReloadRetryMs);
     connect(&pendingReload_, &QTimer::timeout, this, &MainPresenter::reloadWhenNoDialogIsOpen);
+    heldDrawingRetry_.setSingleShot(true);
+    heldDrawingRetry_.setInterval(kReloadRetryMs);
+    connect(&heldDrawingRetry_, &QTimer::timeout, this, &MainPresenter::showHeldDrawing);
+    progressTimer_.setSingleShot(true);
+    connect(&progressTimer_, &QTimer::timeout, this, &MainPresenter::showSeriesProgress);
 }
 void MainPresenter::start(int screenWidth, int screenHeight)
 {
@@ -76,19 +82,25 @@ void MainPresenter::showFieldsOfSession()
         show(field.member);
 }
 
-bool MainPresenter::draw(Session::Trigger trigger, ShownView view)
+bool MainPresenter::draw(Session::Trigger trigger, ShownView view, const DrawnThen& then)
 {
     copyFieldsToSession();
-    if (session_.drawsSeries(trigger)) {
-        const bool drawn = drawSeries(view);
+    if (drawsSeries(trigger)) {
+        const bool drawing = drawSeries(view, then);
         // The series' files as they are now are followed from here: a folder made again too.
-        if (session_.followFile)
+        if (session_.followFile && session_.shown() == Session::Shown::SeriesPlot)
             follower_.follow(session_.seriesSource());
-        return drawn;
+        return drawing;
     }
     if (!session_.draws(trigger))
         return false;
-    return showFigure(session_.figureFor(trigger), view);
+    auto figure = session_.figureFor(trigger);
+    if (figure)
+        dropSeriesDrawing();
+    const bool shown = showFigure(std::move(figure), view);
+    if (shown && then)
+        then(Drawn::Shown);
+    return shown;
 }
 
 bool MainPresenter::showFigure(Result<FigureModel> checked, ShownView view)
@@ -146,6 +158,8 @@ void MainPresenter::clear()
 {
     copyFieldsToSession();
     auto figure = session_.clear();
+    // New is the figure asked for last: a series still being drawn is not shown after it.
+    dropSeriesDrawing();
     // A new figure is of no project until it is saved as one.
     projectPath_.clear();
     savedProject_.clear();
@@ -196,6 +210,8 @@ bool MainPresenter::loadFile(const QString& path)
         report(messageOf(loaded.error()));
         return false;
     }
+    // The pattern is the figure asked for last: a series still being drawn is not shown after it.
+    dropSeriesDrawing();
     auto figure = session_.figureFor(Session::Trigger::Load);
     file_name_ = path;
     view_.setFieldText(&MainFields::filename, path);

@@ -4,6 +4,7 @@
 #include "follow/FileFollower.h"
 #include "presenter/MainDialogs.h"
 #include "presenter/MainView.h"
+#include "presenter/SeriesWorker.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +30,9 @@ class MainPresenter : public QObject {
     Q_OBJECT
 public:
     // `session`, `view`, `dialogs` and `clock` (the time the follower waits by) outlive the presenter.
+    // `drawSeries` draws a series on the series worker's thread.
     MainPresenter(Session& session, MainView& view, MainDialogs& dialogs, const Clock& clock = steadyClock(),
-                  QObject* parent = nullptr);
+                  QObject* parent = nullptr, SeriesWorker::DrawFunction drawSeries = &velquin::drawSeries);
 
     // The first figure: the empty plot, with graph settings made for a screen of this size.
     void start(int screenWidth, int screenHeight);
@@ -68,8 +71,9 @@ public:
     // Loads a pattern file as Upload does after its dialog; false (and a message) when the file
     // is refused and nothing changed.
     bool loadFile(const QString& path);
-    // Opens the files as a series, as Open Series does; false (and a message) when no figure
-    // could be drawn of them and nothing changed.
+    // Opens the files as a series, as Open Series does: they are read and the figure built on the
+    // series worker, and shown once it is drawn (or the status bar says why it cannot be). False
+    // (and a message) when the settings in force refuse it at once; nothing changed then.
     bool openSeriesFiles(const QStringList& files);
     // The same for a folder, as Open Series Folder does.
     bool openSeriesFolder(const QString& folder);
@@ -114,6 +118,11 @@ public:
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
 
+    // Whether a series is being drawn on the worker: its figure is still to be shown.
+    bool isDrawingSeries() const { return seriesWorker_.isDrawing() || heldDrawing_.has_value(); }
+    // Stop while a series is drawn: the drawing ends, and the figure stays as it was.
+    void stopDrawingSeries();
+
     Session& session() { return session_; }
     // What follows the shown figure's files on disk.
     FileFollower* follower() { return &follower_; }
@@ -125,16 +134,51 @@ private:
     void copyFieldsToSession();
     // Shows the session's field texts after it changed them (New).
     void showFieldsOfSession();
-    // Asks the session for the figure of a trigger and shows it; false when it was refused.
-    bool draw(Session::Trigger trigger, ShownView view = ShownView::Fresh);
+    // What a drawing that was asked for came to: shown, refused (and said so), or dropped
+    // (stopped, or another figure took its place).
+    enum class Drawn { Shown, Refused, Dropped };
+    using DrawnThen = std::function<void(Drawn)>;
+    // Asks the session for the figure of a trigger and shows it; false when it was refused. A
+    // series is drawn on the worker and `then` follows its outcome; a pattern's figure is shown
+    // at once, and `then` follows right away once it is.
+    bool draw(Session::Trigger trigger, ShownView view = ShownView::Fresh, const DrawnThen& then = {});
     // Puts a checked figure in place of the shown one; on a refused input the shown figure
     // stays and the status bar says why.
     bool showFigure(Result<FigureModel> model, ShownView view = ShownView::Fresh);
     void placeFigure(FigureModel model, ShownView view = ShownView::Fresh);
-    // Opens a series and follows it; its message follows `lead` when given.
-    bool openSeries(SeriesSource source, const QString& lead = {});
-    // Draws the series again with the settings in force, as a redraw while it is shown does.
-    bool drawSeries(ShownView view = ShownView::Fresh);
+    // How a series drawn on the worker comes to be shown, and what is done once it is.
+    struct SeriesShowing {
+        ShownView view = ShownView::Fresh;
+        QString lead;          // what brought it, said before what the series holds
+        bool opening = false;  // a series opened anew, not the one shown: followed once it is shown
+        SeriesSource source;   // the series drawn
+        // Why it is not drawn, from the drawing's refusal.
+        std::function<QString(const QString& why)> refusal;
+        // Done once the drawing came to its outcome: a figure written once it is drawn, a project
+        // counted as opened.
+        DrawnThen then;
+    };
+    // Opens a series and follows it once it is shown; `showing` carries what brought it.
+    bool openSeries(SeriesSource source, SeriesShowing showing);
+    // Draws the series shown (or the one being opened) again with the settings in force, as a
+    // redraw while it is shown does; `then` follows its outcome. False when refused at once.
+    bool drawSeries(ShownView view = ShownView::Fresh, DrawnThen then = {}, const QString& lead = {},
+                    std::function<QString(const QString&)> refusal = {});
+    // Whether a trigger draws a series: the one shown, or the one being opened.
+    bool drawsSeries(Session::Trigger trigger) const;
+    // Draws a series on the worker, in place of any drawing under way: one of the same series
+    // passes what was to follow it on to this one, another has it dropped.
+    void drawSeriesOnWorker(SeriesRequest request, SeriesShowing showing, bool sameSeries);
+    // The worker's answer for the drawing under way.
+    void seriesDrawn(Result<SeriesDrawing> drawing);
+    // Shows the drawing held while a dialog was open, once none is.
+    void showHeldDrawing();
+    // A figure other than the series being drawn was asked for: that drawing is of no use now.
+    void dropSeriesDrawing();
+    // Ends the drawing under way as `outcome`: its progress goes, and what was to follow it runs.
+    void endSeriesDrawing(Drawn outcome);
+    // The status bar's progress of the drawing under way, from half a second on.
+    void showSeriesProgress();
     // Shows a drawn series and says what it holds, after `lead` (what brought it) when given.
     void showSeries(SeriesDrawing drawing, ShownView view, const QString& lead = {});
     // A file of the followed series changed: drawn again, keeping where the user navigated.
@@ -163,6 +207,10 @@ private:
     // The file the loaded pattern came from, as the toolkit names it; empty before the first load.
     QString loadedPatternPath() const;
     bool writeProject(const QString& path);
+    // The end of opening a project: its figure drawn (or not), `message` says so; what is drawn
+    // is what the project holds unless the user chose its pattern elsewhere.
+    void projectOpened(const ProjectSource& source, const std::string& projectPath, QString message, bool said,
+                       const std::vector<std::string>& skipped);
     // A figure was drawn or exported: the kept last figure and the title's modified mark follow.
     void projectChanged();
 
@@ -182,6 +230,18 @@ private:
     std::string savedProject_;    // its text as opened or saved, to tell whether the figure differs
     QString lastFigurePath_;      // where the last figure is kept for the next run
     std::string keptLastFigure_;  // the text kept there
+
+    // How the drawing under way is shown; none when no drawing is under way.
+    std::optional<SeriesShowing> showing_;
+    // A drawn series held while a dialog or menu runs its own event loop.
+    std::optional<SeriesDrawing> heldDrawing_;
+    QTimer heldDrawingRetry_;
+    QTimer progressTimer_;
+    // The followed series changed while another was being opened: drawn again if that opening fails.
+    bool changedMeanwhile_ = false;
+    // Declared last, so deleted first: its thread ends, and no answer of it comes, before anything
+    // an answer reaches goes.
+    SeriesWorker seriesWorker_;
 };
 
 }  // namespace velquin

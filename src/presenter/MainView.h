@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,11 @@ public:
 
     virtual QString statusMessage() const = 0;
     virtual void showStatus(const QString& message) = 0;
+    // Long work under way, in the status bar beside the message: what it does and how far it came
+    // (`done` of `total`; a total of 0 is not known yet), with a way to stop it, which calls the
+    // presenter's stopDrawingSeries(). hideProgress() once it ended.
+    virtual void showProgress(const QString& what, std::size_t done, std::size_t total) = 0;
+    virtual void hideProgress() = 0;
 
     // Puts a figure in place of the shown one.
     virtual void showFigure(FigureModel model, ShownView view) = 0;

@@ -28,6 +28,8 @@ bool MainPresenter::openProject(const QString& path)
         report(tr("Project not opened: %1").arg(messageOf(project.error())));
         return false;
     }
+    // The project is the figure asked for last: a series still being drawn is not shown after it.
+    dropSeriesDrawing();
     const ProjectSource source = project->source;
     const QString name = QFileInfo(path).fileName();
     const std::vector<std::string> skipped = session_.adoptProject(std::move(project).value());
@@ -41,13 +43,27 @@ bool MainPresenter::openProject(const QString& path)
     savedProject_.clear();
 
     QString message = tr("Project %1 opened").arg(name);
+    if (source.isSeries()) {
+        // Its series is drawn on the worker: the project is opened once it is shown or refused.
+        SeriesShowing showing;
+        showing.lead = message;
+        showing.then = [this, source, path, message, skipped](Drawn drawn) {
+            if (drawn == Drawn::Shown)
+                projectOpened(source, localPath(path), view_.statusMessage(), false, skipped);
+            else if (drawn == Drawn::Refused)
+                projectOpened(source, localPath(path), message + QStringLiteral("; ") + view_.statusMessage(), true,
+                              skipped);
+            else if (projectPath_ == path)
+                projectChanged();  // stopped: the figure shown is not the project's
+        };
+        if (!openSeries({source.series_files, source.series_folder}, std::move(showing)))
+            projectOpened(source, localPath(path), message + QStringLiteral("; ") + view_.statusMessage(), true,
+                          skipped);
+        return true;
+    }
     bool said = false;  // a problem to report rather than only show
     bool drawn = false;
-    if (source.isSeries()) {
-        drawn = openSeries({source.series_files, source.series_folder}, message);
-        if (drawn)
-            message = view_.statusMessage();  // the series' own message, after the project's
-    } else if (!source.pattern.empty()) {
+    if (!source.pattern.empty()) {
         const QString pattern = qtPath(source.pattern);
         QString chosen = pattern;
         if (!QFileInfo::exists(pattern)) {
@@ -64,23 +80,27 @@ bool MainPresenter::openProject(const QString& path)
     } else {
         drawn = create_empty_plot();
     }
-    said = said || !drawn || !skipped.empty();
     // What the drawing said: what the figure holds, or why it was not drawn.
-    if (!(drawn && source.isSeries()))
-        if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
-            message += QStringLiteral("; ") + drawing;
+    if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
+        message += QStringLiteral("; ") + drawing;
+    projectOpened(source, localPath(path), message, said || !drawn, skipped);
+    return true;
+}
+
+void MainPresenter::projectOpened(const ProjectSource& source, const std::string& projectPath, QString message,
+                                  bool said, const std::vector<std::string>& skipped)
+{
     // What is drawn now is what the file holds, unless the user chose the pattern elsewhere.
     savedProject_ = source.pattern.empty() || session_.patternPath() == source.pattern
-                        ? projectText(session_.project(), localPath(path))
+                        ? projectText(session_.project(), projectPath)
                         : std::string();
     projectChanged();
     for (const std::string& line : skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(line));
-    if (said)
+    if (said || !skipped.empty())
         report(message);
     else
         view_.showStatus(message);
-    return true;
 }
 
 void MainPresenter::save_project()

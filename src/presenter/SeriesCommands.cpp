@@ -4,6 +4,7 @@
 #include "series/SeriesSettingTable.h"
 #include "series/SeriesSettings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velquin {
@@ -12,6 +13,9 @@ namespace {
 
 // A labels file is a text file, as a pattern file is.
 constexpr const char* kLabelsFilter = kPatternFilter;
+// A drawing that takes longer than this shows its progress, refreshed this often.
+constexpr int kSeriesProgressDelayMs = 500;
+constexpr int kSeriesProgressRefreshMs = 100;
 
 }  // namespace
 
@@ -34,36 +38,169 @@ bool MainPresenter::openSeriesFiles(const QStringList& files)
     SeriesSource source;
     for (const QString& file : files)
         source.files.push_back(localPath(file));
-    return openSeries(std::move(source));
+    return openSeries(std::move(source), SeriesShowing{});
 }
 
 bool MainPresenter::openSeriesFolder(const QString& folder)
 {
-    return openSeries({{}, localPath(folder)});
+    return openSeries({{}, localPath(folder)}, SeriesShowing{});
 }
 
-bool MainPresenter::openSeries(SeriesSource source, const QString& lead)
+bool MainPresenter::openSeries(SeriesSource source, SeriesShowing showing)
 {
     copyFieldsToSession();
-    auto drawing = session_.openSeries(std::move(source));
-    if (!drawing) {
-        report(tr("Series not opened: %1").arg(messageOf(drawing.error())));
+    auto request = session_.seriesRequest(std::move(source));
+    if (!request) {
+        report(tr("Series not opened: %1").arg(messageOf(request.error())));
         return false;
     }
-    follower_.follow(session_.seriesSource());
-    showSeries(std::move(drawing).value(), ShownView::Fresh, lead);
+    showing.opening = true;
+    showing.source = request->source;
+    if (!showing.refusal)
+        showing.refusal = [](const QString& why) { return tr("Series not opened: %1").arg(why); };
+    drawSeriesOnWorker(std::move(request).value(), std::move(showing), false);
     return true;
 }
 
-bool MainPresenter::drawSeries(ShownView view)
+bool MainPresenter::drawsSeries(Session::Trigger trigger) const
 {
-    auto drawing = session_.seriesFigure();
-    if (!drawing) {
-        report(tr("Nothing drawn: %1").arg(messageOf(drawing.error())));
+    // A series being opened is the figure the user works on: a redraw draws it, not the one shown.
+    const bool opening = showing_ && showing_->opening && trigger != Session::Trigger::Start &&
+                         trigger != Session::Trigger::New && trigger != Session::Trigger::Load;
+    return opening || session_.drawsSeries(trigger);
+}
+
+bool MainPresenter::drawSeries(ShownView view, DrawnThen then, const QString& lead,
+                               std::function<QString(const QString&)> refusal)
+{
+    const bool opening = showing_ && showing_->opening;
+    auto request = session_.seriesRequest(opening ? showing_->source : session_.seriesSource());
+    if (!request) {
+        const QString why = messageOf(request.error());
+        report(refusal ? refusal(why) : tr("Nothing drawn: %1").arg(why));
         return false;
     }
-    showSeries(std::move(drawing).value(), view);
+    SeriesShowing showing;
+    if (opening) {
+        // The opening goes on with the settings now in force, as it was asked for.
+        showing = *showing_;
+        showing.then = std::move(then);
+    } else {
+        showing.view = view;
+        showing.lead = lead;
+        showing.source = request->source;
+        showing.then = std::move(then);
+        showing.refusal = refusal ? std::move(refusal)
+                                  : [](const QString& why) { return tr("Nothing drawn: %1").arg(why); };
+    }
+    drawSeriesOnWorker(std::move(request).value(), std::move(showing), true);
     return true;
+}
+
+void MainPresenter::drawSeriesOnWorker(SeriesRequest request, SeriesShowing showing, bool sameSeries)
+{
+    if (showing_) {
+        // What was to follow the drawing it replaces: after this one where it draws the same
+        // series (a file written meanwhile, Replot while Save Plot waits), otherwise dropped.
+        auto before = std::exchange(showing_->then, nullptr);
+        if (sameSeries && before && showing.then)
+            showing.then = [before = std::move(before), after = std::move(showing.then)](Drawn o) {
+                before(o);
+                after(o);
+            };
+        else if (sameSeries && before)
+            showing.then = std::move(before);
+        else if (before)
+            before(Drawn::Dropped);
+    }
+    heldDrawing_.reset();
+    showing_ = std::move(showing);
+    // The answer comes on this thread, and only for the newest drawing: an older one's is dropped
+    // by the worker, so it can never be shown after this one.
+    seriesWorker_.draw(std::move(request), [this](Result<SeriesDrawing> drawing) { seriesDrawn(std::move(drawing)); });
+    // Progress shows only where the drawing takes long; a drawing in place of one that showed it
+    // goes on showing it.
+    if (!progressTimer_.isActive())
+        progressTimer_.start(kSeriesProgressDelayMs);
+}
+
+void MainPresenter::seriesDrawn(Result<SeriesDrawing> drawing)
+{
+    if (!drawing) {
+        const std::function<QString(const QString&)> refusal = showing_->refusal;
+        const bool opening = showing_->opening;
+        report(refusal(messageOf(drawing.error())));
+        endSeriesDrawing(Drawn::Refused);
+        // The series shown changed while another was being opened in vain.
+        if (opening && std::exchange(changedMeanwhile_, false))
+            redrawChangedSeries();
+        return;
+    }
+    heldDrawing_ = std::move(drawing).value();
+    showHeldDrawing();
+}
+
+void MainPresenter::showHeldDrawing()
+{
+    if (!heldDrawing_)
+        return;
+    // Not while a dialog or menu may be using the canvas: looked at again shortly.
+    if (!view_.mayReplaceFigureNow()) {
+        heldDrawingRetry_.start();
+        return;
+    }
+    SeriesDrawing drawing = std::move(*heldDrawing_);
+    heldDrawing_.reset();
+    const bool opening = showing_->opening;
+    session_.showingSeries(drawing);
+    if (opening) {
+        changedMeanwhile_ = false;
+        follower_.follow(session_.seriesSource());
+    }
+    showSeries(std::move(drawing), showing_->view, showing_->lead);
+    endSeriesDrawing(Drawn::Shown);
+}
+
+void MainPresenter::dropSeriesDrawing()
+{
+    if (!showing_)
+        return;
+    seriesWorker_.forget();
+    heldDrawing_.reset();
+    endSeriesDrawing(Drawn::Dropped);
+}
+
+void MainPresenter::stopDrawingSeries()
+{
+    if (!showing_)
+        return;
+    seriesWorker_.forget();
+    heldDrawing_.reset();
+    changedMeanwhile_ = false;
+    report(tr("Reading stopped; the figure is as it was"));
+    endSeriesDrawing(Drawn::Dropped);
+}
+
+void MainPresenter::endSeriesDrawing(Drawn outcome)
+{
+    progressTimer_.stop();
+    view_.hideProgress();
+    const DrawnThen then = std::move(showing_->then);
+    showing_.reset();
+    if (then)
+        then(outcome);
+}
+
+void MainPresenter::showSeriesProgress()
+{
+    // A drawing held for a dialog is done: nothing more to show of it.
+    if (!seriesWorker_.isDrawing())
+        return;
+    const std::size_t total = seriesWorker_.filesInAll();
+    const std::size_t done = std::min(seriesWorker_.filesDone(), total);
+    const QString what = QString::fromStdString(seriesProgressText(done, total));
+    view_.showProgress(what, done, total);
+    progressTimer_.start(kSeriesProgressRefreshMs);
 }
 
 void MainPresenter::redrawChangedSeries()
@@ -72,7 +209,27 @@ void MainPresenter::redrawChangedSeries()
         // Looked at again once following is switched on.
         return;
     }
-    drawSeries(ShownView::Kept);
+    if (showing_ && showing_->opening) {
+        // The series shown is about to be replaced; drawn again only if it is not.
+        changedMeanwhile_ = true;
+        follower_.drawn();
+        return;
+    }
+    copyFieldsToSession();
+    if (showing_) {
+        // A drawing of this series is under way: it starts again from the files as they are now,
+        // to be shown as it was asked for.
+        auto request = session_.seriesRequest();
+        if (request) {
+            SeriesShowing showing = *showing_;
+            showing.then = nullptr;  // passed on by drawSeriesOnWorker
+            drawSeriesOnWorker(std::move(request).value(), std::move(showing), true);
+        } else {
+            report(showing_->refusal(messageOf(request.error())));
+        }
+    } else {
+        drawSeries(ShownView::Kept);
+    }
     follower_.drawn();
 }
 

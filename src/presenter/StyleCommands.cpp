@@ -48,17 +48,17 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     QString skippedNotes;
     for (const std::string& note : *skipped)
         skippedNotes += tr("; skipped %1").arg(QString::fromStdString(note));
-    if (session_.drawsSeries(Session::Trigger::ToolClose)) {
-        // A series shown stays shown, in the new style.
-        auto drawing = session_.seriesFigure();
-        if (!drawing)
-            report(message + tr(", but the figure was not drawn: %1").arg(messageOf(drawing.error())) + skippedNotes);
-        else
-            showSeries(std::move(drawing).value(), ShownView::Fresh, message + skippedNotes);
+    if (drawsSeries(Session::Trigger::ToolClose)) {
+        // A series shown (or being opened) stays so, in the new style.
+        drawSeries(ShownView::Fresh, {}, message + skippedNotes, [message, skippedNotes](const QString& why) {
+            return message + tr(", but the figure was not drawn: %1").arg(why) + skippedNotes;
+        });
         return true;
     }
     auto figure = session_.figureFor(Session::Trigger::ToolClose);
     const bool drawn = figure.ok();
+    if (drawn)
+        dropSeriesDrawing();
     // One message says both: the style is in force, and why the figure still shows the old one.
     if (!drawn)
         message += tr(", but the figure was not drawn: %1").arg(messageOf(figure.error()));

@@ -13,16 +13,31 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
 namespace velquin {
 
+std::string batchProgressText(std::size_t done, std::size_t total)
+{
+    return "Drawing " + std::to_string(std::min(done, total)) + " of " + std::to_string(total) + " figures…";
+}
+
 int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, bool nameInputs,
-               const RefusalText& refusalText, ReadAhead* ahead)
+               const RefusalText& refusalText, ReadAhead* ahead, const std::function<void()>& jobDone)
 {
     int failed = 0;
     for (const BatchJob& job : jobs) {
+        // Told when the job is done with, however it ends.
+        struct Done {
+            const std::function<void()>& told;
+            ~Done()
+            {
+                if (told)
+                    told();
+            }
+        } done{jobDone};
         const QString input = QDir::toNativeSeparators(job.input);
         const auto fail = [&](const Error& error) {
             QString reason = refusalText(error);

@@ -9,6 +9,7 @@
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
 #include "render/OutputTemplate.h"
+#include "render/ProgressLine.h"
 #include "render/RenderBatch.h"
 #include "render/RenderMessages.h"
 #include "render/SeriesRender.h"
@@ -34,6 +35,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -652,21 +655,42 @@ Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, 
     const QStringList shareOptions =
         optionsOfThisRun(parser, {run.jobs.names().front(), run.batchShare.names().front()}) +
         QStringList{QStringLiteral("--batch-share")};
+    // On a terminal the batch says how far it came, with the figures its share processes tell of.
+    const bool showsProgress = !isShare && ProgressLine::onTerminal();
     std::list<ShareProcess> others;
     std::vector<const std::vector<BatchJob>*> drawnHere{&shares.front()};
     for (std::size_t i = 1; i < shares.size(); ++i) {
         ShareProcess& other = others.emplace_back();
-        if (!other.start(QCoreApplication::applicationFilePath(), shareOptions, shares[i])) {
+        if (!other.start(QCoreApplication::applicationFilePath(), shareOptions, shares[i], showsProgress)) {
             others.pop_back();
             drawnHere.push_back(&shares[i]);
         }
     }
+    std::size_t doneHere = 0;
+    std::atomic<std::size_t> done{0};
+    const auto lookAtShares = [&] {
+        std::size_t sum = doneHere;
+        for (ShareProcess& other : others)
+            sum += other.figuresDone();
+        done.store(sum, std::memory_order_relaxed);
+    };
+    std::optional<ProgressLine> line;
+    if (showsProgress)
+        line.emplace([&done, total = batch.size()] { return batchProgressText(done.load(), total); });
+    const bool tellsParent = isShare && toldToTellProgress();
+    const auto jobDone = [&] {
+        ++doneHere;
+        if (tellsParent)
+            tellFigureDone();
+        else if (showsProgress)
+            lookAtShares();
+    };
     const bool nameInputs = parser.positionalArguments().size() > 1 || isShare;
     int failed = 0;
     for (const auto* share : drawnHere)
-        failed += renderJobs(session, *share, resolution, nameInputs, refusalText, ahead);
+        failed += renderJobs(session, *share, resolution, nameInputs, refusalText, ahead, jobDone);
     for (ShareProcess& other : others) {
-        auto finished = other.finish();
+        auto finished = other.finish(showsProgress ? std::function<void()>(lookAtShares) : nullptr);
         if (!finished)
             said(finished.error());
         failed += finished && *finished ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/SeriesItems.h"
+#include "render/ProgressLine.h"
 #include "render/RenderMessages.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
@@ -42,9 +43,18 @@ Result<void> renderSeries(const Session& session, const SeriesSettings& series, 
         return said(settings ? ranges.error() : settings.error());
     try {
         const bool withCalculated = readsCalculated(series);
+        // The reading under way ahead, or this one: a long series says how far it came.
+        SeriesProgress own;
+        const SeriesProgress* reading = ahead ? ahead->seriesProgress(order, series.value, withCalculated) : nullptr;
+        if (!reading)
+            reading = &own;
+        const ProgressLine line([reading] {
+            return seriesProgressText(reading->done.load(std::memory_order_relaxed),
+                                      reading->total.load(std::memory_order_relaxed));
+        });
         std::optional<SeriesRead> early = ahead ? ahead->takeSeries(order, series.value, withCalculated) : std::nullopt;
         SeriesRead read = early ? std::move(*early)
-                                : readSeries(order, series.value, withCalculated, seriesReaderThreads());
+                                : readSeries(order, series.value, withCalculated, seriesReaderThreads(), &own);
         for (const std::string& skipped : firstOfList(read.skipped))
             printError(QString::fromStdString(skipped) + QStringLiteral("; left out of the series"));
         auto model = buildSeriesFigure(std::move(read.members), *settings, series, *ranges);

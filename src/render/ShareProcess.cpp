@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 #include <unistd.h>
@@ -57,7 +59,8 @@ std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& 
     return shares;
 }
 
-bool ShareProcess::start(const QString& program, const QStringList& options, std::vector<BatchJob> share)
+bool ShareProcess::start(const QString& program, const QStringList& options, std::vector<BatchJob> share,
+                         bool tellsProgress)
 {
     share_ = std::move(share);
     QStringList arguments = options;
@@ -65,7 +68,14 @@ bool ShareProcess::start(const QString& program, const QStringList& options, std
     for (const BatchJob& job : share_)
         arguments << job.input;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.setStandardOutputFile(QProcess::nullDevice());
+    tellsProgress_ = tellsProgress;
+    if (tellsProgress) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kTellProgressVariable), QStringLiteral("1"));
+        process_.setProcessEnvironment(environment);
+    } else {
+        process_.setStandardOutputFile(QProcess::nullDevice());
+    }
     const pid_t parent = ::getpid();
     process_.setChildProcessModifier([parent] { endWithParent(parent); });
     // A second's margin below the file system's time stamps: a figure written after this is new.
@@ -77,9 +87,21 @@ bool ShareProcess::start(const QString& program, const QStringList& options, std
     return true;
 }
 
-Result<bool> ShareProcess::finish()
+std::size_t ShareProcess::figuresDone()
 {
-    process_.waitForFinished(-1);
+    if (!tellsProgress_)
+        return 0;
+    if (process_.state() == QProcess::Running)
+        process_.waitForReadyRead(0);
+    figuresDone_ += std::size_t(process_.readAllStandardOutput().size());
+    return figuresDone_;
+}
+
+Result<bool> ShareProcess::finish(const std::function<void()>& waiting)
+{
+    constexpr int kWaitingMs = 100;
+    while (!process_.waitForFinished(waiting ? kWaitingMs : -1) && process_.state() != QProcess::NotRunning)
+        waiting();
     removeShareProcess(pid_t(process_.processId()));
     if (process_.exitStatus() == QProcess::NormalExit &&
         (process_.exitCode() == kExitSuccess || process_.exitCode() == kExitFailure))
@@ -108,6 +130,17 @@ Result<bool> ShareProcess::finish()
                             .arg(total - missing.size())
                             .arg(missing.isEmpty() ? QString() : QStringLiteral("; not written: ") + lost)
                             .toStdString());
+}
+
+bool toldToTellProgress()
+{
+    return qEnvironmentVariableIsSet(kTellProgressVariable);
+}
+
+void tellFigureDone()
+{
+    std::fputc('.', stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace velquin

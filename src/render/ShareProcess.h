@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,18 +30,32 @@ std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& 
 class ShareProcess {
 public:
     // Starts `program options -- inputs of the share`; false when it cannot be started. The
-    // child ends when this process ends.
-    bool start(const QString& program, const QStringList& options, std::vector<BatchJob> share);
+    // child ends when this process ends. `tellsProgress`: the child tells of each figure it is
+    // done with (figuresDone()).
+    bool start(const QString& program, const QStringList& options, std::vector<BatchJob> share,
+               bool tellsProgress = false);
     // Waits for the child: true when it wrote its whole share, false when it said on stderr why
     // some figures were not written. A child that did not finish (it exited otherwise, crashed or
-    // was killed) is the error naming the inputs whose figures it did not write.
-    Result<bool> finish();
+    // was killed) is the error naming the inputs whose figures it did not write. `waiting` is
+    // called every tenth of a second meanwhile.
+    Result<bool> finish(const std::function<void()>& waiting = {});
+    // How many of its figures a child started to tell its progress is done with, as far as it has
+    // told: looks without waiting.
+    std::size_t figuresDone();
     const std::vector<BatchJob>& share() const { return share_; }
 
 private:
     QProcess process_;
     std::vector<BatchJob> share_;
     QDateTime started_;
+    bool tellsProgress_ = false;
+    std::size_t figuresDone_ = 0;
 };
+
+// A share process started to tell its progress has this set in its environment; it then writes
+// one byte to stdout for each figure it is done with (tellFigureDone()).
+inline constexpr const char* kTellProgressVariable = "VELQUIN_BATCH_SHARE_PROGRESS";
+bool toldToTellProgress();
+void tellFigureDone();
 
 }  // namespace velquin

@@ -30,11 +30,15 @@ struct LabelsLine {
     std::string file;  // as the line names it
     SeriesLabel label;
     std::size_t line = 0;  // counted from 1
+
+    bool operator==(const LabelsLine&) const = default;
 };
 
 struct LabelsFile {
     std::string name;  // the file's name as messages show it
     std::vector<LabelsLine> lines;
+
+    bool operator==(const LabelsFile&) const = default;
 };
 
 // Reads labels text; `name` prefixes every message ("labels.txt, line 4: ...").

@@ -35,6 +35,27 @@ struct Extent {
     bool any() const { return low <= high; }
 };
 
+// Takes a profile's column into `extent` as a walk over every value, scaled by `factor` and
+// shifted by `offset`, would: from the column's own extent where that gives the same. Scaling by
+// a positive factor and shifting keep the order of values, so the column's lowest and highest
+// finite values give the lowest and highest scaled ones, unless scaling takes one of them out of
+// the finite range, or one is a zero, whose sign the walk takes from the first zero it meets.
+void takeColumn(Extent& extent, const std::vector<double>& column, const FiniteExtent& own, double factor = 1,
+                double offset = 0)
+{
+    if (own.low > own.high)
+        return;  // nothing finite in it
+    const double low = own.low * factor + offset;
+    const double high = own.high * factor + offset;
+    if (std::isfinite(low) && std::isfinite(high) && low != 0 && high != 0) {
+        extent.add(low);
+        extent.add(high);
+        return;
+    }
+    for (double v : column)
+        extent.add(v * factor + offset);
+}
+
 }  // namespace
 
 void useSeriesAxes(GraphSettings& settings)
@@ -111,8 +132,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
     Extent angles;
     for (const SeriesMember& m : members) {
         seriesReference = std::max(seriesReference, m.profile->reference);
-        for (double a : m.profile->angle)
-            angles.add(a);
+        takeColumn(angles, m.profile->angle, m.profile->angleExtent);
     }
     model.x_range = widenIfEmpty({ranges.minAngle.value_or(angles.any() ? angles.low : 0),
                                   ranges.maxAngle.value_or(angles.any() ? angles.high : 0)});
@@ -139,11 +159,10 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         entry.factor = 100.0 / reference;
         entry.offset = series.kind == SeriesKind::Waterfall ? series.step * double(i) : 0;
         entry.color = model.colorMap->at(n > 1 ? double(i) / double(n - 1) : 0.5);
-        for (double v : entry.member.profile->value)
-            drawn.add(v * entry.factor + entry.offset);
+        const SeriesProfile& profile = *entry.member.profile;
+        takeColumn(drawn, profile.value, profile.valueExtent, entry.factor, entry.offset);
         if (series.kind == SeriesKind::Waterfall)
-            for (double v : entry.member.profile->calculated)
-                drawn.add(v * entry.factor + entry.offset);
+            takeColumn(drawn, profile.calculated, profile.calculatedExtent, entry.factor, entry.offset);
         model.entries.push_back(std::move(entry));
     }
 

@@ -30,6 +30,8 @@ struct Placed {
 // file name; notes the lines that name none.
 Result<void> applyLabelsFile(std::vector<Placed>& placed, const LabelsFile& labels, std::vector<std::string>& unused)
 {
+    if (labels.lines.empty())
+        return {};
     std::map<std::string_view, std::vector<std::size_t>> byPath;
     std::map<std::string_view, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < placed.size(); ++i) {

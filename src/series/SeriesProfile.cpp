@@ -184,6 +184,9 @@ SeriesProfile ProfileCutter::finish()
     if (withCalculated_)
         profile_.calculated.resize(kept_);
     profile_.reference = highestObserved_ > 0 ? highestObserved_ : 1;
+    profile_.angleExtent = finiteExtent(profile_.angle);
+    profile_.valueExtent = finiteExtent(profile_.value);
+    profile_.calculatedExtent = finiteExtent(profile_.calculated);
     return std::move(profile_);
 }
 

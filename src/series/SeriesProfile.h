@@ -20,6 +20,9 @@ struct SeriesProfile {
     std::vector<double> value;       // the chosen curve
     std::vector<double> calculated;  // the calculated curve at the same angles, when asked for
     double reference = 1;            // the highest finite observed intensity: 100 % of this pattern
+    // The finite extents of the three kept columns, so that a figure of thousands of profiles
+    // need not walk every kept point to find its ranges.
+    FiniteExtent angleExtent, valueExtent, calculatedExtent;
 };
 
 // Enough points to show a pattern at full detail on any figure Velquin draws.

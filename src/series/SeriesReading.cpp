@@ -21,7 +21,7 @@ namespace {
 
 // What came of looking at one file of the series.
 struct Reading {
-    enum class Kind { Read, Refused, BeingWritten } kind = Kind::Refused;
+    enum class Kind { NotLooked, Read, Refused, BeingWritten } kind = Kind::NotLooked;
     FileStamp stamp;
     bool endsWithLineEnd = true;
     std::shared_ptr<const SeriesProfile> profile;
@@ -82,20 +82,40 @@ void onThreads(std::size_t n, unsigned threads, const Work& work)
 
 }  // namespace
 
+std::string seriesProgressText(std::size_t done, std::size_t total)
+{
+    // Digits in groups of three, as the counts run to the hundred thousands.
+    const auto grouped = [](std::size_t n) {
+        std::string digits = std::to_string(n);
+        for (std::size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, ",");
+        return digits;
+    };
+    if (total == 0)
+        return "Listing the series' patterns…";
+    if (done < total)
+        return "Reading " + grouped(done) + " of " + grouped(total) + " patterns…";
+    return "Drawing the series of " + grouped(total) + " patterns…";
+}
+
 std::size_t seriesProfilePoints(std::size_t patterns)
 {
     const std::size_t share = kSeriesPointBudget / std::max<std::size_t>(patterns, 1);
     return std::clamp(share, kFewestSeriesProfilePoints, kSeriesProfilePoints);
 }
 
-SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
+SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads,
+                      SeriesProgress* progress)
 {
-    return SeriesProfileStore(false).read(order, value, withCalculated, threads);
+    return SeriesProfileStore(false).read(order, value, withCalculated, threads, progress);
 }
 
-SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads)
+SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads,
+                                    SeriesProgress* progress)
 {
     const std::size_t n = order.patterns.size();
+    if (progress)
+        progress->total.store(n, std::memory_order_relaxed);
     const Cut cut{value, withCalculated, seriesProfilePoints(n)};
     if (cut != cut_) {
         kept_.clear();
@@ -104,10 +124,24 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
 
     // The files share the threads, each file read on one.
     std::vector<Reading> readings(n);
+    std::atomic<bool> stopped{false};
     onThreads(n, threads, [&](std::size_t i) {
+        if (progress && progress->stop.load(std::memory_order_relaxed)) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
         const std::string& path = order.patterns[i].path;
         Reading& r = readings[i];
         r.stamp = fileStampOf(path);
+        // Counted however the file's look ends.
+        struct Counted {
+            SeriesProgress* progress;
+            ~Counted()
+            {
+                if (progress)
+                    progress->done.fetch_add(1, std::memory_order_relaxed);
+            }
+        } counted{progress};
         const auto kept = kept_.find(path);  // only looked up here: the map changes after the threads end
         if (kept != kept_.end() && r.stamp.size >= 0 && kept->second.stamp == r.stamp) {
             r = {Reading::Kind::Read, r.stamp, kept->second.endsWithLineEnd, kept->second.profile, {}};
@@ -116,6 +150,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         try {
             auto bytes = readFileBytes(path);
             if (!bytes) {
+                r.kind = Reading::Kind::Refused;
                 r.refusal = bytes.error();
                 return;
             }
@@ -127,39 +162,64 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
             }
             auto profile = profileOfBytes(path, bytes->bytes(), cut.value, cut.withCalculated, cut.maxPoints);
             if (!profile) {
+                r.kind = Reading::Kind::Refused;
                 r.refusal = profile.error();
                 return;
             }
             r.kind = Reading::Kind::Read;
             r.profile = std::make_shared<const SeriesProfile>(std::move(profile).value());
         } catch (const std::bad_alloc&) {
+            r.kind = Reading::Kind::Refused;
             r.refusal = Error::plain(Error::Kind::System, shownFileName(path) + ": not enough memory to read it");
         }
     });
 
     SeriesRead read;
-    std::unordered_map<std::string, Kept> kept;
+    if (stopped) {
+        // What was read is kept for the reading that takes this one's place; it is read whole.
+        for (std::size_t i = 0; i < n; ++i)
+            if (Reading& r = readings[i]; r.kind == Reading::Kind::Read)
+                kept_[order.patterns[i].path] = {r.stamp, r.endsWithLineEnd, std::move(r.profile)};
+        read.stopped = true;
+        return read;
+    }
+    // The store keeps the files read and those waiting with an earlier curve, and no others. It is
+    // brought up to date where it stands: a followed folder of twenty thousand files, one of which
+    // changed, need not be keyed anew.
+    std::size_t keptFiles = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& path = order.patterns[i].path;
         Reading& r = readings[i];
         switch (r.kind) {
         case Reading::Kind::Read:
-            kept[path] = {r.stamp, r.endsWithLineEnd, r.profile};
+            kept_[path] = {r.stamp, r.endsWithLineEnd, r.profile};
+            ++keptFiles;
             read.members.push_back({order.patterns[i], std::move(r.profile)});
             break;
-        case Reading::Kind::Refused: read.skipped.push_back(r.refusal.message()); break;
+        case Reading::Kind::NotLooked: break;  // only where the reading stopped, answered above
+        case Reading::Kind::Refused:
+            kept_.erase(path);
+            read.skipped.push_back(r.refusal.message());
+            break;
         case Reading::Kind::BeingWritten:
             read.waiting.push_back(shownFileName(path));
             // The profile drawn before stays until the file is complete; its stamp is the old one,
             // so the file is read again next time.
             if (const auto earlier = kept_.find(path); earlier != kept_.end()) {
-                kept[path] = earlier->second;
+                ++keptFiles;
                 read.members.push_back({order.patterns[i], earlier->second.profile});
             }
             break;
         }
     }
-    kept_ = std::move(kept);
+    // Files no longer in the series (or named twice in it) leave a store larger than its files.
+    if (kept_.size() != keptFiles) {
+        std::unordered_map<std::string, Kept> kept;
+        for (const SeriesPattern& pattern : order.patterns)
+            if (const auto found = kept_.find(pattern.path); found != kept_.end())
+                kept.emplace(pattern.path, found->second);
+        kept_ = std::move(kept);
+    }
     return read;
 }
 

@@ -5,6 +5,7 @@
 #include "series/SeriesFigure.h"
 #include "series/SeriesOrder.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,10 +31,27 @@ struct SeriesRead {
     std::vector<SeriesMember> members;
     std::vector<std::string> skipped;
     std::vector<std::string> waiting;
+    bool stopped = false;  // asked to stop before every file was looked at: nothing above is complete
 };
 
-// Reads every pattern of the order, `threads` at a time.
-SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads);
+// How far the reading of a series has come, and whether it is to stop. Shared between the thread
+// that reads and one that shows the progress or asks it to stop, hence atomic; either may let it
+// go last.
+struct SeriesProgress {
+    std::atomic<std::size_t> total{0};  // the series' files, once they are known
+    std::atomic<std::size_t> done{0};   // files looked at so far
+    std::atomic<bool> stop{false};      // set to stop: no further file is begun
+};
+
+// What a series' reading says of its progress: "Reading 12,345 of 20,000 patterns…", before
+// that "Listing the series' patterns…" (no total yet), and after it "Drawing the series of
+// 20,000 patterns…".
+std::string seriesProgressText(std::size_t done, std::size_t total);
+
+// Reads every pattern of the order, `threads` at a time; `progress`, when given, counts the files
+// and may stop the reading.
+SeriesRead readSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads,
+                      SeriesProgress* progress = nullptr);
 
 // The profiles of a series' files as last read, so that drawing the series again reads only the
 // files that changed on disk since (the window redraws a followed series whenever one does).
@@ -45,7 +63,10 @@ class SeriesProfileStore {
 public:
     explicit SeriesProfileStore(bool waitForWriters = true) : waitForWriters_(waitForWriters) {}
 
-    SeriesRead read(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads);
+    // Reads the order's files, keeping the profiles of those that did not change. Stopped through
+    // `progress`, it keeps what it read for the next reading and answers `stopped`.
+    SeriesRead read(const SeriesOrder& order, SeriesValue value, bool withCalculated, unsigned threads,
+                    SeriesProgress* progress = nullptr);
     void clear() { kept_.clear(); }
 
 private:

@@ -28,7 +28,7 @@ void ReadAhead::start(ReadingPlan plan, unsigned threads)
     const auto work = [this, threads] {
         try {
             if (plan_.series)
-                series_ = readSeries(*plan_.series, plan_.value, plan_.withCalculated, threads);
+                series_ = readSeries(*plan_.series, plan_.value, plan_.withCalculated, threads, &progress_);
             else if (!plan_.pattern.empty())
                 if (auto read = readPatternFile(plan_.pattern))
                     pattern_ = std::move(read).value();
@@ -53,10 +53,20 @@ std::optional<PatternRead> ReadAhead::takePattern(const std::string& path)
     return std::exchange(pattern_, std::nullopt);
 }
 
+bool ReadAhead::readsSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated) const
+{
+    return plan_.series && value == plan_.value && withCalculated == plan_.withCalculated &&
+           order.patterns == plan_.series->patterns;
+}
+
+const SeriesProgress* ReadAhead::seriesProgress(const SeriesOrder& order, SeriesValue value, bool withCalculated) const
+{
+    return readsSeries(order, value, withCalculated) ? &progress_ : nullptr;
+}
+
 std::optional<SeriesRead> ReadAhead::takeSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated)
 {
-    if (!plan_.series || value != plan_.value || withCalculated != plan_.withCalculated ||
-        order.patterns != plan_.series->patterns)
+    if (!readsSeries(order, value, withCalculated))
         return std::nullopt;
     finish();
     plan_ = {};

@@ -38,11 +38,18 @@ public:
     std::optional<PatternRead> takePattern(const std::string& path);
     // The series read ahead, once it is read, when it is these files read for this value.
     std::optional<SeriesRead> takeSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated);
+    // How far the series read ahead has come, when it is these files read for this value: it
+    // stays until this object goes, taken or not.
+    const SeriesProgress* seriesProgress(const SeriesOrder& order, SeriesValue value, bool withCalculated) const;
 
 private:
     void finish();
 
+    // Whether the plan under way reads these files for this value.
+    bool readsSeries(const SeriesOrder& order, SeriesValue value, bool withCalculated) const;
+
     ReadingPlan plan_;  // what the worker reads; emptied once taken
+    SeriesProgress progress_;
     std::thread worker_;
     std::optional<PatternRead> pattern_;
     std::optional<SeriesRead> series_;

@@ -4,14 +4,12 @@
 #include "base/WholeFile.h"
 #include "pattern/DrawableCheck.h"
 #include "pattern/PatternFile.h"
-#include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
 #include "session/StyleFile.h"
 #include "session/StylePresets.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace velquin {
@@ -73,9 +71,10 @@ Result<FigureModel> Session::patternFigure()
 
 void Session::leaveSeries()
 {
-    // The profiles of a long series are much of the memory in use; a series opened again reads anew.
-    if (shown_ == Shown::SeriesPlot)
-        seriesProfiles_.clear();
+    // The profiles of a long series are much of the memory in use; a series opened again reads
+    // anew. A drawing under way (of no use now) holds on to them until it ends: they are freed
+    // then, never under it.
+    keptSeries_ = std::make_shared<KeptSeries>();
 }
 
 bool Session::draws(Trigger trigger) const
@@ -218,15 +217,6 @@ Result<std::vector<std::string>> Session::applyPreset(std::string_view name)
     return adoptStyle(parseStyle(preset->text, "preset " + preset->name, settings, colors));
 }
 
-Result<SeriesDrawing> Session::openSeries(SeriesSource source)
-{
-    SeriesSource before = std::exchange(seriesSource_, std::move(source));
-    auto figure = seriesFigure();
-    if (!figure)
-        seriesSource_ = std::move(before);  // a series that cannot be drawn changes nothing
-    return figure;
-}
-
 bool Session::drawsSeries(Trigger trigger) const
 {
     return shown_ == Shown::SeriesPlot &&
@@ -245,7 +235,7 @@ Result<FigureSettings> Session::checkedSeriesSettings() const
     return checked;
 }
 
-Result<SeriesDrawing> Session::seriesFigure()
+Result<SeriesRequest> Session::seriesRequest(SeriesSource source) const
 {
     auto checked = checkedSeriesSettings();
     if (!checked)
@@ -253,25 +243,15 @@ Result<SeriesDrawing> Session::seriesFigure()
     auto ranges = checkRangeFields(fields);
     if (!ranges)
         return ranges.error();
-    std::vector<std::string> found;
-    if (!seriesSource_.folder.empty()) {
-        auto inFolder = seriesFilesIn(seriesSource_.folder);
-        if (!inFolder)
-            return inFolder.error();
-        found = std::move(inFolder).value();
-    }
-    auto order = orderSeries(seriesSource_.folder.empty() ? seriesSource_.files : found, seriesLabels_);
-    if (!order)
-        return order.error();
-    const bool withCalculated = readsCalculated(seriesSettings);
-    SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
-                                           std::max(1u, std::thread::hardware_concurrency()));
-    auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
-    if (!figure)
-        return figure.error();
+    return SeriesRequest{std::move(source), seriesLabels_, seriesSettings, *checked, *ranges, keptSeries_};
+}
+
+void Session::showingSeries(SeriesDrawing& drawing)
+{
+    seriesSource_ = std::move(drawing.source);
+    // What the drawing read is kept for the next, even where another figure came in between.
+    keptSeries_ = std::move(drawing.kept);
     shown_ = Shown::SeriesPlot;
-    figure->notes.insert(figure->notes.end(), order->unusedLabels.begin(), order->unusedLabels.end());
-    return SeriesDrawing{std::move(figure).value(), {std::move(read.skipped), std::move(read.waiting)}};
 }
 
 Result<void> Session::setSeriesLabels(const std::string& path)

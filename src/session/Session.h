@@ -11,6 +11,7 @@
 #include "series/SeriesReading.h"
 #include "session/MainFields.h"
 #include "session/ProjectFile.h"
+#include "session/SeriesRequest.h"
 #include "session/StyleFile.h"
 
 #include <memory>
@@ -20,26 +21,6 @@
 #include <vector>
 
 namespace velquin {
-
-// Where a series' patterns come from: the files chosen, or every pattern file of a folder as it
-// holds them at each drawing (a folder an experiment writes into).
-struct SeriesSource {
-    std::vector<std::string> files;
-    std::string folder;  // empty for chosen files
-};
-
-// The files a series' drawing left out: those that cannot be read or drawn, with why, and those
-// caught while being written, by name, which the next change of theirs brings in.
-struct SeriesLeftOut {
-    std::vector<std::string> skipped;
-    std::vector<std::string> waiting;
-};
-
-// A series' figure and the files it left out.
-struct SeriesDrawing {
-    SeriesFigureModel figure;
-    SeriesLeftOut leftOut;
-};
 
 // Everything a run holds (the loaded pattern and its file, the graph settings, the plot colours
 // and the texts of the main window's fields) and every rule of what to draw when. The window
@@ -143,17 +124,22 @@ public:
     // which are returned.
     std::vector<std::string> adoptProject(Project project);
 
-    // Opens a series (File > Open Series…, Open Series Folder…, several files or a folder
-    // dropped): the series' figure with the settings and fields in force, or why it cannot be
-    // drawn. Files that cannot be read or drawn are left out and named. Once drawn, the series is
-    // what the figure shows until a pattern is loaded or New clears it.
-    Result<SeriesDrawing> openSeries(SeriesSource source);
+    // A series' drawing with the settings and fields in force, checked now and drawn by
+    // drawSeries (SeriesRequest.h) on any thread, or why it cannot be drawn: the series of
+    // `source` (File > Open Series…, Open Series Folder…, several files or a folder dropped), or
+    // the series shown. Its figure takes the series' files as they are when it is drawn: a
+    // folder's pattern files as it holds them then, and each file read again where it changed.
+    // Files that cannot be read or drawn are left out and named.
+    Result<SeriesRequest> seriesRequest(SeriesSource source) const;
+    Result<SeriesRequest> seriesRequest() const { return seriesRequest(seriesSource_); }
+    // A drawing of a series is shown: the series is what the figure shows from now on, until a
+    // pattern is loaded or New clears it; the session takes its source and what it keeps. A
+    // series that could not be drawn changes nothing.
+    void showingSeries(SeriesDrawing& drawing);
     // Whether a trigger draws the series rather than a pattern: Replot, a tool window's Close and
-    // Save Plot while the series is shown. Its figure takes the series' files as they are now: a
-    // folder's pattern files as it holds them now, and each file read again where it changed.
+    // Save Plot while the series is shown.
     bool drawsSeries(Trigger trigger) const;
-    Result<SeriesDrawing> seriesFigure();
-    // The series last opened; its folder is followed where it has one.
+    // The series shown last; its folder is followed where it has one.
     const SeriesSource& seriesSource() const { return seriesSource_; }
     // Takes the labels of the series' patterns from a labels file (`file label` lines), read and
     // checked whole now; a refused file changes nothing. An empty path goes back to the labels
@@ -174,7 +160,7 @@ private:
     // Takes a style's settings and colours, or changes nothing when it was refused.
     Result<std::vector<std::string>> adoptStyle(Result<Style> style);
     Result<FigureModel> emptyFigure();
-    // Another figure takes the series' place.
+    // Another figure takes the place of the series, or of one being drawn.
     void leaveSeries();
     Result<FigureModel> patternFigure();
     // Takes the file's bytes as the loaded pattern once they parse and can be drawn.
@@ -186,7 +172,8 @@ private:
     std::shared_ptr<const PatternData> pattern_ = std::make_shared<const PatternData>();
     std::string patternPath_;
     SeriesSource seriesSource_;
-    SeriesProfileStore seriesProfiles_;
+    // What the series shown keeps between drawings; a drawing under way holds on to its own.
+    std::shared_ptr<KeptSeries> keptSeries_ = std::make_shared<KeptSeries>();
     LabelsFile seriesLabels_;
     std::string seriesLabelsPath_;
     bool patternEndsWithLineEnd_ = false;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using namespace velquin;
@@ -210,4 +212,72 @@ TEST(SeriesFigure, CrowdedLabelsAreWrittenEveryNth)
     };
     for (const Case& c : cases)
         EXPECT_EQ(labelStride(c.positions, c.height), c.stride) << c.positions.size();
+}
+
+// The figure takes each profile's ranges from the extents kept with it; a walk over every kept
+// point, as the figure took them before, gives the same ranges to the last bit, signed zeros and
+// values near the end of the finite range included.
+TEST(SeriesFigure, RangesFromTheKeptExtentsAreThoseOfAWalkOverEveryPoint)
+{
+    const double kMax = std::numeric_limits<double>::max();
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::vector<double> angle, observed, calculated;
+    } cases[] = {
+        {{10, 20, 30}, {1, 5, 2}, {0.5, 4, 3}},           {{-0.0, 0.0, 5}, {3, 1, 2}, {0.0, -0.0, 1}},
+        {{0.0, -0.0, 5}, {3, -0.0, 2}, {-0.0, 0.0, 1}},   {{1, 2, 3}, {1e-300, 2, 1}, {kMax, -kMax, 1}},
+        {{1, kNaN, 3}, {kNaN, 2, 1}, {kNaN, kNaN, kNaN}}, {{-5, -1, 1e5}, {-3, 7, 0.25}, {-kMax / 2, 1e300, -1e300}},
+    };
+    for (SeriesValue value : {SeriesValue::Observed, SeriesValue::Calculated, SeriesValue::Difference})
+        for (SeriesKind kind : {SeriesKind::Map, SeriesKind::Waterfall})
+            for (SeriesScale scale : {SeriesScale::EachPattern, SeriesScale::Global}) {
+                std::vector<SeriesMember> kept;
+                double position = 0;
+                for (const auto& c : cases) {
+                    PatternData p;
+                    p.angle = c.angle;
+                    p.intensity = c.observed;
+                    p.intensity_ref = c.calculated;
+                    for (std::size_t i = 0; i < c.angle.size(); ++i)
+                        p.residual.push_back(c.observed[i] - c.calculated[i]);
+                    kept.push_back({SeriesPattern{"p.txt", {}, ++position},
+                                    std::make_shared<const SeriesProfile>(profileOf(p, value, true))});
+                }
+                SeriesSettings series;
+                series.value = value;
+                series.kind = kind;
+                series.scale = scale;
+                series.step = 20;
+                auto model = buildSeriesFigure(kept, figure(), series, PlotRanges{});
+                ASSERT_TRUE(model) << model.error().message();
+
+                // The walk, point by point.
+                double lowAngle = std::numeric_limits<double>::infinity(), highAngle = -lowAngle;
+                double low = lowAngle, high = highAngle;
+                const auto add = [](double& l, double& h, double v) {
+                    if (std::isfinite(v)) {
+                        l = std::min(l, v);
+                        h = std::max(h, v);
+                    }
+                };
+                for (const SeriesEntry& e : model->entries) {
+                    for (double a : e.member.profile->angle)
+                        add(lowAngle, highAngle, a);
+                    for (double v : e.member.profile->value)
+                        add(low, high, v * e.factor + e.offset);
+                    if (kind == SeriesKind::Waterfall)
+                        for (double v : e.member.profile->calculated)
+                            add(low, high, v * e.factor + e.offset);
+                }
+                const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+                EXPECT_EQ(bits(model->x_range.lower), bits(lowAngle));
+                EXPECT_EQ(bits(model->x_range.upper), bits(highAngle));
+                if (kind == SeriesKind::Waterfall) {
+                    EXPECT_EQ(bits(model->y_range.lower), bits(low - 5));
+                    EXPECT_EQ(bits(model->y_range.upper), bits(high + 5));
+                } else if (value == SeriesValue::Difference) {
+                    const double reach = std::max({std::abs(low), std::abs(high), 1e-12});
+                    EXPECT_EQ(model->levels.upper, reach);
+                }
+            }
 }

@@ -85,6 +85,35 @@ TEST_F(SeriesFiles, DrawnAgainOnlyChangedFilesAreReadAgain)
     EXPECT_NE(calculated.members[0].profile, second.members[0].profile);
 }
 
+TEST_F(SeriesFiles, AReadingCountsItsFilesAndAStoppedOneKeepsWhatItReadForTheNext)
+{
+    const std::string a = writePattern("a_1.txt", 20), b = writePattern("b_2.txt", 30);
+    const std::string bad = write("c_3.txt", "h\n1 2 x\n");
+    SeriesProgress progress;
+    SeriesProfileStore store;
+    SeriesRead whole = store.read(order({a, b, bad}), SeriesValue::Observed, false, 2, &progress);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(progress.total, 3u);
+    EXPECT_EQ(progress.done, 3u);  // a file refused counts as looked at
+
+    // Stopped before it began: nothing is answered, and what the store kept stays.
+    writePattern("b_2.txt", 40.5);
+    SeriesProgress stopped;
+    stopped.stop = true;
+    SeriesRead none = store.read(order({a, b, bad}), SeriesValue::Observed, false, 2, &stopped);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_TRUE(none.members.empty() && none.skipped.empty() && none.waiting.empty());
+    EXPECT_EQ(stopped.done, 0u);
+    SeriesRead again = store.read(order({a, b, bad}), SeriesValue::Observed, false, 2);
+    ASSERT_EQ(again.members.size(), 2u);
+    EXPECT_EQ(again.members[0].profile, whole.members[0].profile);
+    EXPECT_DOUBLE_EQ(peakOf(again.members[1]), 40.5);
+
+    EXPECT_EQ(seriesProgressText(0, 0), "Listing the series' patterns…");
+    EXPECT_EQ(seriesProgressText(12345, 100000), "Reading 12,345 of 100,000 patterns…");
+    EXPECT_EQ(seriesProgressText(999, 999), "Drawing the series of 999 patterns…");
+}
+
 TEST_F(SeriesFiles, AFileCaughtBeingWrittenWaitsWithItsEarlierCurve)
 {
     const std::string a = writePattern("a_1.txt", 20), b = writePattern("b_2.txt", 30);

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <variant>
 
 using namespace velquin;
@@ -24,6 +29,7 @@ class FakeView : public MainView {
 public:
     MainFields fields;  // the texts typed
     QString status;
+    QString progress;  // what the progress shown says; empty while none is shown
     QString swatch;
     // Each figure shown, in order: the pattern's (with or without data) or a series', and its view.
     struct Shown {
@@ -43,6 +49,8 @@ public:
     void showSwatch(const QString& color) override { swatch = color; }
     QString statusMessage() const override { return status; }
     void showStatus(const QString& message) override { status = message; }
+    void showProgress(const QString& what, std::size_t, std::size_t) override { progress = what; }
+    void hideProgress() override { progress.clear(); }
     void showFigure(FigureModel model, ShownView view) override { shown.push_back({false, model.has_pattern, view}); }
     void showFigure(SeriesFigureModel, ShownView view) override { shown.push_back({true, false, view}); }
     Result<void> writeShownFigure(const QString& path, int) override
@@ -75,6 +83,7 @@ protected:
             deliverNotices();
             clock.advance(kSettleMs);
             presenter.follower()->catchUp();
+            ASSERT_TRUE(seriesFinished(presenter));
         }
     }
 
@@ -209,6 +218,7 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     writeFile(series, "run_20.txt", samplePattern(40));
     dialogs.folderAnswers = {series.path()};
     presenter.open_series_folder();
+    ASSERT_TRUE(seriesFinished(presenter));
     ASSERT_TRUE(view.shown.back().series);
     EXPECT_EQ(view.status, "Series of 2 patterns");
     EXPECT_EQ(presenter.follower()->source().folder, series.path().toStdString());
@@ -221,12 +231,14 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     // Its project opens it again as a followed series, drawn as it was.
     session.seriesSettings.kind = SeriesKind::Waterfall;
     presenter.replot();
+    ASSERT_TRUE(seriesFinished(presenter));
     dialogs.saveAnswers = {dir.filePath("series.velquin")};
     presenter.save_project_as();
     presenter.clear();
     EXPECT_FALSE(presenter.follower()->isFollowing());
     session.seriesSettings = {};
     ASSERT_TRUE(presenter.openProject(dir.filePath("series.velquin")));
+    ASSERT_TRUE(seriesFinished(presenter));
     ASSERT_TRUE(view.shown.back().series);
     EXPECT_EQ(session.seriesSettings.kind, SeriesKind::Waterfall);
     EXPECT_EQ(presenter.follower()->source().folder, series.path().toStdString());
@@ -241,6 +253,7 @@ TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)
     writeFile(dir, "run/run_20.txt", samplePattern(40));
     dialogs.folderAnswers = {folder};
     presenter.open_series_folder();
+    ASSERT_TRUE(seriesFinished(presenter));
     ASSERT_EQ(view.status, "Series of 2 patterns");
 
     ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -256,6 +269,180 @@ TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)
         20000))
         << view.status.toStdString();
     EXPECT_TRUE(presenter.follower()->isFollowing());
+}
+
+// The presenter with a series worker whose drawings wait at a gate the test opens: a drawing
+// can be caught under way, whatever the machine's speed.
+class SeriesReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override { presenter.start(1536, 864); }
+    // Holds each drawing until open() (or until it is asked to stop, unless it ignores that);
+    // counts it as seven files of which three are read meanwhile.
+    Result<SeriesDrawing> gated(const SeriesRequest& request, SeriesProgress& progress, unsigned threads)
+    {
+        ++asked_;
+        progress.total = 7;
+        progress.done = 3;
+        const bool heedsStop = !ignoreStop_;
+        while (!open_ && !(heedsStop && progress.stop))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++drawn_;
+        // One that ignores being stopped draws to the end, as one that ended just then would.
+        SeriesProgress own;
+        return drawSeries(request, heedsStop ? progress : own, threads);
+    }
+    QString folderOf(int patterns)
+    {
+        auto& folder = folders_.emplace_back(std::make_unique<QTemporaryDir>());
+        for (int i = 0; i < patterns; ++i)
+            writeFile(*folder, QStringLiteral("run_%1.txt").arg(i * 10), samplePattern(40));
+        return folder->path();
+    }
+    std::size_t seriesShown() const
+    {
+        return std::size_t(std::count_if(view.shown.begin(), view.shown.end(), [](const auto& s) { return s.series; }));
+    }
+
+    std::atomic<bool> open_{false};
+    std::atomic<bool> ignoreStop_{false};
+    std::atomic<int> drawn_{0};
+    std::atomic<int> asked_{0};
+    std::vector<std::unique_ptr<QTemporaryDir>> folders_;
+    QTemporaryDir dir;
+    TestClock clock;
+    FakeView view;
+    FakeDialogs dialogs;
+    WindowDialogs asked{dialogs, nullptr};
+    Session session;
+    MainPresenter presenter{session,
+                            view,
+                            asked,
+                            clock,
+                            nullptr,
+                            [this](const SeriesRequest& r, SeriesProgress& p, unsigned t) { return gated(r, p, t); }};
+};
+
+TEST_F(SeriesReadingTest, ASupersededReadingIsNeverShown)
+{
+    const QString first = folderOf(3), second = folderOf(2);
+    // The first drawing ends after the second was asked for: its figure is dropped.
+    ignoreStop_ = true;
+    ASSERT_TRUE(presenter.openSeriesFolder(first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked_ == 1; }, 20000));
+    ASSERT_TRUE(presenter.openSeriesFolder(second));
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    QTest::qWait(100);
+    EXPECT_EQ(drawn_, 2);
+    EXPECT_EQ(seriesShown(), 1u);
+    EXPECT_EQ(view.status, "Series of 2 patterns");
+    EXPECT_EQ(session.seriesSource().folder, second.toStdString());
+    EXPECT_EQ(presenter.follower()->source().folder, second.toStdString());
+
+    // A change of the followed folder while it is drawn again for Replot: the drawing starts
+    // again from the files as they are after the change, and is shown as Replot asked (a fresh view).
+    open_ = false;
+    ignoreStop_ = false;
+    presenter.replot();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked_ == 3; }, 20000));
+    writeFile(*folders_.back(), "run_30.txt", samplePattern(40));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            deliverNotices();
+            clock.advance(kSettleMs);
+            presenter.follower()->catchUp();
+            return asked_ == 4;
+        },
+        20000));
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    EXPECT_EQ(seriesShown(), 2u);
+    EXPECT_EQ(view.shown.back().view, ShownView::Fresh);
+    EXPECT_EQ(view.status, "Series of 3 patterns");
+}
+
+TEST_F(SeriesReadingTest, NewDuringAReadingLeavesTheEmptyPlot)
+{
+    ASSERT_TRUE(presenter.openSeriesFolder(folderOf(3)));
+    presenter.clear();
+    const std::size_t shown = view.shown.size();
+    EXPECT_FALSE(view.shown.back().series);
+    EXPECT_FALSE(view.shown.back().hasPattern);
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    QTest::qWait(100);
+    EXPECT_EQ(view.shown.size(), shown);
+    EXPECT_EQ(session.shown(), Session::Shown::EmptyPlot);
+    EXPECT_FALSE(presenter.follower()->isFollowing());
+}
+
+TEST_F(SeriesReadingTest, LongReadingShowsItsProgressAndStopKeepsTheFigure)
+{
+    const QString pattern = writeFile(dir, "p.txt", samplePattern(40));
+    ASSERT_TRUE(presenter.loadFile(pattern));
+    const std::size_t shown = view.shown.size();
+    const QString before = view.status;
+    ASSERT_TRUE(presenter.openSeriesFolder(folderOf(3)));
+    // Nothing shows for the first half second; then what the worker read so far.
+    EXPECT_TRUE(view.progress.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.progress.isEmpty(); }, 5000));
+    EXPECT_EQ(view.progress, "Reading 3 of 7 patterns…");
+    EXPECT_EQ(view.status, before);  // the figure's own message stays meanwhile
+
+    presenter.stopDrawingSeries();
+    EXPECT_TRUE(view.progress.isEmpty());
+    EXPECT_EQ(view.status, "Reading stopped; the figure is as it was");
+    EXPECT_FALSE(presenter.isDrawingSeries());
+    open_ = true;
+    QTest::qWait(200);
+    EXPECT_EQ(view.shown.size(), shown);
+    EXPECT_EQ(session.shown(), Session::Shown::PatternPlot);
+    EXPECT_EQ(presenter.follower()->path(), pattern);
+
+    // Save Plot while a series is read writes it once it is drawn; stopped, it writes nothing.
+    open_ = false;
+    ASSERT_TRUE(presenter.openSeriesFolder(folders_.back()->path()));
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    open_ = false;
+    dialogs.saveAnswers = {dir.filePath("stopped.png"), dir.filePath("saved.png")};
+    presenter.save();
+    presenter.stopDrawingSeries();
+    EXPECT_FALSE(QFile::exists(dir.filePath("stopped.png")));
+    EXPECT_EQ(view.status, "Not saved: the figure was not drawn again");
+    presenter.save();
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    EXPECT_TRUE(QFile::exists(dir.filePath("saved.png")));
+}
+
+TEST_F(SeriesReadingTest, NothingTheWorkerUsesIsFreedUnderIt)
+{
+    // A project opened, a pattern loaded and the presenter itself deleted while drawings wait:
+    // under ASan, a use of what went would fail here.
+    const QString folder = folderOf(3);
+    ASSERT_TRUE(presenter.openSeriesFolder(folder));
+    const QString project =
+        writeFile(dir, "fig.velquin",
+                  QStringLiteral("[project]\nversion = 1\n[figure]\nseries_folder = %1\n").arg(folder).toUtf8());
+    ASSERT_TRUE(presenter.openProject(project));
+    ASSERT_TRUE(presenter.loadFile(writeFile(dir, "p.txt", samplePattern(40))));
+    ASSERT_TRUE(presenter.openSeriesFolder(folder));
+    {
+        FakeView otherView;
+        Session otherSession;
+        MainPresenter other{otherSession,
+                            otherView,
+                            asked,
+                            clock,
+                            nullptr,
+                            [this](const SeriesRequest& r, SeriesProgress& p, unsigned t) { return gated(r, p, t); }};
+        ASSERT_TRUE(other.openSeriesFolder(folder));
+        QTest::qWait(20);
+    }
+    open_ = true;
+    ASSERT_TRUE(seriesFinished(presenter));
+    EXPECT_EQ(view.status, "Series of 3 patterns");
 }
 
 }  // namespace

@@ -246,6 +246,84 @@ TEST(SeriesDrawing, TheWaterfallStacksTheCurvesInOrderAndApart)
     }
 }
 
+// A map drawn in place of one before copies the rows whose patterns did not change: its pixels
+// are those of the same map drawn whole, whatever changed between the two.
+TEST(SeriesDrawing, AMapDrawnAgainFromTheMapBeforeIsTheMapDrawnWhole)
+{
+    const auto modelOf = [](const std::vector<double>& labels, const std::vector<double>& peaks,
+                            const SeriesSettings& series) {
+        std::vector<SeriesMember> members;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            members.push_back(
+                {SeriesPattern{"p.txt", {std::to_string(int(labels[i])), labels[i]}, labels[i]},
+                 std::make_shared<const SeriesProfile>(profileOf(movingPeak(peaks[i]), SeriesValue::Observed, false))});
+        FigureSettings settings;
+        settings.width_px = 1000;
+        settings.height_px = 600;
+        settings.axes = {0.12, 0.15, 0.7, 0.78};
+        settings.font_family = "Arial";
+        settings.font_size_axes = settings.font_size_ticks = settings.font_size_legend = 12;
+        auto model = buildSeriesFigure(std::move(members), settings, series, PlotRanges{});
+        EXPECT_TRUE(model);
+        return std::move(model).value();
+    };
+    // Seven hundred patterns on fewer rows, so that rows are shared; the profiles of the first
+    // drawing are shared by the second where a pattern did not change.
+    std::vector<double> labels, peaks;
+    for (int i = 0; i < 700; ++i) {
+        labels.push_back(i);
+        peaks.push_back(i % 300);
+    }
+    SeriesFigureModel before = modelOf(labels, peaks, {});
+    const struct {
+        const char* what;
+        std::function<SeriesFigureModel()> after;
+    } cases[] = {
+        {"a stretch of patterns changed, some hidden under later ones",
+         [&] {
+             SeriesFigureModel m = before;
+             for (std::size_t i = 340; i < 360; ++i)
+                 m.entries[i].member.profile =
+                     std::make_shared<const SeriesProfile>(profileOf(movingPeak(900), SeriesValue::Observed, false));
+             return m;
+         }},
+        {"the last pattern changed",
+         [&] {
+             SeriesFigureModel m = before;
+             m.entries.back().member.profile =
+                 std::make_shared<const SeriesProfile>(profileOf(movingPeak(900), SeriesValue::Observed, false));
+             return m;
+         }},
+        {"a pattern joined",
+         [&] {
+             std::vector<double> moreLabels = labels, morePeaks = peaks;
+             moreLabels.push_back(700);
+             morePeaks.push_back(900);
+             return modelOf(moreLabels, morePeaks, {});
+         }},
+        {"another colour map",
+         [&] {
+             SeriesFigureModel m = before;
+             m.colorMap = &ColorMap::grey();
+             return m;
+         }},
+    };
+    FigureCanvas shown;
+    drawSeriesFigure(before, shown);
+    shown.replot();
+    const QImage beforeImage = renderFigure(shown);
+    for (const auto& c : cases) {
+        FigureCanvas whole, fromEarlier;
+        drawSeriesFigure(c.after(), whole);
+        whole.replot();
+        drawSeriesFigure(c.after(), fromEarlier, &shown);
+        fromEarlier.replot();
+        const QImage wholeImage = renderFigure(whole);
+        EXPECT_EQ(renderFigure(fromEarlier), wholeImage) << c.what;
+        EXPECT_NE(wholeImage, beforeImage) << c.what;
+    }
+}
+
 TEST(SeriesDrawing, ABadFileIsNamedAndTheFigureDrawnFromTheRest)
 {
     QTemporaryDir dir;
@@ -276,6 +354,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     // Open Series: the map, each row at its label; the bad file is named and left out.
     f.dialogs->openManyAnswers.push_back(files + QStringList{bad});
     w.presenter().open_series();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(f.dialogs->titles.back(), "Open Series");
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Series of 3 patterns; left out run_150K.txt, line 2"))
@@ -291,6 +370,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     // Save Plot writes the series as shown.
     f.dialogs->saveAnswers.push_back(dir.filePath("series.png"));
     w.presenter().save();
+    ASSERT_TRUE(seriesFinished(w));
     const QImage saved(dir.filePath("series.png"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), w.canvas()->figureSize());
@@ -299,6 +379,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     // A style preset restyles the series shown; it stays a series, in the axes the preset sets,
     // moved in where the colour bar needs room.
     ASSERT_TRUE(w.presenter().applyPreset("iucr-single"));
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Style preset iucr-single applied; series of 3 patterns"))
         << w.statusBar()->currentMessage().toStdString();
@@ -308,6 +389,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     // Replot draws the series again, now as a waterfall; Export Data refuses a series.
     w.session().seriesSettings.kind = SeriesKind::Waterfall;
     w.presenter().replot_graph();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_EQ(w.canvas()->yAxis->range().lower < 0, true);
     w.presenter().export_data();
@@ -321,6 +403,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     EXPECT_TRUE(enterSeveral.isAccepted());
     QDropEvent dropSeveral(QPointF(10, 10), Qt::CopyAction, &several, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &dropSeveral);
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.statusBar()->currentMessage(), "Series of 2 patterns");
     QMimeData one;
     one.setUrls({QUrl::fromLocalFile(files[0])});
@@ -341,6 +424,7 @@ protected:
         writeFile(dir, "notes.log", "not a pattern\n");
         dialogs->folderAnswers.push_back(dir.path());
         w().presenter().open_series_folder();
+        ASSERT_TRUE(seriesFinished(w()));
     }
     MainApplication& w() { return *window; }
     QString status() const { return window->statusBar()->currentMessage(); }
@@ -351,6 +435,7 @@ protected:
             deliverNotices();
             clock.advance(kSettleMs);
             window->presenter().follower()->catchUp();
+            ASSERT_TRUE(seriesFinished(w()));
         }
     }
     // The brightest column of the map's row at `label`, in degrees.
@@ -404,6 +489,7 @@ TEST_F(SeriesFolderFollowed, APatternWrittenIntoTheFolderJoinsAndARewrittenOneIs
     settle();
     EXPECT_EQ(status(), "Series of 3 patterns");
     w().reloadAction()->setChecked(true);
+    ASSERT_TRUE(seriesFinished(w()));
     EXPECT_EQ(status(), "Series of 4 patterns");
 
     // New leaves the series, and its folder is no longer followed.
@@ -422,10 +508,13 @@ TEST_F(SeriesFolderFollowed, AFolderDroppedOpensItsSeriesAndAFolderWithoutPatter
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w(), &drop);
+    ASSERT_TRUE(seriesFinished(w()));
     EXPECT_EQ(status(), "Series of 1 pattern");
 
+    // A folder without patterns is found so by the worker: the series shown stays.
     QTemporaryDir empty;
-    EXPECT_FALSE(w().presenter().openSeriesFolder(empty.path()));
+    EXPECT_TRUE(w().presenter().openSeriesFolder(empty.path()));
+    ASSERT_TRUE(seriesFinished(w()));
     EXPECT_TRUE(status().startsWith("Series not opened: The folder '")) << status().toStdString();
     EXPECT_TRUE(status().endsWith("holds no pattern file (*.txt)")) << status().toStdString();
     EXPECT_EQ(w().session().seriesSource().folder, other.path().toStdString());
@@ -462,6 +551,7 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     QTemporaryDir dir;
     const QStringList files = writeSeries(dir, {100, 200, 300});
     ASSERT_TRUE(w.presenter().openSeriesFiles(files));
+    ASSERT_TRUE(seriesFinished(w));
     const auto background = [&] {
         FigureCanvas* canvas = w.canvas();
         return renderCanvas(w).pixel(qRound(canvas->xAxis->coordToPixel(60)), qRound(canvas->yAxis->coordToPixel(200)));
@@ -469,6 +559,7 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     EXPECT_GT(qBlue(background()), qGreen(background()) + 40);  // viridis' dark purple
 
     menuEntry(w, "grey")->trigger();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.session().seriesSettings.colorMap, "grey");
     EXPECT_NEAR(qRed(background()), qBlue(background()), 3);
 
@@ -479,20 +570,24 @@ TEST(SeriesDrawing, ThePlotMenuSetsHowTheShownSeriesIsDrawn)
     EXPECT_EQ(w.statusBar()->currentMessage(), "Waterfall Step: '3O' must be a number from 0 to 1000");
     EXPECT_EQ(w.session().seriesSettings.step, kDefaultWaterfallStep);
     step->trigger();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.session().seriesSettings.step, 55);
 
     // A labels file places the patterns; without it the file names do again.
     const QString labels = writeFile(dir, "labels.txt", "run_100K.txt 500\nrun_400K.txt 9\n");
     f.dialogs->openAnswers.push_back(labels);
     menuEntry(w, "Series Labels File…")->trigger();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_GT(w.canvas()->yAxis->range().upper, 500);
     EXPECT_TRUE(w.statusBar()->currentMessage().contains("'run_400K.txt' names none of the patterns"))
         << w.statusBar()->currentMessage().toStdString();
     menuEntry(w, "No Series Labels File")->trigger();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_LT(w.canvas()->yAxis->range().upper, 400);
 
     f.dialogs->textAnswers = {QString("$T$ (K)")};
     menuEntry(w, "Series Axis Title…")->trigger();
+    ASSERT_TRUE(seriesFinished(w));
     EXPECT_EQ(w.session().seriesSettings.title, "$T$ (K)");
     EXPECT_EQ(w.canvas()->yAxis->label(), QString());  // math titles are drawn beside the axis
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStatusBar>
+#include <QTest>
 
 #include <cmath>
 
@@ -96,6 +97,11 @@ void deliverNotices()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+bool seriesFinished(MainPresenter& presenter)
+{
+    return QTest::qWaitFor([&] { return !presenter.isDrawingSeries(); }, 20000);
 }
 
 QByteArray bytesOf(const QString& path)

@@ -86,6 +86,14 @@ private:
 // it returns.
 void deliverNotices();
 
+// Waits until the series the presenter draws on its worker is shown, refused or dropped; false
+// when it still is not after 20 s.
+bool seriesFinished(MainPresenter& presenter);
+inline bool seriesFinished(MainApplication& window)
+{
+    return seriesFinished(window.presenter());
+}
+
 // The file's bytes; none when it cannot be read.
 QByteArray bytesOf(const QString& path);
 

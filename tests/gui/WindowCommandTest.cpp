@@ -92,6 +92,7 @@ TEST(WindowCommand, SeriesOpensTheFilesGivenAsOneSeriesOfThatKind)
     MainWindowFixture f;
     f.window->session().seriesSettings.kind = *start->seriesKind;
     f.window->presenter().openGivenAsSeries(start->patterns);
+    ASSERT_TRUE(seriesFinished(*f.window));
     EXPECT_EQ(f.window->session().shown(), Session::Shown::SeriesPlot);
     EXPECT_EQ(f.window->statusBar()->currentMessage(), "Series of 1 pattern");
 
@@ -189,6 +190,7 @@ TEST(WindowCommand, APatternGivenIsOpenedAndFollowedAsUploadDoesAndSeveralOrAFol
     for (const QStringList& given : {QStringList{first, second}, QStringList{dir.path()}}) {
         MainWindowFixture f;
         f.window->presenter().openGiven(given);
+        ASSERT_TRUE(seriesFinished(*f.window));
         EXPECT_EQ(f.window->session().shown(), Session::Shown::SeriesPlot) << given.join(' ').toStdString();
         EXPECT_TRUE(f.window->statusBar()->currentMessage().startsWith("Series of 2 patterns"))
             << f.window->statusBar()->currentMessage().toStdString();
@@ -214,6 +216,7 @@ TEST(WindowCommand, APatternThatCannotBeLoadedLeavesTheEmptyPlotAndSaysWhy)
     for (const auto& c : cases) {
         MainWindowFixture f;
         f.window->presenter().openGiven({c.path});
+        ASSERT_TRUE(seriesFinished(*f.window));
         EXPECT_EQ(f.window->session().shown(), Session::Shown::EmptyPlot) << c.path.toStdString();
         EXPECT_TRUE(f.window->statusBar()->currentMessage().contains(c.reason))
             << f.window->statusBar()->currentMessage().toStdString();
