@@ -5,10 +5,11 @@
 #   bench/reference_series.py drawing the same figures with numpy and matplotlib, in turn;
 # - peak memory of the map of 10,000 patterns (the 1000 files, each linked ten times);
 # - the window opening the 1000 patterns as a map (velquin_first_window --open-series);
-# - the window following a folder of FOLLOW_COUNT small patterns (velquin_follow_folder).
+# - the window following a folder of FOLLOW_COUNT small patterns, and one of 1000 patterns of 10^4
+#   points, and opening a folder of STOP_COUNT small patterns to stop it (velquin_follow_folder).
 #
 #   bench/series.sh                                  # 3 counted runs of each after one warm-up
-#   RUNS=5 FOLLOW_COUNT=100000 IDLE_S=30 bench/series.sh
+#   RUNS=5 FOLLOW_COUNT=100000 STOP_COUNT=100000 IDLE_S=30 bench/series.sh
 #
 # Installs what is missing first (Debian packages, through sudo when not root). The data is made
 # once into build/bench-data/ and reused.
@@ -22,6 +23,7 @@ source bench/results-section.sh
 root=$(pwd)
 runs=${RUNS:-3}
 follow_count=${FOLLOW_COUNT:-20000}
+stop_count=${STOP_COUNT:-100000}
 idle_s=${IDLE_S:-10}
 data="$root/build/bench-data"
 bin="$root/build/bench"
@@ -96,6 +98,16 @@ env "${platform_env[@]}" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/sha
   "$bin/bench/velquin_follow_folder" "$follow_folder" "$follow_count" "$idle_s" >"$work/follow.txt" \
   2>>"$work/commands.log"
 cat "$work/follow.txt" >&2
+echo "Following a folder of 1000 patterns of 10^4 points ..." >&2
+env "${platform_env[@]}" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
+  "$bin/bench/velquin_follow_folder" "$data/follow-1000x10000" 1000 "$idle_s" 10000 --window-only \
+  >"$work/follow-long.txt" 2>>"$work/commands.log"
+cat "$work/follow-long.txt" >&2
+echo "Opening a folder of $stop_count patterns and stopping it ..." >&2
+env "${platform_env[@]}" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/share" \
+  "$bin/bench/velquin_follow_folder" "$data/follow-$stop_count" "$stop_count" 1 --stop >"$work/stop.txt" \
+  2>>"$work/commands.log"
+cat "$work/stop.txt" >&2
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- the section ----------------------------------------------------------------------------------------
@@ -108,7 +120,7 @@ section="$work/section.md"
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, $(nproc) cores ($cpu); load average (1, 5, 15 min)" \
     "$load_before before the runs, $load_after after."
   echo
-  awk -v follow_count="$follow_count" '
+  awk -v follow_count="$follow_count" -v stop_count="$stop_count" '
     function median(a, n,   i, j, t) {
       for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
@@ -122,7 +134,9 @@ section="$work/section.md"
       for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "open_ms") ow[++w] = kv[2]; if (kv[1] == "open_cpu_ms") oc[w] = kv[2] }
       next
     }
-    FILENAME ~ /follow.txt$/ { line[++f] = $0; next }
+    FILENAME ~ /follow.txt$/ { line[++f] = $0; what[f] = follow_count " patterns"; next }
+    FILENAME ~ /follow-long.txt$/ { line[++f] = $0; what[f] = "1000 x 10^4 points"; next }
+    FILENAME ~ /stop.txt$/ && /^window stop/ { stopline = $0; next }
     function med(fig, tool, what,   i, a, k) {
       k = fig SUBSEP tool
       for (i = 1; i <= n[k]; i++) a[i] = (what == "wall" ? wall[k, i] : what == "cpu" ? cpu[k, i] : rss[k, i])
@@ -151,15 +165,31 @@ section="$work/section.md"
       printf "| opening the 1000 patterns as a map in the window to its painted figure, s: wall (CPU) | %.2f (%.2f) | | <= 0.6 s | %s |\n", o / 1e3, oc_ / 1e3, verdict(o <= 600)
       for (i = 1; i <= f; i++) {
         split(line[i], part, ": ")
+        delete val
         nf = split(part[2], fields, " ")
         for (j = 1; j <= nf; j++) { split(fields[j], kv, "="); val[kv[1]] = kv[2] }
         target = ""; met = ""
         if (part[1] ~ /idle/) { target = "< 2 % of a core, no event over 50 ms"; met = verdict(val["cpu_pct"] < 2 && val["longest_event_ms"] <= 50) }
         else if (part[1] ~ /window/) { target = "no event over 50 ms"; met = verdict(val["longest_event_ms"] <= 50) }
-        printf "| following %d patterns, %s: CPU %% of a core; longest GUI event, ms; wall, ms | %s; %s; %s | | %s | %s |\n",
-          follow_count, part[1], val["cpu_pct"], val["longest_event_ms"], val["wall_ms"], target, met
+        printf "| following %s, %s: CPU %% of a core; longest GUI event, ms; wall, ms | %s; %s; %s | | %s | %s |\n",
+          what[i], part[1], val["cpu_pct"], val["longest_event_ms"], val["wall_ms"], target, met
+        if (part[1] == "window open")
+          printf "| following %s, window open: from the command to the painted map, ms; progress shown | %s; %s | | | |\n",
+            what[i], val["shown_ms"], val["progress"] + 0 ? "yes" : "no"
+        if (part[1] == "window change")
+          printf "| following %s, window change: from the file settling to the painted figure, ms | %s | | <= 100 ms | %s |\n",
+            what[i], val["shown_ms"], verdict(val["shown_ms"] <= 100)
       }
-    }' "$work/runs.txt" "$work/window.txt" "$work/follow.txt"
+      if (stopline != "") {
+        split(stopline, part, ": ")
+        delete val
+        nf = split(part[2], fields, " ")
+        for (j = 1; j <= nf; j++) { split(fields[j], kv, "="); val[kv[1]] = kv[2] }
+        printf "| opening %d patterns: progress shown; Stop to the end of the reading, ms; figure kept; longest GUI event, ms | %s; %s; %s; %s | | progress, stoppable | %s |\n",
+          stop_count, val["progress"] + 0 ? "yes" : "no", val["stop_ms"], val["figure_kept"] + 0 ? "yes" : "no", val["longest_event_ms"],
+          verdict(val["progress"] + 0 && val["figure_kept"] + 0)
+      }
+    }' "$work/runs.txt" "$work/window.txt" "$work/follow.txt" "$work/follow-long.txt" "$work/stop.txt"
   echo
   echo "How it is taken: scripts/make-series.py's 1000 patterns of 10^4 points (192 MB), in the page cache;" \
     "the 10,000-pattern map reads each of them ten times through hard links. Each velquin-render command" \
@@ -168,8 +198,11 @@ section="$work/section.md"
     "median of the run-by-run wall ratios; CPU is user + system and peak memory the maximum resident set," \
     "both from GNU time. The window: \`velquin_first_window --open-series\` (${platform_env[*]}), median of" \
     "$runs runs, from Open Series Folder's choice to the painted map. Following: \`velquin_follow_folder\`" \
-    "with $follow_count patterns and ${idle_s} s idle stretches; longest event is the longest the GUI thread" \
-    "spent on one event. Reproduce with \`bench/series.sh\` (\`RUNS\`, \`FOLLOW_COUNT\`, \`IDLE_S\`)."
+    "with $follow_count patterns of 40 points, and with 1000 patterns of 10^4 points, ${idle_s} s idle stretches;" \
+    "longest event is the longest the GUI thread spent on one event; a change is timed from the follower's report" \
+    "that the file settled to the first paint of the new figure. Stopping: \`velquin_follow_folder --stop\` on" \
+    "$stop_count patterns, Stop pressed once the progress shows. Reproduce with \`bench/series.sh\` (\`RUNS\`," \
+    "\`FOLLOW_COUNT\`, \`STOP_COUNT\`, \`IDLE_S\`)."
   echo
 } >"$section"
 

@@ -16,6 +16,7 @@
 #include "figure/PlotColors.h"
 #include "pattern/PatternReader.h"
 #include "series/SeriesReading.h"
+#include "session/SeriesRequest.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -25,10 +26,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -164,6 +167,71 @@ void BM_ReadSeries(benchmark::State& state)
                             static_cast<int64_t>(fs::file_size(patternPath(10'000))));
 }
 
+// A followed folder drawn again after one of its patterns changed, as the window's series worker
+// draws it: the folder listed, the series ordered, every file stamped, the changed one read, the
+// figure's model built. Arg: the folder's patterns (of 40 points); with 1000, patterns of 10^4
+// points (copies of the bench pattern) instead.
+void BM_RedrawChangedMember(benchmark::State& state)
+{
+    const long patterns = state.range(0);
+    const bool long10k = patterns <= 1000;
+    if (long10k && !ensurePattern(10'000)) {
+        state.SkipWithError("cannot make the 10^4 pattern");
+        return;
+    }
+    const fs::path folder = gDataDir / ("redraw-" + std::to_string(patterns));
+    const auto smallPattern = [](long number) {
+        std::string text = "2theta Iobs Icalc\n";
+        for (int i = 0; i < 40; ++i) {
+            const double angle = 10 + i * 2.0;
+            const double y = 10 + (std::abs(angle - 20 - double(number % 1000) * 0.05) < 2 ? 500 : 0);
+            text += std::to_string(angle) + ' ' + std::to_string(y) + ' ' + std::to_string(y) + '\n';
+        }
+        return text;
+    };
+    fs::create_directories(folder);
+    for (long i = 0; i < patterns; ++i) {
+        const fs::path path = folder / ("run_" + std::to_string(i) + ".txt");
+        if (fs::exists(path))
+            continue;
+        if (long10k)
+            fs::copy_file(patternPath(10'000), path);
+        else
+            std::ofstream(path) << smallPattern(i);
+    }
+    SeriesRequest request;
+    request.source.folder = folder.string();
+    request.settings.width_px = 1000;
+    request.settings.height_px = 600;
+    request.kept = std::make_shared<KeptSeries>();
+    SeriesProgress first;
+    if (!drawSeries(request, first, 2)) {
+        state.SkipWithError("the folder was not drawn");
+        return;
+    }
+    const fs::path changed = folder / "run_0.txt";
+    const std::string before = [&] {
+        std::ifstream in(changed);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    long round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The same points written with another length each time (leading zeros before the first
+        // angle): the stamp tells it from the last write.
+        const std::size_t firstLine = before.find('\n') + 1;
+        std::ofstream(changed) << before.substr(0, firstLine) << std::string(std::size_t(++round % 7 + 1), '0')
+                               << before.substr(firstLine);
+        state.ResumeTiming();
+        SeriesProgress progress;
+        auto drawing = drawSeries(request, progress, 2);
+        if (!drawing || drawing->figure.entries.size() != std::size_t(patterns))
+            state.SkipWithError("the folder was not drawn again");
+        benchmark::DoNotOptimize(drawing);
+    }
+    std::ofstream(changed) << before;
+}
+
 // Model, canvas, plot items and the PNG file: everything after the pattern is in memory.
 void BM_BuildAndRenderPng(benchmark::State& state)
 {
@@ -276,6 +344,7 @@ BENCHMARK(BM_ReadSeries)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawChangedMember)->Arg(1000)->Arg(20'000)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndRenderPng)
     ->Arg(10'000)
     ->Arg(100'000)

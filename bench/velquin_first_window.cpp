@@ -74,12 +74,13 @@ double cpuMsSoFar()
 class PaintWatcher : public QObject {
 public:
     bool painted = false;
+    const QObject* before = nullptr;  // the canvas shown before: its paints do not count
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Loading a pattern puts a new canvas in the old one's place: any canvas counts.
-        if (event->type() == QEvent::Paint && qobject_cast<FigureCanvas*>(watched) != nullptr)
+        // Loading a pattern or a series puts a new canvas in the old one's place.
+        if (event->type() == QEvent::Paint && qobject_cast<FigureCanvas*>(watched) != nullptr && watched != before)
             painted = true;
         return QObject::eventFilter(watched, event);
     }
@@ -134,8 +135,10 @@ int main(int argc, char* argv[])
         // Whatever else is pending goes first, so that only the loading is timed.
         QApplication::processEvents();
         watcher.painted = false;
+        watcher.before = window.canvas();
         const double cpu0 = velquin::cpuMsSoFar();
         const auto t0 = std::chrono::steady_clock::now();
+        // A series is read and built on the window's worker; the time runs until its figure is painted.
         const bool opened = series ? window.presenter().openSeriesFolder(arguments[2])
                                    : window.presenter().loadFile(arguments[2]);
         if (!opened || !waitForPaint()) {
