@@ -50,17 +50,41 @@ void drawText(QCPPainter* painter, const QTextDocument& document)
     document.documentLayout()->draw(painter, context);
 }
 
-// The value of a curve at an angle between its points, or NaN outside them or beside a gap.
-double between(const std::vector<double>& angle, const std::vector<double>& value, double at)
+// The value of a curve at an angle between its points, or NaN outside them or beside a gap,
+// where `i` is the first point at or after the angle (std::lower_bound's answer).
+double betweenAt(const std::vector<double>& angle, const std::vector<double>& value, double at, std::size_t i)
 {
-    const auto it = std::lower_bound(angle.begin(), angle.end(), at);
-    if (it == angle.begin() || it == angle.end())
+    if (i == 0 || i == angle.size())
         return kNaN;
-    const std::size_t i = std::size_t(it - angle.begin());
     const double a0 = angle[i - 1], a1 = angle[i];
     if (!(a1 > a0))
         return value[i];
     return value[i - 1] + (value[i] - value[i - 1]) * (at - a0) / (a1 - a0);
+}
+
+double between(const std::vector<double>& angle, const std::vector<double>& value, double at)
+{
+    return betweenAt(angle, value, at, std::size_t(std::lower_bound(angle.begin(), angle.end(), at) - angle.begin()));
+}
+
+// std::lower_bound's answer for finite `at` in finite ascending angles, looked for from `near`,
+// the answer for the column before: the columns' angles move one way, so it is there or a few
+// points on, and a long way off it is searched for as std::lower_bound searches.
+std::size_t lowerBoundNear(const std::vector<double>& angle, double at, std::size_t near)
+{
+    constexpr int kSteps = 8;
+    std::size_t i = std::min(near, angle.size());
+    int steps = 0;
+    if (i == angle.size() || at <= angle[i]) {
+        for (; i > 0 && !(angle[i - 1] < at); --i)
+            if (++steps > kSteps)
+                return std::size_t(std::lower_bound(angle.begin(), angle.end(), at) - angle.begin());
+        return i;
+    }
+    for (; i < angle.size() && angle[i] < at; ++i)
+        if (++steps > kSteps)
+            return std::size_t(std::lower_bound(angle.begin(), angle.end(), at) - angle.begin());
+    return i;
 }
 
 // The horizontal pixel of an angle, as QCPAxis::coordToPixel computes it for a linear axis, to the
@@ -208,12 +232,24 @@ std::shared_ptr<const SeriesMapLayer::MapImage> SeriesMapLayer::image(const Imag
             cell = std::max(cell, profile.value[i]);
         }
         const bool ascending = std::is_sorted(profile.angle.begin(), profile.angle.end());
+        // Finite angles in order: each column's neighbours are found from the last column's.
+        const bool finite = ascending && std::all_of(profile.angle.begin(), profile.angle.end(),
+                                                     [](double a) { return std::isfinite(a); });
+        std::size_t near = 0;
         QRgb* row = reinterpret_cast<QRgb*>(made->image.scanLine(rows.front()));
         for (int c = 0; c < width; ++c) {
             double value = highest[std::size_t(c)];
-            if (!std::isfinite(value))
-                value = ascending ? between(profile.angle, profile.value, columnAngle[std::size_t(c)]) : kNaN;
-            row[c] = qColor(model_->colorMap->at(model_->level(entry, value))).rgb();
+            if (!std::isfinite(value)) {
+                const double at = columnAngle[std::size_t(c)];
+                if (finite && std::isfinite(at)) {
+                    near = lowerBoundNear(profile.angle, at, near);
+                    value = betweenAt(profile.angle, profile.value, at, near);
+                } else {
+                    value = ascending ? between(profile.angle, profile.value, at) : kNaN;
+                }
+            }
+            const Rgb color = model_->colorMap->at(model_->level(entry, value));
+            row[c] = qRgb(color.red, color.green, color.blue);  // as QColor(color).rgb() gives it
         }
         for (std::size_t k = 1; k < rows.size(); ++k)
             std::copy(row, row + width, reinterpret_cast<QRgb*>(made->image.scanLine(rows[k])));

@@ -26,6 +26,7 @@ struct Reading {
     bool endsWithLineEnd = true;
     std::shared_ptr<const SeriesProfile> profile;
     Error refusal;
+    bool unchanged = false;  // read before, as the store keeps it
 };
 
 // What a single pattern's figure checks of its data, so that one member cannot leave the
@@ -144,7 +145,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         } counted{progress};
         const auto kept = kept_.find(path);  // only looked up here: the map changes after the threads end
         if (kept != kept_.end() && r.stamp.size >= 0 && kept->second.stamp == r.stamp) {
-            r = {Reading::Kind::Read, r.stamp, kept->second.endsWithLineEnd, kept->second.profile, {}};
+            r = {Reading::Kind::Read, r.stamp, kept->second.endsWithLineEnd, kept->second.profile, {}, true};
             return;
         }
         try {
@@ -178,7 +179,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
     if (stopped) {
         // What was read is kept for the reading that takes this one's place; it is read whole.
         for (std::size_t i = 0; i < n; ++i)
-            if (Reading& r = readings[i]; r.kind == Reading::Kind::Read)
+            if (Reading& r = readings[i]; r.kind == Reading::Kind::Read && !r.unchanged)
                 kept_[order.patterns[i].path] = {r.stamp, r.endsWithLineEnd, std::move(r.profile)};
         read.stopped = true;
         return read;
@@ -192,7 +193,8 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         Reading& r = readings[i];
         switch (r.kind) {
         case Reading::Kind::Read:
-            kept_[path] = {r.stamp, r.endsWithLineEnd, r.profile};
+            if (!r.unchanged)
+                kept_[path] = {r.stamp, r.endsWithLineEnd, r.profile};
             ++keptFiles;
             read.members.push_back({order.patterns[i], std::move(r.profile)});
             break;

@@ -56,6 +56,18 @@ TEST_F(SeriesFiles, AFoldersPatternsAreItsVisibleTxtFilesByName)
     ASSERT_TRUE(files) << files.error().message();
     EXPECT_EQ(*files, (std::vector<std::string>{(dir_ / "RUN_10.TXT").string(), (dir_ / "run_2.txt").string()}));
 
+    // A link counts as what it reaches: a pattern file, not a folder or nothing. A folder named
+    // with a final '/' gives the same paths.
+    fs::create_symlink(dir_ / "run_2.txt", dir_ / "linked_3.txt");
+    fs::create_symlink(dir_ / "older.txt", dir_ / "folder_4.txt");
+    fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling_5.txt");
+    auto linked = seriesFilesIn(dir_.string() + "/");
+    ASSERT_TRUE(linked) << linked.error().message();
+    EXPECT_EQ(*linked, (std::vector<std::string>{(dir_ / "RUN_10.TXT").string(), (dir_ / "linked_3.txt").string(),
+                                                 (dir_ / "run_2.txt").string()}));
+    for (const char* link : {"linked_3.txt", "folder_4.txt", "dangling_5.txt"})
+        fs::remove(dir_ / link);
+
     fs::remove_all(dir_ / "older.txt");
     for (const char* name : {"run_2.txt", "RUN_10.TXT"})
         fs::remove(dir_ / name);
