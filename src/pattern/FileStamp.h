@@ -16,5 +16,8 @@ struct FileStamp {
 };
 
 FileStamp fileStampOf(const std::string& path);
+// The same for the file `name` in the folder open as `folder` (a descriptor): a folder's files
+// are stamped without walking the folder's path for each.
+FileStamp fileStampAt(int folder, const char* name);
 
 }  // namespace velquin

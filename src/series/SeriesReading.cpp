@@ -12,8 +12,12 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velquin {
 
@@ -31,16 +35,19 @@ struct Reading {
 
 // What a single pattern's figure checks of its data, so that one member cannot leave the
 // series' figure empty: angles within a range the axes can show, and a highest observed
-// intensity the scaling to percent can divide by.
-Result<void> checkMemberRanges(FiniteExtent angles, double highestObserved, const std::string& fileName)
+// intensity the scaling to percent can divide by. The file is named only when it is refused: a
+// series may pass twenty thousand.
+Result<void> checkMemberRanges(FiniteExtent angles, double highestObserved, const std::string& path)
 {
     const double highest = std::max(0.0, highestObserved);
-    if (angles.low <= angles.high)
-        if (auto checked = checkDataRange(fileName, DataAxis::Angle, widenIfEmpty({angles.low, angles.high})); !checked)
-            return checked.error();
+    if (angles.low <= angles.high) {
+        const AxisRange range = widenIfEmpty({angles.low, angles.high});
+        if (rangeFault(range) != RangeFault::None)
+            return checkDataRange(shownFileName(path), DataAxis::Angle, range).error();
+    }
     if (!std::isfinite(100.0 / highest))
-        return Error::plain(Error::Kind::Input, fileName + ": cannot be drawn: its highest observed intensity is too "
-                                                           "small to scale to");
+        return Error::plain(Error::Kind::Input, shownFileName(path) + ": cannot be drawn: its highest observed "
+                                                                      "intensity is too small to scale to");
     return {};
 }
 
@@ -54,10 +61,27 @@ Result<SeriesProfile> profileOfBytes(const std::string& path, std::string_view b
     if (auto drawable = checkDrawable(cutter.points(), cutter.highestObserved()); !drawable)
         return Error::plain(Error::Kind::Input,
                             shownFileName(path) + ": cannot be drawn: " + drawable.error().message());
-    if (auto drawable = checkMemberRanges(cutter.angles(), cutter.highestObserved(), shownFileName(path)); !drawable)
+    if (auto drawable = checkMemberRanges(cutter.angles(), cutter.highestObserved(), path); !drawable)
         return drawable.error();
     return cutter.finish();
 }
+
+// A folder open for looking up its files' stamps; none (-1) for an empty path or where it
+// cannot be opened, and then each file is stamped by its path.
+struct FolderHandle {
+    explicit FolderHandle(const std::string& path)
+        : fd(path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+};
 
 // Runs work(i) for i below n on `threads` threads, this one among them.
 template <typename Work>
@@ -123,6 +147,17 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         cut_ = cut;
     }
 
+    // The files of one folder (the usual series) are stamped from the folder, opened once.
+    const std::size_t folderEnd = n == 0 ? 0 : order.patterns.front().path.rfind('/') + 1;
+    const std::string_view folder = n == 0 ? std::string_view()
+                                           : std::string_view(order.patterns.front().path).substr(0, folderEnd);
+    const bool oneFolder = folderEnd > 0 &&
+                           std::all_of(order.patterns.begin(), order.patterns.end(), [&](const SeriesPattern& p) {
+                               return p.path.size() > folderEnd && p.path.compare(0, folderEnd, folder) == 0 &&
+                                      p.path.find('/', folderEnd) == std::string::npos;
+                           });
+    const FolderHandle stampedFrom(oneFolder ? std::string(folder) : std::string());
+
     // The files share the threads, each file read on one.
     std::vector<Reading> readings(n);
     std::atomic<bool> stopped{false};
@@ -133,7 +168,7 @@ SeriesRead SeriesProfileStore::read(const SeriesOrder& order, SeriesValue value,
         }
         const std::string& path = order.patterns[i].path;
         Reading& r = readings[i];
-        r.stamp = fileStampOf(path);
+        r.stamp = stampedFrom.fd >= 0 ? fileStampAt(stampedFrom.fd, path.c_str() + folderEnd) : fileStampOf(path);
         // Counted however the file's look ends.
         struct Counted {
             SeriesProgress* progress;
