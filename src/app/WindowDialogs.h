@@ -22,6 +22,7 @@ public:
     std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
     std::optional<QString> askColor(const QString& title) override;
     std::optional<ExportChoice> askExport(const ExportChoice& suggested, const ExportCheck& check) override;
+    void startIn(const QString& folder) override;
 
 private:
     DialogProvider& dialogs_;

@@ -1,3 +1,4 @@
+#include "base/PathKind.h"
 #include "base/WholeFile.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
@@ -17,14 +18,14 @@ bool MainPresenter::mayWrite(const QString& path, const QString& notDone)
         return false;
     }
     // A file its owner protected is not offered for replacing.
-    if (auto writable = checkWritableName(localPath(path)); !writable && QFileInfo(path).isFile()) {
+    if (auto writable = checkWritableName(localPath(path)); !writable && pathKind(localPath(path)) == PathKind::File) {
         report(tr("%1: %2 %3").arg(notDone, QDir::toNativeSeparators(path), messageOf(writable.error())));
         return false;
     }
     // Only a file is asked about: a folder or a device in its place is refused by the writer.
-    if (!QFileInfo(path).isFile() || dialogs_.confirmOverwrite(path))
+    if (pathKind(localPath(path)) != PathKind::File || dialogs_.confirmOverwrite(path))
         return true;
-    view_.showStatus(tr("%1: %2 already exists and was kept").arg(notDone, QDir::toNativeSeparators(path)));
+    showStatus(tr("%1: %2 already exists and was kept").arg(notDone, QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -40,7 +41,7 @@ bool MainPresenter::writeImage(const QString& chosen)
         report(tr("Not saved: %1").arg(messageOf(written.error())));
         return false;
     }
-    view_.showStatus(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -115,7 +116,7 @@ void MainPresenter::export_figure()
     const QString format = QFileInfo(path).suffix().toLower();
     session_.exportDefaults = {format.toStdString(), choice->resolution.trimmed().toStdString()};
     projectChanged();
-    view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainPresenter::export_data()
@@ -149,9 +150,8 @@ void MainPresenter::export_data()
         report(tr("Data not exported: %1").arg(messageOf(written.error())));
         return;
     }
-    view_.showStatus(
-        tr("Exported %1 and %2")
-            .arg(QDir::toNativeSeparators(qtPath(dataPath)), QFileInfo(qtPath(reflectionsPath)).fileName()));
+    showStatus(
+        tr("Exported %1 and %2").arg(QDir::toNativeSeparators(qtPath(dataPath)), fileNameOf(qtPath(reflectionsPath))));
 }
 
 }  // namespace velquin

@@ -1,6 +1,8 @@
+#include "base/PathKind.h"
 #include "base/WholeFile.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
+#include "session/ExportPlan.h"
 #include "session/ProjectFile.h"
 
 #include <QDir>
@@ -11,6 +13,9 @@ namespace velquin {
 namespace {
 
 constexpr const char* kProjectFilter = QT_TR_NOOP("Velquin projects (*.velquin);;All files (*)");
+
+// A project's name in the title bar: long names are cut rather than pushing the program's out.
+constexpr std::size_t kMaxTitleChars = 120;
 
 }  // namespace
 
@@ -29,16 +34,24 @@ bool MainPresenter::openProject(const QString& path)
         return false;
     }
     const ProjectSource source = project->source;
-    const QString name = QFileInfo(path).fileName();
+    // A figure kept for the next run opens as a new, untitled project: saving it asks where, so
+    // that it never goes to the hidden data folder.
+    const bool keptFigure = kept_ && kept_->holds(localPath(path));
+    const QString name = keptFigure ? tr("The last figure") : fileNameOf(path);
     const std::vector<std::string> skipped = session_.adoptProject(std::move(project).value());
     view_.showSettingsInToolWindows();
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     showFieldsOfSession();
     // The figures kept between runs are offered by the menu itself, not as recent files.
-    if (lastFigurePath_.isEmpty() || QFileInfo(path).absolutePath() != QFileInfo(lastFigurePath_).absolutePath())
+    if (!keptFigure)
         view_.noteRecent(RecentKind::Pattern, path);
-    projectPath_ = path;
+    projectPath_ = keptFigure ? QString() : path;
     savedProject_.clear();
+    // The file dialogs start where the figure's data is, not in the data folder.
+    if (keptFigure && (!source.pattern.empty() || !source.series_folder.empty() || !source.series_files.empty()))
+        dialogs_.startIn(qtPath(folderOfPath(!source.pattern.empty()         ? source.pattern
+                                             : !source.series_folder.empty() ? source.series_folder + "/"
+                                                                             : source.series_files.front())));
 
     QString message = tr("Project %1 opened").arg(name);
     bool said = false;  // a problem to report rather than only show
@@ -50,11 +63,11 @@ bool MainPresenter::openProject(const QString& path)
     } else if (!source.pattern.empty()) {
         const QString pattern = qtPath(source.pattern);
         QString chosen = pattern;
-        if (!QFileInfo::exists(pattern)) {
+        if (pathKind(localPath(pattern)) == PathKind::Missing) {
             // Its settings are in force; the user says where the data went.
             const QString missing = tr("its pattern %1 is missing").arg(QDir::toNativeSeparators(pattern));
             report(tr("%1: %2; choose where it is now").arg(name, missing));
-            chosen = dialogs_.askOpenFile(tr("Find %1").arg(QFileInfo(pattern).fileName()), tr(kPatternFilter));
+            chosen = dialogs_.askOpenFile(tr("Find %1").arg(fileNameOf(pattern)), tr(kPatternFilter));
             message +=
                 QStringLiteral("; ") +
                 (chosen.isEmpty() ? missing : tr("%1, drawn from %2").arg(missing, QDir::toNativeSeparators(chosen)));
@@ -70,16 +83,17 @@ bool MainPresenter::openProject(const QString& path)
         if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
             message += QStringLiteral("; ") + drawing;
     // What is drawn now is what the file holds, unless the user chose the pattern elsewhere.
-    savedProject_ = source.pattern.empty() || session_.patternPath() == source.pattern
-                        ? projectText(session_.project(), localPath(path))
-                        : std::string();
+    if (!keptFigure)
+        savedProject_ = source.pattern.empty() || session_.patternPath() == source.pattern
+                            ? projectText(session_.project(), localPath(path))
+                            : std::string();
     projectChanged();
     for (const std::string& line : skipped)
         message += tr("; skipped %1").arg(QString::fromStdString(line));
     if (said)
         report(message);
     else
-        view_.showStatus(message);
+        showStatus(message);
     return true;
 }
 
@@ -115,13 +129,23 @@ bool MainPresenter::writeProject(const QString& path)
     savedProject_ = projectText(project, localPath(path));
     view_.noteRecent(RecentKind::Pattern, path);
     projectChanged();
-    view_.showStatus(tr("Project saved to %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Project saved to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
-void MainPresenter::keepLastFigureAt(const QString& path)
+void MainPresenter::keepLastFigureIn(std::unique_ptr<KeptFigures> kept)
 {
-    lastFigurePath_ = path;
+    kept_ = std::move(kept);
+    keptLastFigure_.clear();
+    if (auto claimed = kept_->claim(); !claimed) {
+        report(messageOf(claimed.error()));
+        keepFailureSaid_ = true;
+    }
+}
+
+QString MainPresenter::offeredLastFigure() const
+{
+    return kept_ ? qtPath(kept_->offered()) : QString();
 }
 
 void MainPresenter::projectChanged()
@@ -129,12 +153,15 @@ void MainPresenter::projectChanged()
     const Project project = session_.project();
     // The figure of a pattern or series is kept for the next run as it is drawn: quitting then
     // loses nothing. Written only when it changed, so a followed file reloading costs nothing.
-    if (!lastFigurePath_.isEmpty() && (!project.source.pattern.empty() || project.source.isSeries())) {
-        std::string text = projectText(project, localPath(lastFigurePath_));
+    if (kept_ && !kept_->path().empty() && (!project.source.pattern.empty() || project.source.isSeries())) {
+        std::string text = projectText(project, kept_->path());
         if (text != keptLastFigure_) {
-            QDir().mkpath(QFileInfo(lastFigurePath_).absolutePath());
-            if (writeWholeFile(localPath(lastFigurePath_), text))
+            if (auto written = kept_->keep(text)) {
                 keptLastFigure_ = std::move(text);
+            } else if (!keepFailureSaid_) {
+                report(messageOf(written.error()));
+                keepFailureSaid_ = true;
+            }
         }
     }
     if (projectPath_.isEmpty()) {
@@ -142,7 +169,7 @@ void MainPresenter::projectChanged()
         return;
     }
     const bool modified = projectText(project, localPath(projectPath_)) != savedProject_;
-    view_.showProjectTitle(QFileInfo(projectPath_).fileName(), modified);
+    view_.showProjectTitle(shownLine(fileNameOf(projectPath_), kMaxTitleChars), modified);
 }
 
 }  // namespace velquin

@@ -92,7 +92,7 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view, const QStr
     for (const std::string& file : firstOfList(leftOut.waiting))
         message += tr("; %1 is being written").arg(QString::fromStdString(file));
     if (leftOut.skipped.empty())
-        view_.showStatus(message);
+        showStatus(message);
     else
         report(message);
 }

@@ -26,7 +26,7 @@ bool MainPresenter::loadStyleFile(const QString& path)
     auto skipped = session_.loadStyle(localPath(path));
     if (skipped)
         view_.noteRecent(RecentKind::Style, path);
-    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(QFileInfo(path).fileName()));
+    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(fileNameOf(path)));
 }
 
 bool MainPresenter::applyPreset(const QString& name)
@@ -68,7 +68,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     if (!figureNote_.isEmpty())
         message += QStringLiteral("; ") + figureNote_;
     if (drawn && skipped->empty())
-        view_.showStatus(message);
+        showStatus(message);
     else
         report(message);
     return true;
@@ -93,7 +93,7 @@ void MainPresenter::save_style()
     }
     // A style saved is one the user will want again, as one loaded is.
     view_.noteRecent(RecentKind::Style, path);
-    view_.showStatus(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace velquin

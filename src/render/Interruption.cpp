@@ -18,6 +18,8 @@ volatile pid_t g_shares[kMaxProcesses] = {};
 
 void onEndingSignal(int signal)
 {
+    if (deferEndingSignal(signal))
+        return;
     for (volatile pid_t& pid : g_shares)
         if (pid > 0)
             ::kill(pid, SIGTERM);

@@ -1,8 +1,10 @@
 #include "render/RenderCommand.h"
 
+#include "base/PathKind.h"
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
+#include "cli/PathText.h"
 #include "draw/FontResolver.h"
 #include "figure/SettingTable.h"
 #include "pattern/NumberParse.h"
@@ -23,6 +25,7 @@
 #include "session/InputChecks.h"
 #include "session/ProjectFile.h"
 #include "session/ReadAhead.h"
+#include "session/ReadFiles.h"
 #include "session/Session.h"
 #include "session/StylePresets.h"
 
@@ -211,6 +214,10 @@ struct RunOptions {
     QCommandLineOption seriesLabels{QStringLiteral("series-labels"),
                                     QStringLiteral("Text file of 'file label' lines: the series' labels."),
                                     QStringLiteral("FILE")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              QStringLiteral("Ends with status 1 when anything was warned about (a skipped key or "
+                                             "section, a stand-in font, a phase name moved, an overlap), once "
+                                             "everything is written, so that a script notices.")};
     QCommandLineOption phaseName{QStringLiteral("phase-name"),
                                  QStringLiteral("Name written beside the reflection marks of phase N, with the "
                                                 "compound's math notation (LaB$_6$). Repeatable."),
@@ -250,6 +257,7 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
     parser.addOption(run.jobs);
     parser.addOption(run.preset);
     parser.addOption(run.listPresets);
+    parser.addOption(run.strict);
     run.batchShare.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(run.batchShare);
     for (const MainFieldDescriptor& field : kMainFieldTable) {
@@ -309,9 +317,7 @@ Result<void> checkCommandLine(const QCommandLineParser& parser, const RunOptions
     for (const QCommandLineOption* option : {&run.output, &run.data, &run.saveProject}) {
         if (!parser.isSet(*option))
             continue;
-        if (auto name = checkOutputOption(optionFlag(*option).toStdString(),
-                                          QFile::encodeName(parser.value(*option)).toStdString());
-            !name)
+        if (auto name = checkOutputOption(optionFlag(*option).toStdString(), localPath(parser.value(*option))); !name)
             return said(name.error());
     }
     if (inputs.size() > 1 && inputs.contains(kStandardInput))
@@ -324,7 +330,7 @@ Result<void> checkCommandLine(const QCommandLineParser& parser, const RunOptions
 Result<void> applyOptions(const QCommandLineParser& parser, const RunOptions& run, Session& session)
 {
     if (parser.isSet(run.style)) {
-        auto skipped = session.loadStyle(QFile::encodeName(parser.value(run.style)).toStdString());
+        auto skipped = session.loadStyle(localPath(parser.value(run.style)));
         if (!skipped)
             return said(skipped.error());
         if (!parser.isSet(run.batchShare))
@@ -453,7 +459,7 @@ struct RunFigure {
 
 QString decoded(const std::string& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return qtPath(path);
 }
 
 Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& run,
@@ -482,13 +488,14 @@ Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& 
         if (!figure.labels.empty())
             figure.otherInputs.push_back({QStringLiteral("the project's labels"), decoded(figure.labels)});
         // Without -o, the project's figure beside it, in the type it was last exported as.
-        const QString format =
-            project->exported.format.empty()
-                ? QString::fromLatin1(kDefaultImageExtension.data(), qsizetype(kDefaultImageExtension.size()))
-                : QString::fromStdString(project->exported.format);
-        figure.output = parser.isSet(run.output)
-                            ? parser.value(run.output)
-                            : projectPath.chopped(qsizetype(kProjectExtension.size())) + QLatin1Char('.') + format;
+        if (parser.isSet(run.output)) {
+            figure.output = parser.value(run.output);
+        } else {
+            auto beside = projectFigurePath(localPath(projectPath), project->exported.format);
+            if (!beside)
+                return beside.error();
+            figure.output = decoded(*beside);
+        }
     } else {
         figure.inputs = parser.positionalArguments();
         figure.output = parser.value(run.output);
@@ -499,7 +506,7 @@ Result<RunFigure> runFigure(const QCommandLineParser& parser, const RunOptions& 
         return series.error();
     figure.series = *series;
     if (parser.isSet(run.seriesLabels))
-        figure.labels = QFile::encodeName(parser.value(run.seriesLabels)).toStdString();
+        figure.labels = localPath(parser.value(run.seriesLabels));
     for (OtherInput& other : otherInputsOf(parser, run))
         figure.otherInputs.push_back(std::move(other));
     return figure;
@@ -515,7 +522,7 @@ struct ProjectToSave {
 Result<ProjectToSave> projectOfRun(const QCommandLineParser& parser, const RunOptions& run, const Session& session,
                                    const RunFigure& figure)
 {
-    std::string path = QFile::encodeName(parser.value(run.saveProject)).toStdString();
+    std::string path = localPath(parser.value(run.saveProject));
     // As an image without an extension gets the default one.
     if (!isProjectPath(path))
         path += kProjectExtension;
@@ -523,14 +530,14 @@ Result<ProjectToSave> projectOfRun(const QCommandLineParser& parser, const RunOp
     if (figure.drawsSeries) {
         std::vector<std::string> paths;
         for (const QString& input : figure.inputs)
-            paths.push_back(QFile::encodeName(input).toStdString());
-        if (paths.size() == 1 && QFileInfo(figure.inputs.front()).isDir())
+            paths.push_back(localPath(input));
+        if (paths.size() == 1 && (pathKind(localPath(figure.inputs.front())) == PathKind::Folder))
             project.source.series_folder = paths.front();
         else
             project.source.series_files = std::move(paths);
         project.source.series_labels = figure.labels;
     } else if (figure.inputs.size() == 1 && figure.inputs.front() != kStandardInput) {
-        project.source.pattern = QFile::encodeName(figure.inputs.front()).toStdString();
+        project.source.pattern = localPath(figure.inputs.front());
     } else {
         return said(Error::Kind::Usage, QStringLiteral("--save-project: a project keeps one figure, of one pattern "
                                                        "file or of one series; this run draws %1")
@@ -543,18 +550,29 @@ Result<ProjectToSave> projectOfRun(const QCommandLineParser& parser, const RunOp
     project.colors = session.colors;
     project.series = figure.series;
     if (!figure.output.isEmpty()) {
-        const std::string name = fileNameOfPath(imagePathWithExtension(QFile::encodeName(figure.output).toStdString()));
+        const std::string name = fileNameOfPath(imagePathWithExtension(localPath(figure.output)));
         project.exported.format = name.substr(name.rfind('.') + 1);
     }
     if (parser.isSet(run.dpi))
         project.exported.resolution = parser.value(run.dpi).toStdString();
     else
         project.exported.resolution = figure.resolution;
+    // Nothing the run reads is replaced: its patterns (a folder's as it holds them now), the
+    // project drawn, the style and labels files.
+    std::vector<ReadFile> reads;
     for (const QString& input : figure.inputs)
-        if (QFileInfo(input).exists() &&
-            QFileInfo(input).canonicalFilePath() == QFileInfo(decoded(path)).canonicalFilePath())
-            return said(Error::Kind::Usage,
-                        QStringLiteral("--save-project: %1 is an input; nothing written").arg(input));
+        reads.push_back({"an input", localPath(input)});
+    if (!project.source.series_folder.empty())
+        if (auto members = seriesFilesIn(project.source.series_folder))
+            for (std::string& member : *members)
+                reads.push_back({"a pattern of the series", std::move(member)});
+    for (const OtherInput& other : figure.otherInputs)
+        reads.push_back(
+            {(other.option.startsWith(QLatin1String("--")) ? "the file of " : "") + other.option.toStdString(),
+             localPath(other.path)});
+    if (auto notAnInput = checkNotAnInput(path, reads); !notAnInput)
+        return said(Error::Kind::Usage, QStringLiteral("--save-project: %1; nothing written")
+                                            .arg(QString::fromStdString(notAnInput.error().message())));
     return ProjectToSave{path, std::move(project)};
 }
 
@@ -577,8 +595,8 @@ Result<RunSeries> seriesOfRun(const RunFigure& figure)
     }
     std::vector<std::string> paths;
     for (const QString& input : figure.inputs)
-        paths.push_back(QFile::encodeName(input).toStdString());
-    if (paths.size() == 1 && QFileInfo(figure.inputs.front()).isDir()) {
+        paths.push_back(localPath(input));
+    if (paths.size() == 1 && (pathKind(localPath(figure.inputs.front())) == PathKind::Folder)) {
         auto files = seriesFilesIn(paths.front());
         if (!files)
             return files.error();
@@ -607,13 +625,14 @@ Result<void> drawSeries(Session session, const RunFigure& figure, const OutputTe
     for (const std::string& unused : series->order.unusedLabels)
         printWarning(QString::fromStdString(unused));
     const QStringList& inputs = series->inputs;
-    const QString output =
-        QString::fromStdString(imagePathWithExtension(QFile::encodeName(figure.output).toStdString()));
+    const QString output = qtPath(imagePathWithExtension(localPath(figure.output)));
     const std::vector<BatchJob> written{{inputs.front(), output, {}, {}}};
+    std::vector<ReadFile> members;
     for (const QString& input : inputs)
-        if (QFileInfo(input).exists() && QFileInfo(input).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
-            return said(Error::Kind::Usage, QStringLiteral("-o: %1 would be written over the input %2; nothing written")
-                                                .arg(output, input));
+        members.push_back({"a pattern of the series", localPath(input)});
+    if (auto notAnInput = checkNotAnInput(localPath(output), members); !notAnInput)
+        return said(Error::Kind::Usage, QStringLiteral("-o: %1; nothing written")
+                                            .arg(QString::fromStdString(notAnInput.error().message())));
     if (const auto clash = findClash(written, outputTemplate, nullptr, figure.otherInputs); !clash)
         return said(clash.error().kind, QStringLiteral("-o: ") + QString::fromStdString(clash.error().message()) +
                                             QLatin1String("; nothing written"));
@@ -636,7 +655,10 @@ QStringList optionsOfThisRun(const QCommandLineParser& parser, const QStringList
         if (leftOut.contains(longName) || done.contains(longName))
             continue;
         done << longName;
-        for (const QString& value : parser.values(name))
+        const QStringList values = parser.values(name);
+        if (values.isEmpty())
+            options << QStringLiteral("--%1").arg(longName);  // a flag
+        for (const QString& value : values)
             options << QStringLiteral("--%1=%2").arg(longName, value);
     }
     return options;
@@ -676,8 +698,8 @@ Result<void> drawBatch(const QCommandLineParser& parser, const RunOptions& run, 
     return {};
 }
 
-// The whole run, each failure said as it is found.
-Result<void> render(const QStringList& arguments, ReadAhead* ahead)
+// The whole run, each failure said as it is found; `strict` tells whether --strict was given.
+Result<void> render(const QStringList& arguments, ReadAhead* ahead, bool& strict)
 {
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     QCommandLineParser parser;
@@ -687,6 +709,7 @@ Result<void> render(const QStringList& arguments, ReadAhead* ahead)
         return usageError(QLatin1String(kRenderProgram), parser.errorText());
     if (answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
         return {};
+    strict = parser.isSet(run.strict);
     if (parser.isSet(run.listPresets)) {
         listPresets();
         return {};
@@ -694,11 +717,11 @@ Result<void> render(const QStringList& arguments, ReadAhead* ahead)
     // A project given alone: its figure, with the options given winning over its settings.
     std::optional<Project> project;
     const QStringList given = parser.positionalArguments();
-    const bool projectGiven = given.size() >= 1 && isProjectPath(QFile::encodeName(given.front()).toStdString());
+    const bool projectGiven = given.size() >= 1 && isProjectPath(localPath(given.front()));
     if (auto commandLine = checkCommandLine(parser, run, projectGiven); !commandLine)
         return commandLine;
     if (projectGiven) {
-        auto read = readProjectFile(QFile::encodeName(given.front()).toStdString());
+        auto read = readProjectFile(localPath(given.front()));
         if (!read)
             return said(read.error());
         if (!parser.isSet(run.batchShare))
@@ -796,8 +819,8 @@ ReadingPlan readingOfRun(const QStringList& arguments)
         return {};
     const QStringList given = parser.positionalArguments();
     std::optional<Project> project;
-    if (given.size() == 1 && isProjectPath(QFile::encodeName(given.front()).toStdString())) {
-        auto read = readProjectFile(QFile::encodeName(given.front()).toStdString());
+    if (given.size() == 1 && isProjectPath(localPath(given.front()))) {
+        auto read = readProjectFile(localPath(given.front()));
         if (!read)
             return {};
         project = std::move(read).value();
@@ -813,14 +836,24 @@ ReadingPlan readingOfRun(const QStringList& arguments)
         plan.value = figure->series.value;
         plan.withCalculated = readsCalculated(figure->series);
     } else if (figure->inputs.size() == 1) {
-        plan.pattern = QFile::encodeName(figure->inputs.front()).toStdString();
+        plan.pattern = localPath(figure->inputs.front());
     }
     return plan;
 }
 
 int runRenderCommand(const QStringList& arguments, ReadAhead* ahead)
 {
-    return exitStatusOf(render(arguments, ahead));
+    bool strict = false;
+    const Result<void> outcome = render(arguments, ahead, strict);
+    // Only once the run is over: --strict changes nothing of what is written.
+    if (outcome && strict && warningsSaid() > 0) {
+        printError(QStringLiteral("--strict: %1 warning%2 said; exit status %3")
+                       .arg(warningsSaid())
+                       .arg(warningsSaid() == 1 ? "" : "s")
+                       .arg(int(kExitFailure)));
+        return kExitFailure;
+    }
+    return exitStatusOf(outcome);
 }
 
 }  // namespace velquin

@@ -9,8 +9,20 @@ void printError(const QString& message)
     printProgramLine(QLatin1String(kRenderProgram), message);
 }
 
+namespace {
+
+int g_warnings = 0;
+
+}  // namespace
+
+int warningsSaid()
+{
+    return g_warnings;
+}
+
 void printWarning(const QString& message)
 {
+    ++g_warnings;
     printProgramLine(QLatin1String(kRenderProgram), QLatin1String("warning: ") + message);
 }
 

@@ -14,4 +14,7 @@ void printError(const QString& message);
 // One line on stderr, "velquin-render: warning: MESSAGE".
 void printWarning(const QString& message);
 
+// How many warnings this process said: with --strict, any makes the run fail once it is done.
+int warningsSaid();
+
 }  // namespace velquin

@@ -1,6 +1,7 @@
 #include "render/SeriesRender.h"
 
 #include "base/LongList.h"
+#include "cli/PathText.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/SeriesItems.h"
@@ -54,7 +55,7 @@ Result<void> renderSeries(const Session& session, const SeriesSettings& series, 
             printWarning(QString::fromStdString(note));
         FigureCanvas canvas;
         drawSeriesFigure(std::move(model).value(), canvas);
-        if (auto written = exportFigure(canvas, output, dpi); !written)
+        if (auto written = exportFigure(canvas, localPath(output), dpi); !written)
             return said(written.error());
         if (!read.skipped.empty())
             return Error::plain(Error::Kind::Input, "patterns were left out of the series");

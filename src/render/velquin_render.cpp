@@ -1,10 +1,12 @@
 #include "base/HeapReuse.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
+#include "cli/PathText.h"
 #include "render/LibraryMessages.h"
 #include "render/OffscreenProcess.h"
 #include "render/RenderCommand.h"
 #include "render/SeriesRender.h"
+#include "render/ShareProcess.h"
 #include "session/ReadAhead.h"
 
 #include <QApplication>
@@ -16,9 +18,7 @@ int main(int argc, char* argv[])
     velquin::quietLibraryMessages();
     velquin::prepareOffscreenProcess(argc, argv);
     // Qt is given no arguments: it would take options such as --style for itself.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = velquin::argumentsOfShare(velquin::argumentsOf(argc, argv));
     // The files are read while Qt and its fonts start.
     velquin::ReadingPlan plan = velquin::readingOfRun(arguments);
     // A series fills a great many small blocks of memory: worth the restart (some 30 ms).

@@ -41,6 +41,11 @@ inline constexpr std::string_view kDefaultImageExtension = kImageFormats.front()
 // Format from the file name's extension, any letter case; no extension means PNG.
 ImageFormat imageFormatForPath(std::string_view path);
 
+// The extension a format word stands for ("PNG", "jpeg" -> "png", "jpg"): one of the table's
+// extensions in any letter case, as the first extension of its type. Nothing for any other word,
+// a path among them.
+std::optional<std::string_view> imageExtensionOfWord(std::string_view word);
+
 // PNG, JPEG and TIFF are pixels at a resolution; PDF and SVG are drawn as vectors and take none.
 bool takesResolution(ImageFormat format);
 
@@ -53,6 +58,9 @@ std::string imageTypeNames(ImageKinds kinds, std::string_view lastJoint);
 // The extensions names are given, as a sentence lists them: ".png, .jpg, .tif, .pdf or .svg";
 // `defaultNote` follows the first, the type of a name without one.
 std::string imageExtensionList(std::string_view defaultNote = {});
+
+// The format words a project's [export] takes, as a sentence lists them: "png, jpg, tif, pdf or svg".
+std::string imageFormatWordList();
 
 // Every type's filter of Save Plot's file dialog, one after the other: "PNG Files (*.png);;...".
 std::string imageSaveFilters();

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "base/LongList.h"
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "pattern/DrawableCheck.h"
@@ -7,6 +8,7 @@
 #include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
+#include "session/ReadFiles.h"
 #include "session/StyleFile.h"
 #include "session/StylePresets.h"
 
@@ -267,6 +269,14 @@ Result<SeriesDrawing> Session::seriesFigure()
     SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
                                            std::max(1u, std::thread::hardware_concurrency()));
     auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
+    if (!figure && !read.skipped.empty()) {
+        // Every file failed: which, and why, as velquin-render names them.
+        std::string why = figure.error().message();
+        const std::vector<std::string> named = firstOfList(read.skipped);
+        for (std::size_t i = 0; i < named.size(); ++i)
+            why += (i == 0 ? " " : "; ") + named[i];
+        return Error::plain(figure.error().kind, why);
+    }
     if (!figure)
         return figure.error();
     shown_ = Shown::SeriesPlot;
@@ -343,18 +353,16 @@ Result<void> Session::setColor(std::string PlotColors::*color, const std::string
 
 Result<void> Session::checkNotAnInput(const std::string& output) const
 {
-    const auto refuse = [&](const char* what) {
-        return Error::plain(Error::Kind::Usage,
-                            shownText(output, kShownPathChars) + " is " + what + "; it is not written over");
-    };
-    if (!patternPath().empty() && sameFile(output, patternPath()))
-        return refuse("the pattern read");
-    for (const std::string& file : seriesSource_.files)
-        if (sameFile(output, file))
-            return refuse("a pattern of the series");
-    if (!seriesLabelsPath_.empty() && sameFile(output, seriesLabelsPath_))
-        return refuse("the series' labels file");
-    return {};
+    std::vector<ReadFile> inputs{{"the pattern read", patternPath()}};
+    // A folder's series as the folder holds it now: a file written into it since is a member too.
+    std::vector<std::string> members = seriesSource_.files;
+    if (!seriesSource_.folder.empty())
+        if (auto files = seriesFilesIn(seriesSource_.folder))
+            members = std::move(files).value();
+    for (std::string& file : members)
+        inputs.push_back({"a pattern of the series", std::move(file)});
+    inputs.push_back({"the series' labels file", seriesLabelsPath_});
+    return velquin::checkNotAnInput(output, inputs);
 }
 
 }  // namespace velquin

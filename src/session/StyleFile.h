@@ -41,12 +41,14 @@ struct Style {
 
 // Sections of a larger file that holds a style as well (a project): the style parser hands each
 // of their lines to `take`, which says whether it knows the key, or why it refuses the value
-// (the refusal is named by the file and line). Keys given twice are for `take` to judge.
+// (the refusal is named by the file and line). Keys given twice are for `take` to judge. `keys`
+// lists a section's keys, for the note on a skipped key that is likely a typo of one.
 struct OtherSections {
     std::span<const std::string_view> names;
     std::function<Result<bool>(std::string_view section, const std::string& key, const std::string& value,
                                std::size_t line)>
         take;
+    std::function<std::vector<std::string>(std::string_view section)> keys;
 };
 
 // The text of a style file holding these settings and colours.
