@@ -12,7 +12,7 @@ packages=(
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-texgyre
   xvfb xauth xdotool imagemagick x11-utils
   python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian man-db
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

@@ -13,6 +13,9 @@
 
 namespace velquin {
 
+// The extension Save Style gives a name that has none.
+inline constexpr std::string_view kStyleExtension = ".ini";
+
 // A style file carries a tuned look from one figure to the next: the graph settings, the six
 // colours and the phases' names, as a small readable INI-like text:
 //
