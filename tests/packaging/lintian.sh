@@ -9,11 +9,15 @@ if ! command -v lintian >/dev/null; then
   exit 77
 fi
 debs=("$build"/test-package/velquin_*.deb)
-[ -f "${debs[0]}" ] || { echo "FAIL: no package in $build/test-package (packaging.deb-package makes it)" >&2; exit 1; }
-# --fail-on error,warning: any error or warning fails; the report names each tag.
-if ! report=$(lintian --fail-on error,warning --no-tag-display-limit "${debs[0]}" 2>&1); then
-  echo "FAIL: lintian $(basename "${debs[0]}"):" >&2
-  echo "$report" >&2
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "FAIL: no package in $build/test-package (packaging.deb-package makes it)" >&2; exit 1; }
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+# --fail-on error,warning: any error or warning fails; lintian names each on stdout.
+if ! tags=$(lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>"$errors"); then
+  echo "FAIL: lintian $(basename "$deb"):" >&2
+  printf '%s\n' "$tags" >&2
+  cat "$errors" >&2
   exit 1
 fi
-echo "lintian $(basename "${debs[0]}"): no error, no warning${report:+ ($report)}"
+echo "lintian $(basename "$deb"): no error, no warning"
