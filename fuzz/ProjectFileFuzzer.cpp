@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project file comes from anywhere: no text may crash its reader, and a project it takes must
 // write back to the same text.
 #include "FuzzCheck.h"

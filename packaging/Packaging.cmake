@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the program: `cpack -G DEB` in a build directory. Build it from the release
 # preset (cmake --preset release && cmake --build --preset release && cd build/release &&
 # cpack -G DEB); a package from the asan build carries sanitizer-built programs and depends

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command at build time and writes what it prints on stdout to a file:
 #   cmake -DCOMMAND=program;argument;... -DOUTPUT=file -P WriteOutput.cmake
 # The file is written whole or not at all: a command that fails stops the build with its stderr

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Gives each source file of the tree the licence line
 `SPDX-License-Identifier: GPL-3.0-or-later` at the top of its first comment, after a script's
 `#!` line: C++ sources and headers, Python, shell and CMake files and the Makefile. Files that

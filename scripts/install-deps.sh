@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velquin needs to build, run and test, or only the packages named
 # as arguments (e.g. `scripts/install-deps.sh clang-format`).
 # Idempotent: when everything is present it only checks and returns.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion the build made for both programs: each script loads in a plain bash and
 # registers its function, which offers every option --help lists, the words of --preset,
 # --legend and --series as the programs name them, and files by their extension.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs every command the documents show, so that a renamed option or a stale example fails.
 
 The documents are the README, docs/*.md, examples/README.md and the EXAMPLES of the manual pages

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages the build made: man reads them without a warning, they have the sections a
 # manual page has, and every option the program's --help-all lists has its entry in the page.
 # usage: manual-pages.sh TEXT_DIR PROGRAM...   (TEXT_DIR holds NAME.1 and NAME.1.gz of each)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build directory with CPack, checks its control fields and
 # contents, unpacks it into a temporary root and draws a figure with the unpacked velquin-render.
 # The package is built from whatever build directory is given (under ctest: the test build), and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` of a build directory into a temporary prefix: the programs, the desktop
 # entry, the icon at every size and the AppStream metadata land where desktops look for them,
 # the manual pages where man looks and the bash completions where bash-completion looks, and the

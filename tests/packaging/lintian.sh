@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lintian on the Debian package that deb-package.sh left in BUILD_DIR/test-package: no error and
 # no warning. Without lintian (scripts/install-deps.sh installs it) the test is skipped (77) and
 # says so.
