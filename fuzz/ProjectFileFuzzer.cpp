@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project file comes from anywhere: no text may crash its reader, a project it takes must
 // write back to the same text, and nothing it holds may send its figure out of its folder.
 #include "FuzzCheck.h"

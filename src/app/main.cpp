@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/MainApplication.h"
 #include "app/WindowCommand.h"
 #include "base/HeapReuse.h"

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
+#include "session/StyleFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +87,7 @@ void MainPresenter::save_style()
     const QString chosen = dialogs_.askSaveFile(tr("Save Style"), tr(kStyleFilter));
     if (chosen.isEmpty())
         return;
-    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".ini") : chosen;
+    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(kStyleExtension.data()) : chosen;
     if (!mayWrite(path, tr("Style not saved")))
         return;
     if (auto saved = session_.saveStyle(localPath(path)); !saved) {

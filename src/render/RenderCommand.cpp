@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/RenderCommand.h"
 
 #include "base/PathKind.h"
@@ -5,6 +7,7 @@
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
+#include "cli/ProgramReference.h"
 #include "draw/FontResolver.h"
 #include "figure/SettingTable.h"
 #include "pattern/NumberParse.h"
@@ -12,6 +15,7 @@
 #include "render/Interruption.h"
 #include "render/OutputTemplate.h"
 #include "render/RenderBatch.h"
+#include "render/RenderManual.h"
 #include "render/RenderMessages.h"
 #include "render/SeriesRender.h"
 #include "render/ShareProcess.h"
@@ -20,6 +24,7 @@
 #include "series/SeriesFolder.h"
 #include "series/SeriesOrder.h"
 #include "series/SeriesSettingTable.h"
+#include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
 #include "session/InputChecks.h"
@@ -27,6 +32,7 @@
 #include "session/ReadAhead.h"
 #include "session/ReadFiles.h"
 #include "session/Session.h"
+#include "session/StyleFile.h"
 #include "session/StylePresets.h"
 
 #include <QCommandLineParser>
@@ -143,12 +149,12 @@ std::vector<const SettingDescriptor*> partsOf(const CompositeOption& option)
     return parts;
 }
 
-QString presetNames()
+QStringList presetNames()
 {
     QStringList names;
     for (const StylePreset& preset : stylePresets())
         names << QString::fromStdString(preset.name);
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 // Each preset's name and what it is for, then the style text it applies, indented.
@@ -198,8 +204,7 @@ struct RunOptions {
                        "to draw it again with 'velquin-render FILE'. Without -o, only the project is written."),
         QStringLiteral("FILE%1").arg(QLatin1String(kProjectExtension.data(), qsizetype(kProjectExtension.size())))};
     QCommandLineOption jobs{QStringLiteral("jobs"),
-                            QStringLiteral("Processes drawing a batch at once (default: one per core, %1).")
-                                .arg(QThread::idealThreadCount()),
+                            QStringLiteral("Processes drawing a batch at once (default: one per core)."),
                             QStringLiteral("N")};
     // Given to the processes that draw a share of a batch: they split no further and leave the
     // style file's warnings to the process that started them.
@@ -207,7 +212,7 @@ struct RunOptions {
     QCommandLineOption preset{QStringLiteral("preset"),
                               QStringLiteral("Style preset shipped with Velquin: %1. Repeatable, later ones win; "
                                              "applied after --style, and the options given here win over both.")
-                                  .arg(presetNames()),
+                                  .arg(presetNames().join(QStringLiteral(", "))),
                               QStringLiteral("NAME")};
     QCommandLineOption listPresets{QStringLiteral("list-presets"),
                                    QStringLiteral("Lists the style presets with what each sets, and ends.")};
@@ -230,46 +235,78 @@ QString description()
                "Writes the figure of a refined powder-diffraction pattern file as %1, exactly as Velquin's Save Plot "
                "does; given several pattern files, one figure of each. With --data, also the plotted data as CSV, as "
                "Velquin's Export Data writes it.\n\n"
-               "Exit status: 0 when every figure is written; 1 when a pattern, a value, a style file or an output is "
-               "bad (its message names it; the other figures of a batch are still written); 2 on a usage error, which "
-               "includes two patterns that would write one file (nothing is written then). Every file is written "
-               "whole or not at all: a failed write (a full disk, a quota) leaves the old file as it was. SIGTERM, "
-               "SIGINT and SIGHUP end the whole batch, remove the file being written and end with that signal.")
+               "Every file is written whole or not at all: a failed write (a full disk, a quota) leaves the old file "
+               "as it was.")
         .arg(QString::fromStdString(imageTypeNames(ImageKinds::All, " or ")));
 }
 
-// Every option, with its help; the figure's values from the tables, each with its default.
-void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSettings& defaults)
+QString exitStatus()
 {
-    parser.setApplicationDescription(description());
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("PATTERN"),
-                                 QStringLiteral(
-                                     "The pattern files to draw; several make a batch (see -o). Each must be a regular "
-                                     "file; - alone reads the pattern from standard input."),
-                                 QStringLiteral("PATTERN..."));
-    parser.addOption(run.output);
-    parser.addOption(run.data);
-    parser.addOption(run.dpi);
-    parser.addOption(run.style);
-    parser.addOption(run.saveProject);
-    parser.addOption(run.jobs);
-    parser.addOption(run.preset);
-    parser.addOption(run.listPresets);
-    parser.addOption(run.strict);
-    run.batchShare.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(run.batchShare);
+    return QStringLiteral(
+        "0 when every figure is written; 1 when a pattern, a value, a style file or an output is bad (its message "
+        "names it; the other figures of a batch are still written); 2 on a usage error, which includes two patterns "
+        "that would write one file (nothing is written then). SIGTERM, SIGINT and SIGHUP end the whole batch, remove "
+        "the file being written and end with that signal.");
+}
+
+// The extension without its dot: "velquin".
+QString bareExtension(std::string_view extension)
+{
+    return QString::fromLatin1(extension.substr(1).data(), qsizetype(extension.size() - 1));
+}
+
+QStringList imageExtensions()
+{
+    QStringList extensions;
+    for (const ImageFormatInfo& format : kImageFormats)
+        for (std::string_view extension : format.extensions)
+            if (!extension.empty())
+                extensions << QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+    return extensions;
+}
+
+template <typename Words>
+QStringList wordList(const Words& words)
+{
+    QStringList list;
+    for (const auto& word : words)
+        list << QString::fromUtf8(std::string_view(word).data(), qsizetype(std::string_view(word).size()));
+    return list;
+}
+
+// velquin-render's command line: every option with its help, the figure's values from the
+// tables, each with its default. --help, the manual page and the completion are made from it.
+ProgramReference renderReference(const RunOptions& run, const GraphSettings& defaults)
+{
+    ProgramReference program = renderManual();
+    program.program = QLatin1String(kRenderProgram);
+    program.description = description();
+    program.exitStatus = exitStatus();
+    program.argumentsName = QStringLiteral("PATTERN");
+    program.argumentsSyntax = QStringLiteral("PATTERN...");
+    program.argumentsHelp = QStringLiteral("The pattern files to draw; several make a batch (see -o). Each must be a "
+                                           "regular file; - alone reads the pattern from standard input.");
+    std::vector<ListedOption>& options = program.options;
+    options.push_back({run.output, {}, true, imageExtensions()});
+    options.push_back({run.data, {}, true, {bareExtension(kDataExtension)}});
+    options.push_back({run.dpi});
+    options.push_back({run.style, {}, true, {bareExtension(kStyleExtension)}});
+    options.push_back({run.saveProject, {}, true, {bareExtension(kProjectExtension)}});
+    options.push_back({run.jobs});
+    options.push_back({run.preset, presetNames()});
+    options.push_back({run.listPresets});
+    options.push_back({run.strict});
     for (const MainFieldDescriptor& field : kMainFieldTable) {
         const QString help = field.member == &MainFields::maxIntensity
                                  ? withDefault(field.help, plainDecimal(kDefaultMaxIntensity))
                                  : QString::fromLatin1(field.help);
-        parser.addOption({optionName(field.name), help, QStringLiteral("TEXT")});
+        options.push_back({{optionName(field.name), help, QStringLiteral("TEXT")}});
     }
     for (const SettingDescriptor& setting : kSettingTable)
         if (setting.part < 0)
-            parser.addOption({optionName(setting.name), settingHelp(setting, (defaults.*setting.member).text()),
-                              valueName(setting)});
+            options.push_back({{optionName(setting.name), settingHelp(setting, (defaults.*setting.member).text()),
+                                valueName(setting)},
+                               wordList(choiceWords(setting))});
     for (const CompositeOption& option : kCompositeOptions) {
         QStringList parts, partDefaults;
         for (const SettingDescriptor* setting : partsOf(option)) {
@@ -278,29 +315,41 @@ void defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSetti
         }
         const std::string given = option.defaultText ? option.defaultText
                                                      : partDefaults.join(QLatin1Char(',')).toStdString();
-        parser.addOption({optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))});
+        options.push_back({{optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))}});
     }
-    parser.addOption(run.phaseName);
+    options.push_back({run.phaseName});
     const SeriesSettings seriesDefaults;
     for (const SeriesSettingDescriptor& setting : seriesSettingTable()) {
         QString help = QString::fromLatin1(setting.help);
         if (help.contains(QLatin1String("%1")))
             help = help.arg(QString::fromStdString(setting.show(seriesDefaults)));
         const QString name = QString::fromLatin1(setting.option).mid(2);
-        parser.addOption(setting.valueName ? QCommandLineOption(name, help, QString::fromLatin1(setting.valueName))
-                                           : QCommandLineOption(name, help));
+        options.push_back({setting.valueName ? QCommandLineOption(name, help, QString::fromLatin1(setting.valueName))
+                                             : QCommandLineOption(name, help),
+                           setting.words ? wordList(setting.words()) : QStringList()});
         // The labels file goes with the kind of figure: what the patterns are called.
         if (setting.option == std::string_view(kSeriesOption))
-            parser.addOption(run.seriesLabels);
+            options.push_back({run.seriesLabels, {}, true});
     }
-    parser.addOption({optionName(kFontName),
-                      withDefault(kFontHelp, defaults.initial_font).chopped(1) +
-                          QStringLiteral("; any installed family; the window offers %1.").arg(fontChoices()),
-                      QStringLiteral("FAMILY")});
+    options.push_back({{optionName(kFontName),
+                        withDefault(kFontHelp, defaults.initial_font).chopped(1) +
+                            QStringLiteral("; any installed family; the window offers %1.").arg(fontChoices()),
+                        QStringLiteral("FAMILY")}});
     const PlotColors defaultColors;
     for (const ColorDescriptor& color : kColorTable)
-        parser.addOption(
-            {optionName(color.name), withDefault(color.help, defaultColors.*color.member), QStringLiteral("C")});
+        options.push_back(
+            {{optionName(color.name), withDefault(color.help, defaultColors.*color.member), QStringLiteral("C")}});
+    return program;
+}
+
+// Gives the parser every option; what --help and the manual page say is returned.
+ProgramReference defineOptions(QCommandLineParser& parser, RunOptions& run, const GraphSettings& defaults)
+{
+    ProgramReference reference = renderReference(run, defaults);
+    describeCommandLine(parser, reference);
+    run.batchShare.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(run.batchShare);
+    return reference;
 }
 
 // What the command line asks for before any value is looked at: the inputs and an output name
@@ -704,10 +753,10 @@ Result<void> render(const QStringList& arguments, ReadAhead* ahead, bool& strict
     const GraphSettings defaults = GraphSettings::forScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     QCommandLineParser parser;
     RunOptions run;
-    defineOptions(parser, run, defaults);
+    const ProgramReference reference = defineOptions(parser, run, defaults);
     if (!parser.parse(arguments))
         return usageError(QLatin1String(kRenderProgram), parser.errorText());
-    if (answerHelpOrVersion(parser, QLatin1String(kRenderProgram)))
+    if (answerAboutProgram(parser, reference))
         return {};
     strict = parser.isSet(run.strict);
     if (parser.isSet(run.listPresets)) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace velquin {
+
+// The extension Save Style gives a name that has none.
+inline constexpr std::string_view kStyleExtension = ".ini";
 
 // A style file carries a tuned look from one figure to the next: the graph settings, the six
 // colours and the phases' names, as a small readable INI-like text:

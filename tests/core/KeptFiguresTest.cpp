@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TempFolderTest.h"
 #include "session/KeptFigures.h"
 #include "session/ProjectFile.h"

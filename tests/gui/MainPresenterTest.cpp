@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's decisions, made by the presenter against a fake view and the tests' fake dialogs: no
 // widget is involved.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Series figures seen in pixels: the map's rows at their labels, the waterfall's curves in order
 // and apart, and a bad file among good ones left out and named.
 #include "TestSupport.h"

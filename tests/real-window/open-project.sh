@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program given a project: `velquin fig.velquin` draws the project's pattern with its
 # settings and names the project in the title bar. Quit and started again without a file, File >
 # Open Recent offers the last figure of that run, which draws it again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ends a --data batch of two processes with SIGTERM at random moments, RUNS times, and fails when
 # any run leaves a file behind that is not a whole figure or data file (a hidden partial file
 # ".NAME.velquin-NNNNNN" of a write under way).
