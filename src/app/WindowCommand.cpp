@@ -80,9 +80,10 @@ ProgramReference windowReference(const QCommandLineOption& series)
         {QStringLiteral("~/.config/velquin/velquin.ini"),
          QStringLiteral("The recent patterns, projects and style files, and the folder the file dialogs start in "
                         "($XDG_CONFIG_HOME/velquin/velquin.ini where XDG_CONFIG_HOME is set).")},
-        {QStringLiteral("~/.local/share/Velquin"),
-         QStringLiteral("The data folder ($XDG_DATA_HOME/Velquin where XDG_DATA_HOME is set): the figure drawn last, "
-                        "kept as a project, which the next run offers at the top of File > Open Recent.")},
+        {QStringLiteral("~/.local/share/velquin"),
+         QStringLiteral("The data folder ($XDG_DATA_HOME/velquin where XDG_DATA_HOME is set): the figure each window "
+                        "drew last, kept as a project; the next run offers the newest at the top of File > Open "
+                        "Recent.")},
         {QStringLiteral("FIGURE.velquin"),
          QStringLiteral("A project, as File > Save Project writes it: the pattern or the series and every setting "
                         "of its figure, with paths relative to the project.")},

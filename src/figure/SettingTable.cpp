@@ -35,6 +35,16 @@ bool isPartOf(const SettingDescriptor& setting, const CompositeOption& option)
            setting.name.option[length] == ' ';
 }
 
+std::vector<const SettingDescriptor*> partsOf(const CompositeOption& option)
+{
+    std::vector<const SettingDescriptor*> parts;
+    for (const SettingDescriptor& setting : kSettingTable)
+        if (isPartOf(setting, option))
+            parts.push_back(&setting);
+    std::sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return a->part < b->part; });
+    return parts;
+}
+
 std::string partName(const SettingDescriptor& setting)
 {
     const char* space = std::strchr(setting.name.option, ' ');

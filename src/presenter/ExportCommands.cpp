@@ -7,6 +7,7 @@
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
+#include "session/RunPlan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ void MainPresenter::export_figure()
                                                        : qtPath(figureBesidePattern(session_.patternPath()));
     const ExportDefaults& last = session_.exportDefaults;
     if (!last.format.empty())
-        suggested = suggested.chopped(QFileInfo(suggested).suffix().size()) + QString::fromStdString(last.format);
+        suggested = qtPath(withFormat(localPath(suggested), last.format));
     // A relative name is in the folder of the file offered.
     const auto exportTarget = [&](const ExportChoice& c) {
         return checkExportTarget({localPath(c.path.trimmed()), localPath(QFileInfo(suggested).absolutePath()),
@@ -115,8 +116,7 @@ void MainPresenter::export_figure()
         report(tr("Not exported: %1").arg(messageOf(written.error())));
         return;
     }
-    const QString format = QFileInfo(path).suffix().toLower();
-    session_.exportDefaults = {format.toStdString(), choice->resolution.trimmed().toStdString()};
+    session_.exportDefaults = {exportFormatOfPath(target->path), choice->resolution.trimmed().toStdString()};
     projectChanged();
     showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
@@ -126,7 +126,7 @@ void MainPresenter::export_data()
     // Refused before a file is asked for, as Export Figure refuses.
     copyFieldsToSession();
     if (session_.shown() == Session::Shown::SeriesPlot) {
-        report(tr("Data not exported: the figure shows a series; Export Data writes the points of one pattern"));
+        report(tr("Data not exported: %1").arg(QString::fromLatin1(kSeriesWritesNoData)));
         return;
     }
     if (const auto checked = session_.checkSavedFigure(); !checked) {

@@ -149,7 +149,7 @@ private:
     // A file of the followed series changed: drawn again, keeping where the user navigated.
     void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
-    bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
+    bool takeStyle(Result<std::vector<std::string>> skipped, QString message, const QString& source);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
     // file kept is said in the status bar after `notDone` ("Not exported").
     bool mayWrite(const QString& path, const QString& notDone);

@@ -6,6 +6,7 @@
 #include "presenter/PresenterText.h"
 #include "session/ExportPlan.h"
 #include "session/ProjectFile.h"
+#include "session/RunPlan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,17 +31,23 @@ void MainPresenter::open_project()
 
 bool MainPresenter::openProject(const QString& path)
 {
-    auto project = readProjectFile(localPath(path));
-    if (!project) {
-        report(tr("Project not opened: %1").arg(messageOf(project.error())));
+    // The window's run: the project's figure on screen, nothing to write.
+    RunRequest request;
+    request.inputs = {localPath(path)};
+    request.onScreen = true;
+    auto plan = planRun(request, GraphSettings{});
+    if (!plan) {
+        report(tr("Project not opened: %1").arg(messageOf(plan.error())));
         return false;
     }
-    const ProjectSource source = project->source;
+    const std::string pattern = plan->drawsSeries() || plan->patterns.empty() ? std::string() : plan->patterns.front();
     // A figure kept for the next run opens as a new, untitled project: saving it asks where, so
     // that it never goes to the hidden data folder.
     const bool keptFigure = kept_ && kept_->holds(localPath(path));
     const QString name = keptFigure ? tr("The last figure") : fileNameOf(path);
-    const std::vector<std::string> skipped = session_.adoptProject(std::move(project).value());
+    std::vector<std::string> skipped = plan->warnings;
+    for (const std::string& notTaken : session_.open(*plan))
+        skipped.push_back(notTaken);
     view_.showSettingsInToolWindows();
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     showFieldsOfSession();
@@ -50,48 +57,48 @@ bool MainPresenter::openProject(const QString& path)
     projectPath_ = keptFigure ? QString() : path;
     savedProject_.clear();
     // The file dialogs start where the figure's data is, not in the data folder.
-    if (keptFigure && (!source.pattern.empty() || !source.series_folder.empty() || !source.series_files.empty()))
-        dialogs_.startIn(qtPath(folderOfPath(!source.pattern.empty()         ? source.pattern
-                                             : !source.series_folder.empty() ? source.series_folder + "/"
-                                                                             : source.series_files.front())));
+    if (keptFigure && !plan->patterns.empty())
+        dialogs_.startIn(
+            qtPath(folderOfPath(plan->drawsSeries() && !plan->series->folder.empty() ? plan->series->folder + "/"
+                                                                                     : plan->patterns.front())));
 
     QString message = tr("Project %1 opened").arg(name);
     bool said = false;  // a problem to report rather than only show
     bool drawn = false;
-    if (source.isSeries()) {
-        drawn = openSeries({source.series_files, source.series_folder}, message);
+    if (plan->drawsSeries()) {
+        drawn = openSeries(*plan->series, message);
         if (drawn)
             message = view_.statusMessage();  // the series' own message, after the project's
-    } else if (!source.pattern.empty()) {
-        const QString pattern = qtPath(source.pattern);
-        QString chosen = pattern;
-        if (pathKind(localPath(pattern)) == PathKind::Missing) {
+    } else if (pattern.empty()) {
+        drawn = create_empty_plot();
+    } else {
+        const QString chosenPattern = qtPath(pattern);
+        QString chosen = chosenPattern;
+        if (pathKind(pattern) == PathKind::Missing) {
             // Its settings are in force; the user says where the data went.
-            const QString missing = tr("its pattern %1 is missing").arg(QDir::toNativeSeparators(pattern));
+            const QString missing = tr("its pattern %1 is missing").arg(QDir::toNativeSeparators(chosenPattern));
             report(tr("%1: %2; choose where it is now").arg(name, missing));
-            chosen = dialogs_.askOpenFile(tr("Find %1").arg(fileNameOf(pattern)), tr(kPatternFilter));
+            chosen = dialogs_.askOpenFile(tr("Find %1").arg(fileNameOf(chosenPattern)), tr(kPatternFilter));
             message +=
                 QStringLiteral("; ") +
                 (chosen.isEmpty() ? missing : tr("%1, drawn from %2").arg(missing, QDir::toNativeSeparators(chosen)));
             said = true;
         }
         drawn = !chosen.isEmpty() && loadFile(chosen);
-    } else {
-        drawn = create_empty_plot();
     }
     said = said || !drawn || !skipped.empty();
     // What the drawing said: what the figure holds, or why it was not drawn.
-    if (!(drawn && source.isSeries()))
+    if (!(drawn && plan->drawsSeries()))
         if (const QString drawing = view_.statusMessage(); !drawing.isEmpty() && !drawing.startsWith(name + ":"))
             message += QStringLiteral("; ") + drawing;
     // What is drawn now is what the file holds, unless the user chose the pattern elsewhere.
     if (!keptFigure)
-        savedProject_ = source.pattern.empty() || session_.patternPath() == source.pattern
+        savedProject_ = pattern.empty() || session_.patternPath() == pattern
                             ? projectText(session_.project(), localPath(path))
                             : std::string();
     projectChanged();
     for (const std::string& line : skipped)
-        message += tr("; skipped %1").arg(QString::fromStdString(line));
+        message += QStringLiteral("; ") + QString::fromStdString(line);
     if (said)
         report(message);
     else

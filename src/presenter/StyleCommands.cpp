@@ -2,6 +2,7 @@
 
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
+#include "session/RunPlan.h"
 #include "session/StyleFile.h"
 
 #include <QDir>
@@ -29,15 +30,16 @@ bool MainPresenter::loadStyleFile(const QString& path)
     auto skipped = session_.loadStyle(localPath(path));
     if (skipped)
         view_.noteRecent(RecentKind::Style, path);
-    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(fileNameOf(path)));
+    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(fileNameOf(path)), fileNameOf(path));
 }
 
 bool MainPresenter::applyPreset(const QString& name)
 {
-    return takeStyle(session_.applyPreset(name.toStdString()), tr("Style preset %1 applied").arg(name));
+    return takeStyle(session_.applyPreset(name.toStdString()), tr("Style preset %1 applied").arg(name),
+                     tr("preset %1").arg(name));
 }
 
-bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString message)
+bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString message, const QString& source)
 {
     if (!skipped) {
         report(tr("Style not loaded: %1").arg(messageOf(skipped.error())));
@@ -50,7 +52,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     copyFieldsToSession();
     QString skippedNotes;
     for (const std::string& note : *skipped)
-        skippedNotes += tr("; skipped %1").arg(QString::fromStdString(note));
+        skippedNotes += QStringLiteral("; ") + QString::fromStdString(skippedLine(localPath(source), note));
     if (session_.drawsSeries(Session::Trigger::ToolClose)) {
         // A series shown stays shown, in the new style.
         auto drawing = session_.seriesFigure();

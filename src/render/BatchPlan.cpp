@@ -119,7 +119,7 @@ Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& 
     for (const BatchJob& job : jobs)
         inputs.insert(fileKey(job.input), QStringLiteral("the input %1").arg(shown(job.input)));
     for (const OtherInput& other : otherInputs)
-        inputs.insert(fileKey(other.path), QStringLiteral("%1, the file of %2").arg(shown(other.path), other.option));
+        inputs.insert(fileKey(other.path), QStringLiteral("%1 %2").arg(other.role, shown(other.path)));
     QHash<QString, Written> writers;  // file -> the first writing it
     for (const Written& file : writtenFiles(jobs, output, data)) {
         const QString key = fileKey(*file.path);

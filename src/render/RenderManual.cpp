@@ -21,7 +21,7 @@ ProgramReference renderManual()
         {QStringLiteral("STYLE.ini"),
          QStringLiteral("A style file, as Velquin's Save Style writes it (--style): the graph settings, the colours "
                         "and the names of the phases.")},
-        {QStringLiteral("~/.config/velquin/velquin.ini, ~/.local/share/Velquin"),
+        {QStringLiteral("~/.config/velquin/velquin.ini, ~/.local/share/velquin"),
          QStringLiteral("velquin-render neither reads nor writes the window's settings and kept figures; it keeps "
                         "nothing between runs.")},
     };

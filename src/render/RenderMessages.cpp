@@ -11,6 +11,20 @@ void printError(const QString& message)
     printProgramLine(QLatin1String(kRenderProgram), message);
 }
 
+QString refusalText(const Error& error)
+{
+    Error named = error;
+    if (named.name && named.name->option)
+        named.field = named.name->option;
+    return QString::fromStdString(named.message());
+}
+
+Error said(const Error& error, const QString& after)
+{
+    printError(refusalText(error) + after);
+    return error;
+}
+
 namespace {
 
 int g_warnings = 0;

@@ -21,16 +21,6 @@
 
 namespace velquin {
 
-namespace {
-
-Error said(const Error& error, const QString& after = {})
-{
-    printError(QString::fromStdString(error.message()) + after);
-    return error;
-}
-
-}  // namespace
-
 unsigned seriesReaderThreads()
 {
     return unsigned(std::max(1, QThread::idealThreadCount()));
@@ -39,7 +29,7 @@ unsigned seriesReaderThreads()
 Result<void> renderSeries(const Session& session, const SeriesSettings& series, const SeriesOrder& order,
                           const QString& output, int dpi, ReadAhead* ahead)
 {
-    const auto settings = checkGraphSettings(session.settings, DrawingKind::PatternPlot);
+    const auto settings = checkedFigureSettings(session.settings, session.fields, true);
     const auto ranges = checkRangeFields(session.fields);
     if (!settings || !ranges)
         return said(settings ? ranges.error() : settings.error());

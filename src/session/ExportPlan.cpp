@@ -125,6 +125,14 @@ std::string imagePathWithExtension(const std::string& path)
     return hasExtension(path) ? path : path + "." + std::string(kDefaultImageExtension);
 }
 
+std::string withFormat(const std::string& path, const std::string& format)
+{
+    const std::string name = fileNameOfPath(path);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = path.substr(0, path.size() - (dot == std::string::npos ? 0 : name.size() - dot));
+    return stem + "." + std::string(imageExtensionOfWord(format).value_or(kDefaultImageExtension));
+}
+
 std::string folderOfPath(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');

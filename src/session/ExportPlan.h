@@ -76,6 +76,10 @@ std::string unknownImageTypeReason();
 // Whether the file name (after its last '/') has an extension: "fig.pdf" has, "fig" and "fig." have not.
 bool hasExtension(std::string_view path);
 
+// The name with the extension of a format word in place of its own ("fig.png", "pdf" ->
+// "fig.pdf"); a word that is no format's gives the default type.
+std::string withFormat(const std::string& path, const std::string& format);
+
 // The name written: a name without an extension gets ".png".
 std::string imagePathWithExtension(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
 #include "session/ReadFiles.h"
+#include "session/RunPlan.h"
 #include "session/StyleFile.h"
 #include "session/StylePresets.h"
 
@@ -106,7 +107,7 @@ Result<FigureModel> Session::figureFor(Trigger trigger)
 Result<FigureSettings> Session::checkSavedFigure() const
 {
     if (shown_ == Shown::SeriesPlot)
-        return checkedSeriesSettings();
+        return checkedFigureSettings(settings, fields, true);
     auto model = checkedPatternFigure(*pattern_, settings, colors, fields);
     if (!model)
         return model.error();
@@ -237,34 +238,35 @@ bool Session::drawsSeries(Trigger trigger) const
            (trigger == Trigger::Replot || trigger == Trigger::ToolClose || trigger == Trigger::Save);
 }
 
-Result<FigureSettings> Session::checkedSeriesSettings() const
+Result<FigureSettings> checkedFigureSettings(const GraphSettings& settings, const MainFields& fields, bool series)
 {
-    GraphSettings graph = settings;
-    useSeriesAxes(graph);
-    auto checked = checkGraphSettings(graph, DrawingKind::PatternPlot);
-    if (!checked)
-        return checked.error();
     if (auto ranges = checkRangeFields(fields); !ranges)
         return ranges.error();
-    return checked;
+    GraphSettings graph = settings;
+    if (series)
+        useSeriesAxes(graph);
+    return checkGraphSettings(graph, DrawingKind::PatternPlot);
+}
+
+Result<SeriesOrder> orderOfSeries(const SeriesSource& source, const LabelsFile& labels)
+{
+    if (source.folder.empty())
+        return orderSeries(source.files, labels);
+    auto found = seriesFilesIn(source.folder);
+    if (!found)
+        return found.error();
+    return orderSeries(*found, labels);
 }
 
 Result<SeriesDrawing> Session::seriesFigure()
 {
-    auto checked = checkedSeriesSettings();
+    auto checked = checkedFigureSettings(settings, fields, true);
     if (!checked)
         return checked.error();
     auto ranges = checkRangeFields(fields);
     if (!ranges)
         return ranges.error();
-    std::vector<std::string> found;
-    if (!seriesSource_.folder.empty()) {
-        auto inFolder = seriesFilesIn(seriesSource_.folder);
-        if (!inFolder)
-            return inFolder.error();
-        found = std::move(inFolder).value();
-    }
-    auto order = orderSeries(seriesSource_.folder.empty() ? seriesSource_.files : found, seriesLabels_);
+    auto order = orderOfSeries(seriesSource_, seriesLabels_);
     if (!order)
         return order.error();
     const bool withCalculated = readsCalculated(seriesSettings);
@@ -320,17 +322,18 @@ Project Session::project() const
     return project;
 }
 
-std::vector<std::string> Session::adoptProject(Project project)
+std::vector<std::string> Session::open(const RunPlan& plan)
 {
-    fields = std::move(project.fields);
-    fields.filename = project.source.pattern;
-    settings = std::move(project.settings);
-    colors = std::move(project.colors);
-    seriesSettings = std::move(project.series);
-    exportDefaults = std::move(project.exported);
-    if (auto labels = setSeriesLabels(project.source.series_labels); !labels)
-        project.skipped.push_back(labels.error().message());
-    return std::move(project.skipped);
+    std::vector<std::string> skipped;
+    settings = plan.settings;
+    colors = plan.colors;
+    fields = plan.fields;
+    fields.filename = plan.series || plan.patterns.empty() ? std::string() : plan.patterns.front();
+    seriesSettings = plan.seriesSettings;
+    exportDefaults = plan.exported;
+    if (auto labels = setSeriesLabels(plan.seriesLabels); !labels)
+        skipped.push_back(labels.error().message());
+    return skipped;
 }
 
 Result<void> Session::checkStyle() const

@@ -286,7 +286,7 @@ TEST(RenderCommand, ExitStatusAndMessages)
          1,
          "--series-value: 'both' is not one of observed, calculated, difference"},
         {{pattern, "-o", dir.filePath("{stem}.png"), "--series", "map"}, 2, "a series is one figure"},
-        {{pattern, "-o", existing, "--series", "map", "--data", dir.filePath("d.csv")}, 2, "a series writes none"},
+        {{pattern, "-o", existing, "--series", "map", "--data", dir.filePath("d.csv")}, 2, "a series writes no data"},
     };
     for (const Case& c : cases) {
         const RenderRun run = render(c.arguments);
@@ -815,15 +815,13 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
         {{"in.txt", "-o", "out.png", "--data", "figs"}, 1, "--data: 'figs' is a folder, not a file"},
         {{"in.txt", "-o", "out.png", "--data", "folder.png"}, 1, "--data: 'folder.png' is a folder, not a file"},
         // No output replaces a file the run reads, nor a file its owner protected.
-        {{"in.txt", "--style", "st.png", "-o", "st.png"},
-         2,
-         "st.png would be written over st.png, the file of --style"},
+        {{"in.txt", "--style", "st.png", "-o", "st.png"}, 2, "st.png would be written over the style file st.png"},
         {{"in.txt", "--style", "st.png", "-o", "out.png", "--data", "st.png"},
          2,
-         "st.png would be written over st.png, the file of --style"},
+         "st.png would be written over the style file st.png"},
         {{"in.txt", "in2.txt", "--series", "map", "--series-labels", "l.png", "-o", "l.png"},
          2,
-         "-o: l.png would be written over l.png, the file of --series-labels"},
+         "-o: l.png is the series' labels file; it is not written over"},
         {{"in.txt", "-o", "kept.png"}, 1, "kept.png' is write-protected"},
         // A pipe named as the pattern is not read; standard input is how one is drawn.
         {{"pipe.png", "-o", "out.png"},
