@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Clock.h"
@@ -5,6 +7,7 @@
 #include "presenter/MainDialogs.h"
 #include "presenter/MainView.h"
 #include "presenter/SeriesWorker.h"
+#include "session/KeptFigures.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,12 +115,17 @@ public:
     // Opens a project: its settings in force, then its pattern or series; a pattern that is no
     // longer where the project says is asked for. False (and a message) when the file is refused.
     bool openProject(const QString& path);
-    // Where the figure drawn last is kept as a project, whenever it changes, for the next run to
-    // offer; empty keeps none.
-    void keepLastFigureAt(const QString& path);
+    // Keeps the figure drawn last as a project, whenever it changes, for the next run to offer.
+    // Its place is claimed now; a failure to keep it is said once, here or at the first figure.
+    void keepLastFigureIn(std::unique_ptr<KeptFigures> kept);
+    // The figure kept by an earlier run (or another window) to offer; empty when there is none.
+    QString offeredLastFigure() const;
 
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
+    // Shows a message in the status bar alone, as one line in which what cannot be seen (control
+    // characters from a file's name, bytes of no character) is written by its value.
+    void showStatus(const QString& message);
 
     // Whether a series is being drawn on the worker: its figure is still to be shown.
     bool isDrawingSeries() const { return seriesWorker_.isDrawing() || heldDrawing_.has_value(); }
@@ -184,7 +193,7 @@ private:
     // A file of the followed series changed: drawn again, keeping where the user navigated.
     void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
-    bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
+    bool takeStyle(Result<std::vector<std::string>> skipped, QString message, const QString& source);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
     // file kept is said in the status bar after `notDone` ("Not exported").
     bool mayWrite(const QString& path, const QString& notDone);
@@ -208,8 +217,9 @@ private:
     QString loadedPatternPath() const;
     bool writeProject(const QString& path);
     // The end of opening a project: its figure drawn (or not), `message` says so; what is drawn
-    // is what the project holds unless the user chose its pattern elsewhere.
-    void projectOpened(const ProjectSource& source, const std::string& projectPath, QString message, bool said,
+    // is what the project (`projectFile`; empty for a kept figure) holds unless the user chose
+    // its pattern (`pattern`; empty for a series or none) elsewhere.
+    void projectOpened(const std::string& pattern, const std::string& projectFile, QString message, bool said,
                        const std::vector<std::string>& skipped);
     // A figure was drawn or exported: the kept last figure and the title's modified mark follow.
     void projectChanged();
@@ -226,10 +236,11 @@ private:
     bool resumePending_ = false;  // following was switched on again: read a file changed meanwhile
     // What the status bar adds about the shown figure (a font stand-in, small text); empty when nothing.
     QString figureNote_;
-    QString projectPath_;         // the project file opened or saved last; empty for none
-    std::string savedProject_;    // its text as opened or saved, to tell whether the figure differs
-    QString lastFigurePath_;      // where the last figure is kept for the next run
-    std::string keptLastFigure_;  // the text kept there
+    QString projectPath_;                // the project file opened or saved last; empty for none
+    std::string savedProject_;           // its text as opened or saved, to tell whether the figure differs
+    std::unique_ptr<KeptFigures> kept_;  // the last figure, kept for the next run
+    std::string keptLastFigure_;         // the text kept there
+    bool keepFailureSaid_ = false;       // a failure to keep it is said once
 
     // How the drawing under way is shown; none when no drawing is under way.
     std::optional<SeriesShowing> showing_;

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/SeriesRequest.h"
 
+#include "base/LongList.h"
 #include "series/SeriesFolder.h"
 #include "series/SeriesOrder.h"
 
@@ -38,6 +41,14 @@ Result<SeriesDrawing> drawSeries(const SeriesRequest& request, SeriesProgress& p
     if (read.stopped)
         return Error::plain(Error::Kind::Input, "the series' reading was stopped");
     auto figure = buildSeriesFigure(std::move(read.members), request.settings, request.series, request.ranges);
+    if (!figure && !read.skipped.empty()) {
+        // Every file failed: which, and why, as velquin-render names them.
+        std::string why = figure.error().message();
+        const std::vector<std::string> named = firstOfList(read.skipped);
+        for (std::size_t i = 0; i < named.size(); ++i)
+            why += (i == 0 ? " " : "; ") + named[i];
+        return Error::plain(figure.error().kind, why);
+    }
     if (!figure)
         return figure.error();
     figure->notes.insert(figure->notes.end(), order->unusedLabels.begin(), order->unusedLabels.end());

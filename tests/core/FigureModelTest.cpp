@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
 #include "session/InputChecks.h"
@@ -569,6 +571,23 @@ TEST(LegendPlacement, AnAutomaticTopRisesJustEnoughToFreeAnUpperSpot)
     // Just enough: a top one percent lower hides a point again.
     grown.y_range.upper -= 0.01 * (layout.y_range.upper - layout.y_range.lower);
     EXPECT_GT(legendBadness(grown, axes, box), 0);
+}
+
+// Peaks of 100 % on the left and of 97 % on the right: the top rises least for the upper right,
+// which is where the legend goes.
+TEST(LegendPlacement, TheTopRisesForTheUpperSpotThatNeedsLeast)
+{
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a % 2 == 1 ? 0 : a < 50 ? 100 : 97);
+    }
+    const PatternData p = makePattern(angle, obs, obs);  // the model draws its angles
+    const FigureModel m = build(p);
+    const LegendLayout layout = placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80));
+    ASSERT_EQ(layout.place, LegendLayout::Place::Inside);
+    EXPECT_EQ(layout.spot, LegendSpot::UpperRight);
+    EXPECT_GT(layout.y_range.upper, m.y_range.upper);
 }
 
 TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)

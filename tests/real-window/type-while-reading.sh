@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program answers while a large folder is read: File > Open Series Folder… on a folder of
 # 40,000 long patterns shows the reading's progress in the status bar, a compound name typed
 # meanwhile shows in its field at once while the figure stays as it was, Stop ends the reading
