@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/FullScreenApp.h"
 
 #include <QGuiApplication>
@@ -9,14 +11,18 @@
 
 namespace velquin {
 
-FullScreenApp::FullScreenApp(QWidget* screen_) : screen(screen_), _small(QStringLiteral("400x200+0+0"))
+FullScreenApp::FullScreenApp(QWidget* screen_, std::function<bool()> escapeTaken)
+    : screen(screen_), _small(QStringLiteral("400x200+0+0"))
 {
     const auto [height, width] = screen_dim();
     applyGeometry(screen, QStringLiteral("%1x%2+0+0").arg(width - 3).arg(height - 3));
     // Window-wide, so that Escape toggles wherever the focus is, a field included;
     // tool windows are windows of their own and do not react.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen, nullptr, nullptr, Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, screen, [this] { toggle_screen(); });
+    QObject::connect(escape, &QShortcut::activated, screen, [this, taken = std::move(escapeTaken)] {
+        if (!(taken && taken()))
+            toggle_screen();
+    });
 }
 
 void FullScreenApp::toggle_screen()

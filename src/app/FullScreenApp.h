@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 class QWidget;
@@ -12,7 +15,9 @@ namespace velquin {
 // between that and a small window. The window keeps its frame and stays freely movable.
 class FullScreenApp {
 public:
-    explicit FullScreenApp(QWidget* screen);
+    // `escapeTaken`, when given, is asked first at each Escape: true when it used the key for
+    // something of its own (stopping long work), and the window then stays as it is.
+    explicit FullScreenApp(QWidget* screen, std::function<bool()> escapeTaken = {});
 
     // Swaps the window's current geometry with the stored one.
     void toggle_screen();

@@ -72,7 +72,8 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     status_->setPalette(QApplication::palette());
     outer->addWidget(status_);
 
-    parts_.app = std::make_unique<FullScreenApp>(this);
+    // Escape stops a long reading while its progress shows; otherwise it swaps the window's size.
+    parts_.app = std::make_unique<FullScreenApp>(this, [this] { return presenter_ && presenter_->escapePressed(); });
     std::tie(parts_.screenheight, parts_.screenwidth) = parts_.app->screen_dim();
 
     presenter_ = new MainPresenter(session, *this, windowDialogs_, clock, this);
@@ -197,7 +198,7 @@ void MainApplication::buildProgress()
     progressBar_ = new QProgressBar(status_);
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumWidth(fontMetrics().averageCharWidth() * 24);
-    // Alt+S from the keyboard: Escape already swaps the window between full screen and small.
+    // Alt+S or Escape from the keyboard.
     stopButton_ = new QPushButton(tr("&Stop"), status_);
     stopButton_->setToolTip(tr("Stop reading; the figure stays as it is"));
     for (QWidget* part : std::initializer_list<QWidget*>{progressLabel_, progressBar_, stopButton_}) {

@@ -131,6 +131,9 @@ public:
     bool isDrawingSeries() const { return seriesWorker_.isDrawing() || heldDrawing_.has_value(); }
     // Stop while a series is drawn: the drawing ends, and the figure stays as it was.
     void stopDrawingSeries();
+    // Escape: stops a drawing whose progress shows, as Stop does, and is then true; false when
+    // nothing shows progress, and the key is the window's own.
+    bool escapePressed();
 
     Session& session() { return session_; }
     // What follows the shown figure's files on disk.
@@ -248,6 +251,7 @@ private:
     std::optional<SeriesDrawing> heldDrawing_;
     QTimer heldDrawingRetry_;
     QTimer progressTimer_;
+    bool progressShown_ = false;  // the status bar shows the drawing's progress and Stop
     // The followed series changed while another was being opened: drawn again if that opening fails.
     bool changedMeanwhile_ = false;
     // Declared last, so deleted first: its thread ends, and no answer of it comes, before anything

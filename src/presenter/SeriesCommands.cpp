@@ -183,10 +183,19 @@ void MainPresenter::stopDrawingSeries()
     endSeriesDrawing(Drawn::Dropped);
 }
 
+bool MainPresenter::escapePressed()
+{
+    if (!progressShown_)
+        return false;
+    stopDrawingSeries();
+    return true;
+}
+
 void MainPresenter::endSeriesDrawing(Drawn outcome)
 {
     progressTimer_.stop();
     view_.hideProgress();
+    progressShown_ = false;
     const DrawnThen then = std::move(showing_->then);
     showing_.reset();
     if (then)
@@ -202,6 +211,7 @@ void MainPresenter::showSeriesProgress()
     const std::size_t done = std::min(seriesWorker_.filesDone(), total);
     const QString what = QString::fromStdString(seriesProgressText(done, total));
     view_.showProgress(what, done, total);
+    progressShown_ = true;
     progressTimer_.start(kSeriesProgressRefreshMs);
 }
 

@@ -387,16 +387,20 @@ TEST_F(SeriesReadingTest, LongReadingShowsItsProgressAndStopKeepsTheFigure)
     const std::size_t shown = view.shown.size();
     const QString before = view.status;
     ASSERT_TRUE(presenter.openSeriesFolder(folderOf(3)));
-    // Nothing shows for the first half second; then what the worker read so far.
+    // Nothing shows for the first half second, and Escape is the window's own; then what the
+    // worker read so far, and Escape stops it as Stop does.
     EXPECT_TRUE(view.progress.isEmpty());
+    EXPECT_FALSE(presenter.escapePressed());
+    EXPECT_TRUE(presenter.isDrawingSeries());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.progress.isEmpty(); }, 5000));
     EXPECT_EQ(view.progress, "Reading 3 of 7 patterns…");
     EXPECT_EQ(view.status, before);  // the figure's own message stays meanwhile
 
-    presenter.stopDrawingSeries();
+    EXPECT_TRUE(presenter.escapePressed());
     EXPECT_TRUE(view.progress.isEmpty());
     EXPECT_EQ(view.status, "Reading stopped; the figure is as it was");
     EXPECT_FALSE(presenter.isDrawingSeries());
+    EXPECT_FALSE(presenter.escapePressed());
     open_ = true;
     QTest::qWait(200);
     EXPECT_EQ(view.shown.size(), shown);

@@ -3,7 +3,8 @@
 # The real program answers while a large folder is read: File > Open Series Folder… on a folder of
 # 40,000 long patterns shows the reading's progress in the status bar, a compound name typed
 # meanwhile shows in its field at once while the figure stays as it was, Stop ends the reading
-# and leaves the figure, and a small folder opened then is drawn.
+# and leaves the figure, Escape ends the next one without resizing the window, and a small folder
+# opened then is drawn.
 set -euo pipefail
 program=$(realpath "${1:?usage: type-while-reading.sh VELQUIN}")
 . "$(dirname "$0")/xvfb-session.sh"
@@ -75,7 +76,27 @@ shot "$progress_area" "$WORKDIR/progress-after.png"
 shot "$PLOT_AREA" "$WORKDIR/stopped.png"
 [ "$(differing "$WORKDIR/empty.png" "$WORKDIR/stopped.png")" = 0 ] || fail "the figure changed after Stop"
 shot "$compound_field" "$WORKDIR/name-after.png"
-[ "$(differing "$WORKDIR/name-typed.png" "$WORKDIR/name-after.png")" = 0 ] || fail "the name typed changed"
+# The caret (a line of the field's height) goes with the focus to Stop; the letters stay.
+[ "$(differing "$WORKDIR/name-typed.png" "$WORKDIR/name-after.png")" -le 18 ] || fail "the name typed changed"
+
+# Escape ends a reading as Stop does while its progress shows; the window keeps its size.
+file_menu Down Down Down Down Return
+answer_dialog "Open Series Folder" "$big"
+xdotool mousemove 150 700
+wait_change "$progress_area" "$WORKDIR/progress-before.png" "$WORKDIR/progress-again.png" "no progress was shown again"
+xdotool windowfocus --sync "$MAIN_WINDOW" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 1 150); do
+  [ "$(grep -c "^velquin: Reading stopped; the figure is as it was" "$WORKDIR/program.log")" -ge 2 ] && break
+  sleep 0.2
+done
+[ "$(grep -c "^velquin: Reading stopped; the figure is as it was" "$WORKDIR/program.log")" -ge 2 ] ||
+  fail "Escape did not end the reading"
+expect_geometry "$MAIN_WINDOW" "1533x861+0+0"
+sleep 0.5
+shot "$progress_area" "$WORKDIR/progress-after-escape.png"
+[ "$(differing "$WORKDIR/progress-before.png" "$WORKDIR/progress-after-escape.png")" = 0 ] ||
+  fail "the progress stayed after Escape"
 
 # A small folder opened then is drawn.
 file_menu Down Down Down Down Return
@@ -84,4 +105,4 @@ xdotool mousemove 150 700
 wait_change "$PLOT_AREA" "$WORKDIR/empty.png" "$WORKDIR/map.png" "the small folder was not drawn"
 expect_running "after the small folder was drawn"
 exit_through_menu
-echo "type while reading: progress shown, a name typed while 40,000 patterns were read, Stop ended the reading, a small folder drawn"
+echo "type while reading: progress shown, a name typed while 40,000 patterns were read, Stop and Escape ended the readings, a small folder drawn"
