@@ -6,6 +6,7 @@
 #include "session/DataExport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -16,9 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <string>
+#include <vector>
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -956,6 +962,111 @@ TEST(RenderCommand, AQuietRunPrintsNothing)
     ASSERT_TRUE(process.waitForFinished(kRenderTimeoutMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardError(), QByteArray());
+}
+
+// Runs the renderer with a terminal (a pseudo-terminal) as its stdin, stdout and stderr: what it
+// wrote there, and its exit status (-1 when it did not end in time or was killed).
+struct TerminalRun {
+    int status = -1;
+    QByteArray written;
+};
+
+TerminalRun renderOnTerminal(const QStringList& arguments, const QString& workingDirectory)
+{
+    // Everything exec needs is made before the fork: the child only changes folder and execs.
+    std::vector<std::string> texts{VELQUIN_RENDER_PATH};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (const QString& entry : QProcessEnvironment::systemEnvironment().toStringList())
+        if (!entry.startsWith("XDG_RUNTIME_DIR="))
+            environment.push_back(entry.toStdString());
+    const QTemporaryDir runtimeDir;
+    environment.push_back("XDG_RUNTIME_DIR=" + runtimeDir.path().toStdString());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string folder = workingDirectory.toStdString();
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return {};
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) == 0)
+            ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    TerminalRun run;
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        const int left = int(kRenderTimeoutMs - clock.elapsed());
+        if (left <= 0 || ::poll(&ready, 1, left) <= 0)
+            break;
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break;  // EIO once the program and its share processes closed the terminal
+        run.written.append(buffer, got);
+    }
+    ::close(terminal);
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return run;
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A batch long enough to take over a second shows how far it came on a terminal, on one line
+// written over in place and cleared at the end, counting the figures of its share processes; with
+// stderr a pipe (a log, a script), the same batch writes nothing at all.
+TEST(RenderCommand, ALongBatchShowsItsProgressOnATerminalOnly)
+{
+    QTemporaryDir dir;
+    constexpr int kFigures = 24;
+    QStringList inputs;
+    for (int i = 0; i < kFigures; ++i)
+        inputs << writeFile(dir, QStringLiteral("p%1.txt").arg(i), samplePattern(20000));
+    const QStringList options{"-o", "out/{stem}.png", "--dpi", "300", "--jobs", "2"};
+
+    QDir(dir.path()).mkpath("out");
+    const TerminalRun onTerminal = renderOnTerminal(inputs + options, dir.path());
+    ASSERT_EQ(onTerminal.status, 0) << onTerminal.written.toStdString();
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files).size(), kFigures);
+    const QByteArray& written = onTerminal.written;
+    const QByteArray total = QStringLiteral(" of %1 figures…").arg(kFigures).toUtf8();
+    EXPECT_TRUE(written.startsWith("\rvelquin-render: Drawing ")) << written.toStdString();
+    EXPECT_TRUE(written.contains(total)) << written.toStdString();
+    // Never a line of its own: each writing starts at the line's start, and the last clears it.
+    EXPECT_FALSE(written.contains('\n')) << written.toStdString();
+    EXPECT_TRUE(written.endsWith("\r\033[K")) << written.toStdString();
+    // The counts never go back, and the share process's figures are among them: more are counted
+    // than this process's own half.
+    int last = 0;
+    static const QRegularExpression drawn(QStringLiteral("Drawing (\\d+) of"));
+    for (auto it = drawn.globalMatch(QString::fromUtf8(written)); it.hasNext();) {
+        const int count = it.next().captured(1).toInt();
+        EXPECT_GE(count, last) << written.toStdString();
+        last = count;
+    }
+    EXPECT_GT(last, kFigures / 2) << written.toStdString();
+
+    QDir(dir.filePath("out")).removeRecursively();
+    QDir(dir.path()).mkpath("out");
+    const RenderRun toPipe = render(inputs + options, dir.path());
+    ASSERT_EQ(toPipe.status, 0) << toPipe.err.toStdString();
+    EXPECT_EQ(toPipe.err, QString());
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files).size(), kFigures);
 }
 
 // Whatever a file, its name or an option holds, what reaches the terminal is one line per
