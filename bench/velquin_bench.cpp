@@ -240,7 +240,7 @@ void BM_BuildAndRenderPng(benchmark::State& state)
     if (!loaded)
         return;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("figure.png"));
+    const std::string path = dir.filePath(QStringLiteral("figure.png")).toStdString();
     for (auto _ : state) {
         Result<FigureModel> model = defaultFigure(loaded->data);
         if (!model) {
