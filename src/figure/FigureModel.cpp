@@ -2,6 +2,7 @@
 
 #include "figure/FigureModel.h"
 
+#include "base/FiniteExtent.h"
 #include "base/HugePages.h"
 #include "figure/DifferencePlacement.h"
 
@@ -15,29 +16,6 @@ namespace velquin {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-struct FiniteExtent {
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-    bool any() const { return min <= max; }
-    void include(double low, double high)
-    {
-        min = std::min(min, low);
-        max = std::max(max, high);
-    }
-};
-
-FiniteExtent finiteExtent(std::span<const double> values)
-{
-    FiniteExtent e;
-    for (double v : values) {
-        if (std::isfinite(v)) {
-            e.min = std::min(e.min, v);
-            e.max = std::max(e.max, v);
-        }
-    }
-    return e;
-}
 
 // How a curve's values become what is drawn: percent of the highest observed intensity, times
 // the magnification from its angle on, about a base line (the difference curve's offset).
@@ -66,7 +44,7 @@ std::vector<double> scaled(std::span<const double> x, std::span<const double> va
         const double y = scaling.at(x[i], values[i]);
         if (std::isfinite(y) && std::isfinite(x[i])) {
             out.push_back(y);
-            e.include(y, y);
+            e.include(y);
         } else {
             out.push_back(kNaN);
         }
@@ -98,7 +76,7 @@ FiniteExtent shownDifference(std::span<const double> x, std::span<const double> 
         if (!(x[i] >= from && x[i] <= to))
             continue;
         if (const double y = scaling.at(x[i], residual[i]); std::isfinite(y))
-            e.include(y, y);
+            e.include(y);
     }
     return e;
 }
@@ -109,9 +87,9 @@ std::vector<std::string> unusedSettings(const FigureSettings& settings, const Fi
                                         const std::map<int, MarkGroup>& groups)
 {
     std::vector<std::string> notes;
-    if (settings.magnification && angles.any() && settings.magnification->from > angles.max)
+    if (settings.magnification && angles.any() && settings.magnification->from > angles.high)
         notes.push_back("the magnified region from " + plainDecimal(settings.magnification->from) +
-                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.max) +
+                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.high) +
                         " degrees: nothing is magnified");
     for (const auto& [phase, name] : settings.phase_names)
         if (!name.empty() && !groups.contains(phase))
@@ -179,13 +157,13 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const FiniteExtent angles = finiteExtent(angle);
     const FiniteExtent observed = finiteExtent(pattern.intensity);
     // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
-    const double iMax = observed.any() && observed.max > 0 ? observed.max : 1.0;
+    const double iMax = observed.any() && observed.high > 0 ? observed.high : 1.0;
 
     FigureModel model;
     model.settings = settings;
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
-    const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
-    const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
+    const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.low : 0);
+    const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.high : 0);
     const Scaling curve{100.0 / iMax, 0, settings.magnification};
 
     model.has_pattern = true;
@@ -222,12 +200,12 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
 
     const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
     const double offset =
-        settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.max : 0));
+        settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.high : 0));
     const Scaling difference{100.0 / iMax, offset, settings.magnification};
     model.difference = {angle, scaled(angle, pattern.residual, difference, &differenceDrawn),
                         colors.color_code_residual};
     if (settings.difference_offset && shown.any())
-        if (auto note = differenceCrossingNote(model, offset, offset + shown.min, offset + shown.max))
+        if (auto note = differenceCrossingNote(model, offset, offset + shown.low, offset + shown.high))
             model.notes.push_back(std::move(*note));
 
     // Whatever the difference offset, the automatic range holds the observed points, the
@@ -235,15 +213,16 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     // where it overshoots, the room left above the observed maximum is what it gets.
     FiniteExtent drawn;
     const double lowestOfDifference = offset + lowestDifference(angle, pattern.residual, difference);
-    drawn.include(lowestOfDifference, lowestOfDifference);
+    drawn.include(lowestOfDifference);
     for (const FiniteExtent& e : {observedDrawn, differenceDrawn})
-        if (e.any())
-            drawn.include(e.min, e.max);
-    for (const MarkGroup& group : model.marks)
-        drawn.include(group.bottom, group.top);
-    const double minIntensity = ranges.minIntensity.value_or(drawn.min - kDefaultMinIntensityBelowDifference);
-    const double top = drawn.max < kDefaultMaxIntensity ? kDefaultMaxIntensity
-                                                        : drawn.max + kDefaultMaxIntensityAboveData;
+        drawn.include(e);
+    for (const MarkGroup& group : model.marks) {
+        drawn.include(group.bottom);
+        drawn.include(group.top);
+    }
+    const double minIntensity = ranges.minIntensity.value_or(drawn.low - kDefaultMinIntensityBelowDifference);
+    const double top = drawn.high < kDefaultMaxIntensity ? kDefaultMaxIntensity
+                                                         : drawn.high + kDefaultMaxIntensityAboveData;
     const double maxIntensity = ranges.maxIntensity.value_or(top);
     model.y_range = widenIfEmpty({minIntensity, maxIntensity});
     model.y_top_automatic = !ranges.maxIntensity;

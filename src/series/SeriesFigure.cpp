@@ -2,6 +2,7 @@
 
 #include "series/SeriesFigure.h"
 
+#include "base/FiniteExtent.h"
 #include "figure/SettingTable.h"
 
 #include <algorithm>
@@ -24,25 +25,12 @@ double transformed(const SeriesSettings& series, double percent)
     return std::copysign(std::sqrt(std::abs(percent)), percent);
 }
 
-struct Extent {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void add(double v)
-    {
-        if (std::isfinite(v)) {
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    }
-    bool any() const { return low <= high; }
-};
-
 // Takes a profile's column into `extent` as a walk over every value, scaled by `factor` and
 // shifted by `offset`, would: from the column's own extent where that gives the same. Scaling by
 // a positive factor and shifting keep the order of values, so the column's lowest and highest
 // finite values give the lowest and highest scaled ones, unless scaling takes one of them out of
 // the finite range, or one is a zero, whose sign the walk takes from the first zero it meets.
-void takeColumn(Extent& extent, const std::vector<double>& column, const FiniteExtent& own, double factor = 1,
+void takeColumn(FiniteExtent& extent, const std::vector<double>& column, const FiniteExtent& own, double factor = 1,
                 double offset = 0)
 {
     if (own.low > own.high)
@@ -50,12 +38,12 @@ void takeColumn(Extent& extent, const std::vector<double>& column, const FiniteE
     const double low = own.low * factor + offset;
     const double high = own.high * factor + offset;
     if (std::isfinite(low) && std::isfinite(high) && low != 0 && high != 0) {
-        extent.add(low);
-        extent.add(high);
+        extent.include(low);
+        extent.include(high);
         return;
     }
     for (double v : column)
-        extent.add(v * factor + offset);
+        extent.include(v * factor + offset);
 }
 
 }  // namespace
@@ -131,7 +119,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
     model.y_title = series.title;
 
     double seriesReference = 0;
-    Extent angles;
+    FiniteExtent angles;
     for (const SeriesMember& m : members) {
         seriesReference = std::max(seriesReference, m.profile->reference);
         takeColumn(angles, m.profile->angle, m.profile->angleExtent);
@@ -151,7 +139,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
 
     const std::size_t n = members.size();
     model.entries.reserve(n);
-    Extent drawn;
+    FiniteExtent drawn;
     for (std::size_t i = 0; i < n; ++i) {
         SeriesEntry entry;
         entry.member = std::move(members[i]);

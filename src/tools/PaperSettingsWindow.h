@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace velquin {
 
+class MainPresenter;
+
 // Edits, live like Edit Graph, the settings a figure for a paper needs beyond Edit Graph's: where
 // the difference curve, the rows of reflection marks and the legend go, markers and lines, the
 // axis titles and legend entries, the magnified region and the phases' names. "Close" asks for a redraw; closing by the
@@ -20,8 +22,8 @@ namespace velquin {
 class PaperSettingsWindow : public ToolWindow {
     Q_OBJECT
 public:
-    // The settings must outlive the window.
-    PaperSettingsWindow(GraphSettings& settings, QWidget* parent);
+    // The presenter must outlive the window.
+    PaperSettingsWindow(MainPresenter& presenter, QWidget* parent);
 
     // The "Close" button: asks for the redraw.
     void close_update_graph();
@@ -38,7 +40,7 @@ public:
 private:
     void showPhaseNames();
 
-    GraphSettings& settings_;
+    MainPresenter& presenter_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> entries_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QComboBox*>> menus_;
     std::vector<QLineEdit*> phaseNameEntries_;

@@ -546,8 +546,9 @@ TEST(LegendPlacement, TheSettingChoosesTheLegendsPlace)
         m.settings.legend_position = c.position;
         const LegendLayout layout = placeLegend(m, legendRequest(axes, 200, 80));
         EXPECT_EQ(layout.place, c.place);
-        if (c.place == LegendLayout::Place::Inside)
+        if (c.place == LegendLayout::Place::Inside) {
             EXPECT_EQ(layout.spot, c.spot);
+        }
         EXPECT_EQ(layout.y_range, m.y_range) << "a chosen place moves no data";
     }
 }
