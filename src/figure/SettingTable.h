@@ -117,10 +117,12 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1, {}, nullptr, nullptr, nullptr, true},
     {{"Row Pitch", "row_pitch", "--row-pitch"}, &GraphSettings::row_pitch, SettingUnit::Percent,
      kDefaultRowPitch, kMinRowShare, kMaxRowShare,
-     "Distance between the rows of reflection marks, in percent of the highest observed intensity", -1, {}, nullptr, &FigureSettings::row_pitch, nullptr, true},
+     "Distance between the rows of reflection marks, in percent of the highest observed intensity, or auto: a "
+     "phase name's line and a gap in print, whatever the intensity range", -1, kAutomaticRowWords, nullptr, nullptr, nullptr, true},
     {{"Mark Length", "mark_length", "--mark-length"}, &GraphSettings::mark_length, SettingUnit::Percent,
      kDefaultMarkLength, kMinRowShare, kMaxRowShare,
-     "Length of the reflection marks, in percent of the highest observed intensity", -1, {}, nullptr, &FigureSettings::mark_length, nullptr, true},
+     "Length of the reflection marks, in percent of the highest observed intensity, or auto: as long as the "
+     "legend's text is high in print", -1, kAutomaticRowWords, nullptr, nullptr, nullptr, true},
     {{"Marker Size", "marker_size", "--marker-size"}, &GraphSettings::marker_size, SettingUnit::SquarePoints,
      kDefaultMarkerArea, kMinMarkerArea, kMaxMarkerArea, "Area of the observed points' markers in square points", -1, {}, nullptr, &FigureSettings::marker_area, nullptr, true},
     {{"Line Width", "line_width", "--line-width"}, &GraphSettings::line_width, SettingUnit::LinePoints,
@@ -139,6 +141,8 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      SettingUnit::Text, 0, 0, 0, "Legend entry of the difference curve; empty for none", -1, {}, "", nullptr, &FigureSettings::legend_difference, true},
     {{"Legend", "legend", "--legend"}, &GraphSettings::legend, SettingUnit::Choice, 0, 0, 0,
      "Where the legend goes", -1, kLegendPositionWords, kLegendPositionWords.front().data(), nullptr, nullptr, true},
+    {{"Minus Sign", "minus_sign", "--minus-sign"}, &GraphSettings::minus_sign, SettingUnit::Choice, 0, 0, 0,
+     "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)", -1, kMinusSignWords, kMinusSignWords.front().data()},
 };
 // clang-format on
 
@@ -190,15 +194,17 @@ std::string defaultText(const SettingDescriptor& setting, double value);
 // word or text of a Text or Choice row.
 std::string defaultText(const SettingDescriptor& setting);
 
-// One of the six colours wherever it appears: the name a refusal reports it under, its style key
-// and option, velquin-render's help, and the Edit Colors button and chooser title (none for the
-// calculated curve, which that window does not offer).
+// One of the colours wherever it appears: the name a refusal reports it under, its style key and
+// option, velquin-render's help, and the Edit Colors button and chooser title (none for the
+// calculated curve and phases 4 to 8, which that window does not offer: Paper Settings does).
 struct ColorDescriptor {
     FieldName name;
     std::string PlotColors::*member;
     const char* help;
     const char* button;
     const char* chooserTitle;
+    // The colour an empty text stands for (phase 4 takes phase 1's); none where it must be given.
+    std::string PlotColors::*follows = nullptr;
 };
 
 // In the order style files and --help list them.
@@ -211,13 +217,23 @@ inline constexpr ColorDescriptor kColorTable[] = {
     {{"Residual colour", "residual", "--color-diff"}, &PlotColors::color_code_residual, "Difference curve, #rrggbb",
      "Select color for residual", "Choose color for residual"},
     {{"Reflection 1 colour", "reflection1", "--color-refl1"}, &PlotColors::color_code_reflection1,
-     "Marks of phases 1 and 4, #rrggbb", "Select color for reflection 1",
+     "Marks of phase 1 (and of 4 while --color-refl4 is empty), #rrggbb", "Select color for reflection 1",
      "Choose color for the first set of reflections"},
     {{"Reflection 2 colour", "reflection2", "--color-refl2"}, &PlotColors::color_code_reflection2,
-     "Marks of phases 2 and 5, #rrggbb", "Select color for reflection 2",
+     "Marks of phase 2 (and of 5 while --color-refl5 is empty), #rrggbb", "Select color for reflection 2",
      "Choose color for the second set of reflections"},
     {{"Reflection 3 colour", "reflection3", "--color-refl3"}, &PlotColors::color_code_reflection3,
      "Marks of phase 3, #rrggbb", "Select color for reflection 3", "Choose color for the third set of reflections"},
+    {{"Reflection 4 colour", "reflection4", "--color-refl4"}, &PlotColors::color_code_reflection4,
+     "Marks of phase 4, #rrggbb; empty: as phase 1", nullptr, nullptr, &PlotColors::color_code_reflection1},
+    {{"Reflection 5 colour", "reflection5", "--color-refl5"}, &PlotColors::color_code_reflection5,
+     "Marks of phase 5, #rrggbb; empty: as phase 2", nullptr, nullptr, &PlotColors::color_code_reflection2},
+    {{"Reflection 6 colour", "reflection6", "--color-refl6"}, &PlotColors::color_code_reflection6,
+     "Marks of phase 6, #rrggbb", nullptr, nullptr},
+    {{"Reflection 7 colour", "reflection7", "--color-refl7"}, &PlotColors::color_code_reflection7,
+     "Marks of phase 7, #rrggbb", nullptr, nullptr},
+    {{"Reflection 8 colour", "reflection8", "--color-refl8"}, &PlotColors::color_code_reflection8,
+     "Marks of phase 8 (phases 9 and above are pure blue), #rrggbb", nullptr, nullptr},
 };
 // clang-format on
 

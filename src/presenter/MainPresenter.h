@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "follow/FileFollower.h"
+#include "presenter/FigureView.h"
 #include "presenter/MainDialogs.h"
 #include "presenter/MainView.h"
 #include "session/Session.h"
@@ -111,6 +112,10 @@ public:
     // offer; empty keeps none.
     void keepLastFigureAt(const QString& path);
 
+    // View > Fit to Window and View > Actual Size: how the window shows figures from now on.
+    void setFigureView(FigureView view);
+    FigureView figureView() const { return figureView_; }
+
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
 
@@ -165,6 +170,8 @@ private:
     bool writeProject(const QString& path);
     // A figure was drawn or exported: the kept last figure and the title's modified mark follow.
     void projectChanged();
+    // Shows the figure of this many pixels as the figure view asks.
+    void scaleFigure(int widthPx, int heightPx);
 
     Session& session_;
     MainView& view_;
@@ -182,6 +189,10 @@ private:
     std::string savedProject_;    // its text as opened or saved, to tell whether the figure differs
     QString lastFigurePath_;      // where the last figure is kept for the next run
     std::string keptLastFigure_;  // the text kept there
+    FigureView figureView_ = FigureView::FitToWindow;
+    // The room the window has for a figure: the default figure's pixels on this screen.
+    QSizeF plotArea_;
+    QSizeF shownFigure_;  // the pixels of the figure shown
 };
 
 }  // namespace velquin

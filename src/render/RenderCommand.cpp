@@ -4,6 +4,7 @@
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
 #include "draw/FontResolver.h"
+#include "figure/FontTwins.h"
 #include "figure/SettingTable.h"
 #include "pattern/NumberParse.h"
 #include "render/BatchPlan.h"
@@ -408,7 +409,8 @@ Result<int> checkValues(const QCommandLineParser& parser, const RunOptions& run,
         !small.empty() && !parser.isSet(run.batchShare))
         printWarning(QString::fromStdString(small));
     if (const QString standIn = fontStandIn(figure->font_family); !standIn.isEmpty() && !parser.isSet(run.batchShare))
-        printWarning(QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
+        (isMetricTwin(figure->font_family, standIn.toStdString()) ? printNote : printWarning)(
+            QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
     auto given = parser.isSet(run.dpi) ? std::optional(parser.value(run.dpi).toStdString()) : std::nullopt;
     if (!given && !projectResolution.empty())
         given = projectResolution;

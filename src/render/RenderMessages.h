@@ -14,4 +14,8 @@ void printError(const QString& message);
 // One line on stderr, "velquin-render: warning: MESSAGE".
 void printWarning(const QString& message);
 
+// One line on stderr, "velquin-render: note: MESSAGE": something worth knowing that is no fault
+// of the figure (a font drawn in its metric twin).
+void printNote(const QString& message);
+
 }  // namespace velquin

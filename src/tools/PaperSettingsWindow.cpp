@@ -23,8 +23,8 @@ constexpr int kEditedPhaseNames = 5;
 
 }  // namespace
 
-PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* parent)
-    : ToolWindow(tr("Change the Figure for a Paper"), parent), settings_(settings)
+PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, PlotColors& colors, QWidget* parent)
+    : ToolWindow(tr("Change the Figure for a Paper"), parent), settings_(settings), colors_(colors)
 {
     QGridLayout* grid = this->grid();
     QWidget* host = this->host();
@@ -67,6 +67,20 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, QWidget* paren
         phaseNameEntries_.push_back(entry);
     }
     showPhaseNames();
+    // The colours Edit Colors has no row for: typed as #rrggbb, checked when the figure is drawn.
+    for (const ColorDescriptor& color : kColorTable) {
+        if (color.button || color.member == &PlotColors::color_code)
+            continue;
+        QLineEdit* entry = makeSettingEntry(kEntryWidth);
+        entry->setText(QString::fromStdString(colors.*color.member));
+        if (color.follows)
+            entry->setPlaceholderText(tr("as %1").arg(QString::fromLatin1(describe(color.follows).name.caption)));
+        connect(entry, &QLineEdit::textChanged, this, [&colors, member = color.member](const QString& text) {
+            colors.*member = text.trimmed().toStdString();
+        });
+        fields.push_back({entry, QString::fromLatin1(color.name.caption)});
+        colorEntries_.push_back({color.member, entry});
+    }
 
     const int rows = int(fields.size() + 1) / 2;
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -94,6 +108,19 @@ void PaperSettingsWindow::showSettings()
     for (const auto& [member, menu] : menus_)
         showMenuChoice(menu, QString::fromStdString((settings_.*member).text()));
     showPhaseNames();
+    for (const auto& [member, entry] : colorEntries_) {
+        const QString text = QString::fromStdString(colors_.*member);
+        if (entry->text() != text)
+            entry->setText(text);
+    }
+}
+
+QLineEdit* PaperSettingsWindow::colorEntry(std::string PlotColors::*color) const
+{
+    for (const auto& [member, entry] : colorEntries_)
+        if (member == color)
+            return entry;
+    return nullptr;
 }
 
 QComboBox* PaperSettingsWindow::menu(LiveSetting GraphSettings::*setting) const

@@ -603,6 +603,7 @@ TEST(LegendPlacement, KeepsClearOfPhaseNames)
     const PixelBox axes{0, 0, 1000, 600};
     LegendRequest request = legendRequest(axes, 200, 80);
     EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::UpperLeft);
-    request.phaseNames = {{300, 1200}};
+    // Written just right of the mark, on its row.
+    request.phaseNames = {{10, {300, 1200}, m.marks[0].bottom, m.marks[0].top}};
     EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::LowerRight);
 }

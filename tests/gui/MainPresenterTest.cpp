@@ -32,6 +32,7 @@ public:
         ShownView view = ShownView::Fresh;
     };
     std::vector<Shown> shown;
+    std::vector<double> scales;  // every scale a figure was shown at, in order
     bool dialogOpen = false;
     QStringList recent;
 
@@ -43,7 +44,11 @@ public:
     void showSwatch(const QString& color) override { swatch = color; }
     QString statusMessage() const override { return status; }
     void showStatus(const QString& message) override { status = message; }
-    void showFigure(FigureModel model, ShownView view) override { shown.push_back({false, model.has_pattern, view}); }
+    std::vector<std::string> showFigure(FigureModel model, ShownView view) override
+    {
+        shown.push_back({false, model.has_pattern, view});
+        return {};
+    }
     void showFigure(SeriesFigureModel, ShownView view) override { shown.push_back({true, false, view}); }
     Result<void> writeShownFigure(const QString& path, int) override
     {
@@ -53,6 +58,9 @@ public:
         return {};
     }
     QString fontStandIn(const std::string&) const override { return {}; }
+    FigureModel laidOut(FigureModel model) const override { return model; }
+    void setFigureScale(double scale) override { scales.push_back(scale); }
+    double screenPixelsPerInch() const override { return 96; }
     bool mayReplaceFigureNow() const override { return !dialogOpen; }
     void showSettingsInToolWindows() override {}
     void noteRecent(RecentKind, const QString& path) override { recent << path; }

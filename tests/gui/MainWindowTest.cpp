@@ -38,7 +38,8 @@ TEST(MainWindow, MenusInTheirOrder)
               "File:|New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
               "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Open Project…|Save Project|"
               "Save Project As…|-|Exit|Edit:|Edit Graph|Edit Colors|"
-              "Paper Settings|Plot:|Replot Graph|-|Series as Map|Series as Waterfall|-|Series Colour Map|Series Colour "
+              "Paper Settings|View:|Fit to Window|Actual Size|Plot:|Replot Graph|-|Series as Map|Series as "
+              "Waterfall|-|Series Colour Map|Series Colour "
               "Shows|Series Colour Scale|Series Colour Intensity|-|Waterfall with Calculated Curves|Waterfall "
               "Step…|-|Series Axis Title…|Series Labels File…|No Series Labels File|"
               "Help:|Welcome|Documentations|-|About");
@@ -127,7 +128,8 @@ TEST(MainWindow, CanvasFollowsTheSettingsAndNothingOfTheOldOneRemains)
     w.presenter().create_empty_plot();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(w.canvas()->figureSize(), QSize(500, 350));
-    EXPECT_EQ(w.canvas()->size(), QSize(500, 350));
+    // Shown as large as the window's room for a figure (the default 1000 x 600) allows.
+    EXPECT_EQ(w.canvas()->size(), QSize(858, 600));
     EXPECT_EQ(w.findChildren<FigureCanvas*>().size(), 1);
     EXPECT_EQ(w.findChildren<NavigationToolbar*>().size(), 1);
 }
@@ -270,7 +272,9 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
                                                          {"Times", "TeX Gyre Termes"}};
     for (auto [asked, installed] : twins) {
         EXPECT_EQ(QFontInfo(figureFont(asked, 16)).family(), installed) << asked;
-        EXPECT_EQ(fontStandIn(asked), QString()) << asked;  // a twin is not worth a word
+        // Named as the twin it is, but for the family every figure starts with.
+        EXPECT_EQ(fontStandIn(asked), std::string_view(asked) == "Times New Roman" ? QString() : QString(installed))
+            << asked;
     }
     EXPECT_EQ(fontStandIn("DejaVu Sans"), QString());
     EXPECT_FALSE(fontStandIn("Gabriola").isEmpty());
