@@ -71,6 +71,8 @@ PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, std::vector<MarkGroup> rows, con
         labels_.push_back(
             {i, QColor(QString::fromStdString(rows_[i].color)), std::move(text), {extent.width(), extent.height()}});
     }
+    // Without a name nothing is drawn, not even the layer's clip.
+    setVisible(!labels_.empty());
 }
 
 PhaseLabels::~PhaseLabels() = default;
@@ -143,6 +145,8 @@ std::vector<PlacedName> PhaseLabels::place(const std::set<int>& inLegend)
 
 void PhaseLabels::draw(QCPPainter* painter)
 {
+    if (labels_.empty())
+        return;
     const std::vector<PlacedName> placed = place(inLegend_);
     const QRect axes = axisRect_->rect();
     painter->save();

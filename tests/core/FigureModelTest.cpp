@@ -1,5 +1,6 @@
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
+#include "figure/RowLayout.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 
@@ -279,6 +280,78 @@ TEST(FigureModel, RowsFollowPitchAndLengthAndAnAutomaticOffsetGoesBelowThem)
         // The automatic range still holds everything.
         EXPECT_LT(m.y_range.lower, *std::min_element(m.difference.y.begin(), m.difference.y.end()));
     }
+}
+
+// Rows sized in print keep their points at the figure's size whatever the range: a magnified
+// region that lifts the top, a fixed or automatic offset, one to eight phases, a column or a page;
+// the automatic range makes room for them, and the difference curve keeps below them.
+TEST(FigureModel, AutomaticRowsKeepTheirPointsWhateverTheRange)
+{
+    struct Case {
+        const char* preset;
+        int phases;
+        bool magnified;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"iucr-single", 1, false, "auto"}, {"iucr-single", 2, true, "auto"},   {"iucr-single", 5, true, "auto"},
+        {"iucr-single", 8, false, "-35"},  {"nature-double", 8, true, "auto"}, {"acs-single", 3, true, "-200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.preset) + " " + std::to_string(c.phases) + (c.magnified ? " magnified " : " ") +
+                     c.offset);
+        Session session;
+        ASSERT_TRUE(session.applyPreset(c.preset));
+        session.settings.diff_offset.setText(c.offset);
+        if (c.magnified) {
+            session.settings.magnify_from.setText("40");
+            session.settings.magnify_factor.setText("5");
+        }
+        PatternData p = fourPhasesMisfit(false);
+        for (int phase = 1; phase <= c.phases; ++phase)
+            for (double at : {22.0, 30.0, 41.0, 48.0})
+                p.reflections.push_back(at + 0.1 * phase), p.phase.push_back(phase);
+        const FigureModel m = build(p, {}, session.settings);
+        ASSERT_EQ(m.marks.size(), std::size_t(c.phases));
+        const double pointsPerPercent = axesHeightPoints(m.settings) / (m.y_range.upper - m.y_range.lower);
+        const double em = m.settings.font_size_legend;
+        for (std::size_t i = 0; i < m.marks.size(); ++i) {
+            EXPECT_NEAR((m.marks[i].top - m.marks[i].bottom) * pointsPerPercent, kAutomaticMarkLengthEms * em, 1e-6);
+            if (i > 0)
+                EXPECT_NEAR((m.marks[i - 1].bottom - m.marks[i].bottom) * pointsPerPercent, kAutomaticRowPitchEms * em,
+                            1e-6);
+            EXPECT_GT(m.marks[i].bottom, m.y_range.lower);
+        }
+        EXPECT_GT(*std::min_element(m.difference.y.begin(), m.difference.y.end()), m.y_range.lower);
+        // Below the rows where its place is automatic, with nothing to say; a fixed offset may cross them.
+        if (std::string_view(c.offset) == "auto") {
+            EXPECT_LT(*std::max_element(m.difference.y.begin(), m.difference.y.end()), m.marks.back().bottom);
+            EXPECT_TRUE(m.notes.empty()) << m.notes.front();
+        }
+    }
+}
+
+// Rows that would take most of the axes at their printed size are drawn closer, and that is said;
+// rows fixed in percent stay where the numbers put them.
+TEST(FigureModel, RowsTooManyForTheAxesAreDrawnCloserAndSaid)
+{
+    Session session;
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    PatternData p = fourPhasesMisfit(false);
+    for (int phase = 1; phase <= 30; ++phase)
+        p.reflections.push_back(30), p.phase.push_back(phase);
+    const FigureModel crowded = build(p, {}, session.settings);
+    ASSERT_EQ(crowded.notes.size(), 1u);
+    EXPECT_EQ(crowded.notes[0], "the 30 rows of reflection marks would take more than 75 percent of the intensity "
+                                "axis at their printed size: they are drawn closer");
+    const double height = crowded.y_range.upper - crowded.y_range.lower;
+    EXPECT_LE((crowded.marks.front().top - crowded.marks.back().bottom) / height, kMostRowsShare);
+
+    session.settings.row_pitch.setText("2");
+    session.settings.mark_length.setText("1");
+    const FigureModel fixed = build(p, {}, session.settings);
+    EXPECT_TRUE(fixed.notes.empty());
+    EXPECT_DOUBLE_EQ(fixed.marks.back().bottom, -2 - 2 * 30);
 }
 
 TEST(FigureModel, AFixedOffsetAcrossTheMarksIsNotedAndAutomaticClearsThem)

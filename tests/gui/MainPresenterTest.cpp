@@ -318,3 +318,29 @@ TEST_F(MainPresenterTest, AProjectKeepsTheFigureAndAMissingPatternIsAskedFor)
         << view.status.toStdString();
     EXPECT_EQ(view.shown.size(), shown);
 }
+
+TEST_F(MainPresenterTest, AFigureIsShownAsLargeAsTheWindowAllowsOrAtTheScreensSize)
+{
+    // The default figure is the room the window has for a figure: shown as it is.
+    ASSERT_FALSE(view.scales.empty());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 1.0);
+    ASSERT_TRUE(presenter.loadFile(writeFile(dir, "p.txt", samplePattern(40))));
+    EXPECT_DOUBLE_EQ(view.scales.back(), 1.0);
+
+    // A column's figure, 348 x 255 pixels, fills the 1000 x 600 room in its tighter direction.
+    ASSERT_TRUE(presenter.applyPreset("iucr-single"));
+    EXPECT_DOUBLE_EQ(view.scales.back(), 600.0 / 255);
+    // At the screen's size: its 96 pixels an inch for the figure's 100.
+    presenter.setFigureView(FigureView::ActualSize);
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.96);
+    ASSERT_TRUE(presenter.redraw());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.96);
+    presenter.setFigureView(FigureView::FitToWindow);
+    EXPECT_DOUBLE_EQ(view.scales.back(), 600.0 / 255);
+
+    // A figure larger than the room is shown whole.
+    session.settings.size_x.setText("20");
+    session.settings.size_y.setText("6");
+    ASSERT_TRUE(presenter.redraw());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.5);
+}

@@ -338,3 +338,46 @@ TEST(MainWindow, ToolbarReadoutMarginsAndSavingTheShownView)
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), renderCanvas(w));
     EXPECT_EQ(canvas->xAxis->range(), QCPRange(25, 35));
 }
+
+// A column's figure fills the window's room for a figure, drawn at that size with its text and
+// lines in proportion, and the toolbar reads the pointer in the figure's units; Actual Size shows it
+// at the screen's physical size. What is saved stays the figure's own pixels.
+TEST(MainWindow, AColumnFigureFillsTheWindowAndTheToolbarStillReadsItsUnits)
+{
+    LoadedWindowFixture f(1500);
+    ASSERT_TRUE(f.loaded);
+    MainApplication& w = *f.window;
+    EXPECT_TRUE(w.fitToWindowAction()->isChecked());
+    ASSERT_TRUE(w.presenter().applyPreset("iucr-single"));
+    FigureCanvas* canvas = w.canvas();
+    ASSERT_EQ(canvas->figureSize(), QSize(348, 255));
+    const double scale = 600.0 / 255;
+    EXPECT_DOUBLE_EQ(canvas->displayScale(), scale);
+    EXPECT_EQ(canvas->size(), QSize(819, 600));
+
+    // On the screen, the axes' frame stands where the figure's is, times the scale.
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect axes = canvas->axesPixels();
+    const int frameX = qRound((axes.left() + 0.5) * scale), middleY = qRound(axes.center().y() * scale);
+    int darkest = 255;
+    for (int x = frameX - 2; x <= frameX + 2; ++x)
+        darkest = std::min(darkest, qGray(shown.pixel(x, middleY)));
+    EXPECT_LT(darkest, 80);
+    EXPECT_GT(qGray(shown.pixel(qRound(axes.left() * scale) + 12, middleY - 40)), 200);
+
+    // The pointer over 40 degrees and 50 % reads so.
+    const QPointF over(canvas->xAxis->coordToPixel(40) * scale, canvas->yAxis->coordToPixel(50) * scale);
+    QMouseEvent move(QEvent::MouseMove, over, canvas->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &move);
+    EXPECT_TRUE(w.toolbar()->positionText().startsWith("x=40.0")) << w.toolbar()->positionText().toStdString();
+    EXPECT_TRUE(w.toolbar()->positionText().contains("y=50.")) << w.toolbar()->positionText().toStdString();
+
+    // Actual Size: the screen's pixels per inch over the figure's.
+    w.actualSizeAction()->trigger();
+    const QScreen* screen = w.screen();
+    EXPECT_NEAR(canvas->displayScale(), screen->physicalDotsPerInch() / screen->devicePixelRatio() / 100, 1e-9);
+    // Save Plot writes the figure's own pixels whichever is shown.
+    f.dialogs->saveAnswers.push_back(f.dir.filePath("saved.png"));
+    w.presenter().save();
+    EXPECT_EQ(QImage(f.dir.filePath("saved.png")).size(), QSize(348, 255));
+}
