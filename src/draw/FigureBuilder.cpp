@@ -120,8 +120,13 @@ LegendRequest legendRequest(FigureCanvas& canvas, const FigureModel& model, cons
     request.stacked = {double(stacked.width()), double(stacked.height())};
     legend->setEntriesInOneRow(true);
     const QSize row = legend->naturalSize();
-    legend->setEntriesInOneRow(false);
     request.row = {double(row.width()), double(row.height())};
+    if (legend->itemCount() > 2) {
+        legend->setEntriesInTwoColumns();
+        const QSize columns = legend->naturalSize();
+        request.columns = {double(columns.width()), double(columns.height())};
+    }
+    legend->setEntriesInOneRow(false);
     request.pad = qRound(0.5 * fontPx);
     // Past a marker's or a line's reach, a point of white and the frame's own half width.
     request.reach = pens.marker.size() / 2 + pens.observed.widthF() + pointsToFigurePixels(kLegendClearancePt) +
@@ -151,7 +156,10 @@ void showLegendAt(FigureLegend* legend, const LegendLayout& layout, int pad)
         legend->placeAbove(pad);
         break;
     case LegendLayout::Place::Inside:
-        legend->setEntriesInOneRow(false);
+        if (layout.twoColumns)
+            legend->setEntriesInTwoColumns();
+        else
+            legend->setEntriesInOneRow(false);
         legend->placeAt(layout.spot, pad);
         break;
     }

@@ -326,12 +326,13 @@ struct SpotChoice {
     long badness = std::numeric_limits<long>::max();
 };
 
-// The first spot that hides nothing, otherwise the one that hides least.
-SpotChoice bestSpot(const LegendScene& model, const DrawnSeries& drawn, const PixelMap& m, const LegendRequest& request)
+// The first spot that hides nothing, otherwise the one that hides least, for a legend of `size`.
+SpotChoice bestSpot(const LegendScene& model, const DrawnSeries& drawn, const PixelMap& m, const LegendRequest& request,
+                    TextSize size)
 {
     SpotChoice best;
     for (LegendSpot spot : kLegendSpots) {
-        const PixelBox box = legendBox(spot, m.axes, request.stacked.width, request.stacked.height, request.pad);
+        const PixelBox box = legendBox(spot, m.axes, size.width, size.height, request.pad);
         const long badness = badnessAt(model, drawn, m, box, &request, best.badness);
         if (badness < best.badness)
             best = {spot, badness};
@@ -344,10 +345,10 @@ SpotChoice bestSpot(const LegendScene& model, const DrawnSeries& drawn, const Pi
 // The lowest top of the intensity range at which the spot hides nothing; none within the growth
 // allowed. Raising the top moves everything drawn down and away from an upper spot.
 std::optional<double> topFreeing(LegendSpot spot, const LegendScene& model, const DrawnSeries& drawn,
-                                 const LegendRequest& request)
+                                 const LegendRequest& request, TextSize size)
 {
     const AxisRange y = model.y_range;
-    const PixelBox box = legendBox(spot, request.axes, request.stacked.width, request.stacked.height, request.pad);
+    const PixelBox box = legendBox(spot, request.axes, size.width, size.height, request.pad);
     // Rows sized in print take the taller range's new height, and its bottom goes lower with them.
     const auto freeAt = [&](double top) {
         const AxisRange range{layOutRows(*model.rows, top).y_range.lower, top};
@@ -407,18 +408,34 @@ LegendLayout placeLegend(const LegendScene& model, const LegendRequest& request,
         return layout;
 
     const DrawnSeries drawn(model);
-    const SpotChoice best = bestSpot(model, drawn, {request.axes, model.x_range, model.y_range}, request);
+    const PixelMap shown{request.axes, model.x_range, model.y_range};
+    const SpotChoice best = bestSpot(model, drawn, shown, request, request.stacked);
     layout.spot = best.spot;
     if (best.badness == 0)
         return layout;
+    // A tall legend may find room in two columns.
+    const bool columns = request.columns.width > 0 && request.columns.width <= request.axes.width - 2 * request.pad;
+    if (columns) {
+        if (const SpotChoice wide = bestSpot(model, drawn, shown, request, request.columns); wide.badness == 0) {
+            layout.spot = wide.spot;
+            layout.twoColumns = true;
+            return layout;
+        }
+    }
 
     if (!fixedView && model.y_top_automatic && model.y_range.lower < model.y_range.upper) {
         std::optional<double> lowestTop;
-        for (LegendSpot spot : {LegendSpot::UpperRight, LegendSpot::UpperLeft, LegendSpot::UpperCenter}) {
-            const auto top = topFreeing(spot, model, drawn, request);
-            if (top && (!lowestTop || *top < *lowestTop)) {
-                lowestTop = top;
-                layout.spot = spot;
+        for (const bool twoColumns : {false, true}) {
+            if (twoColumns && !columns)
+                continue;
+            for (LegendSpot spot : {LegendSpot::UpperRight, LegendSpot::UpperLeft, LegendSpot::UpperCenter}) {
+                const auto top =
+                    topFreeing(spot, model, drawn, request, twoColumns ? request.columns : request.stacked);
+                if (top && (!lowestTop || *top < *lowestTop)) {
+                    lowestTop = top;
+                    layout.spot = spot;
+                    layout.twoColumns = twoColumns;
+                }
             }
         }
         if (lowestTop) {
@@ -427,6 +444,7 @@ LegendLayout placeLegend(const LegendScene& model, const LegendRequest& request,
             return layout;
         }
         layout.spot = best.spot;
+        layout.twoColumns = false;
     }
     if (request.axes.top - request.pad - request.row.height >= 0 && request.row.width <= request.axes.width)
         layout.place = LegendLayout::Place::Above;

@@ -64,6 +64,7 @@ LegendScene legendScene(const FigureModel& model);
 struct LegendRequest {
     PixelBox axes;
     TextSize stacked;     // the entries one below the other, as inside the axes
+    TextSize columns;     // the entries in two columns; none for a legend of two entries or fewer
     TextSize row;         // the entries side by side, as above the axes
     double pad = 0;       // between the legend and the axes' frame
     double reach = 0;     // how far a marker or a line is drawn beyond its point
@@ -86,14 +87,16 @@ struct LegendLayout {
     LegendSpot spot = LegendSpot::UpperRight;
     AxisRange y_range;
     std::optional<double> raisedTop;  // the automatic top it rose to, when it rose: the rows follow (RowLayout.h)
+    bool twoColumns = false;          // inside, its entries in two columns
 };
 
 // The figure's setting decides: a corner, above the axes, no legend, or automatically the first
 // spot inside the axes that hides nothing drawn (points, curves, marks, phase names, the magnified
-// part's line and factor). When every spot hides something, an automatic top intensity rises just
-// enough to free an upper spot (rows sized in print taking the range's new height); where it may
-// not, the legend goes above the axes if the figure has room there, else to the spot that hides
-// least. A view the user chose (`fixedView`) keeps its range: the legend only takes a spot.
+// part's line and factor), its entries in one column, else in two. When every spot hides
+// something, an automatic top intensity rises just enough to free an upper spot for either
+// (rows sized in print taking the range's new height); where it may not, the legend goes above
+// the axes if the figure has room there, else to the spot that hides least. A view the user chose
+// (`fixedView`) keeps its range: the legend only takes a spot.
 LegendLayout placeLegend(const LegendScene& scene, const LegendRequest& request, bool fixedView = false);
 inline LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
 {

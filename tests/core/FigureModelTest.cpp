@@ -680,3 +680,27 @@ TEST(LegendPlacement, KeepsClearOfPhaseNames)
     request.phaseNames = {{10, {300, 1200}, m.marks[0].bottom, m.marks[0].top}};
     EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::LowerRight);
 }
+
+TEST(LegendPlacement, ATallLegendTakesTwoColumnsWhereOneFindsNoRoom)
+{
+    // A flat pattern at 60 % and its difference curve at -35 % in a fixed range of -40 to 110 %: a
+    // legend half the axes tall crosses one of them wherever it stands, one half as tall fits above
+    // both.
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a == 0 ? 100 : 60);  // the highest point at the left edge
+    }
+    const PatternData flat = makePattern(angle, obs, obs);
+    const FigureModel m = build(flat, {"", "", "", "", "-40", "110"});
+    LegendRequest request = legendRequest({0, 0, 1000, 600}, 200, 300);
+    EXPECT_FALSE(placeLegend(m, request).twoColumns);
+    request.columns = {400, 150};
+    const LegendLayout layout = placeLegend(m, request);
+    EXPECT_TRUE(layout.twoColumns);
+    EXPECT_EQ(layout.place, LegendLayout::Place::Inside);
+    EXPECT_EQ(layout.spot, LegendSpot::UpperRight);
+    // Two columns wider than the axes are no choice.
+    request.columns = {990, 150};
+    EXPECT_FALSE(placeLegend(m, request).twoColumns);
+}
