@@ -66,6 +66,8 @@ void styleAxis(QCPAxis* axis, const QFont& tickFont, bool labelled, bool minusSi
 
 // Markers and lines stand this far clear of the legend's frame, in points.
 constexpr double kLegendClearancePt = 1.0;
+// How far what is set on whole pixels of the figure may stand from where it is computed to be.
+constexpr double kWholePixelSlack = 1.0;
 
 LegendPens legendPens(const FigureModel& model)
 {
@@ -128,9 +130,10 @@ LegendRequest legendRequest(FigureCanvas& canvas, const FigureModel& model, cons
     }
     legend->setEntriesInOneRow(false);
     request.pad = qRound(0.5 * fontPx);
-    // Past a marker's or a line's reach, a point of white and the frame's own half width.
+    // Past a marker's or a line's reach, a point of white and the frame's own half width, and a
+    // pixel for what is drawn on whole pixels of the figure (markers, and the frame itself).
     request.reach = pens.marker.size() / 2 + pens.observed.widthF() + pointsToFigurePixels(kLegendClearancePt) +
-                    pointsToFigurePixels(kLegendFramePt) / 2;
+                    pointsToFigurePixels(kLegendFramePt) / 2 + kWholePixelSlack;
     const QFont labelFont = figureFont(model.settings.font_family, model.settings.font_size_legend);
     request.labelGap = labelGap(labelFont);
     for (std::size_t i = 0; names && i < placed.size(); ++i) {

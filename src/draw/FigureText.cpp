@@ -66,7 +66,9 @@ double FigureText::widestWidth() const
 
 QSizeF FigureText::extent() const
 {
-    return size_.expandedTo(mathTextDocument(text_, font_, 1.0, plain_)->size());
+    if (!extent_)
+        extent_ = size_.expandedTo(mathTextDocument(text_, font_, 1.0, plain_)->size());
+    return *extent_;
 }
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const

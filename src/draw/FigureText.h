@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextDocument;
@@ -43,6 +44,7 @@ private:
     // The text as last set for a device, and that device's pixels per figure pixel.
     mutable std::unique_ptr<QTextDocument> drawn_;
     mutable double drawnScale_ = 0;
+    mutable std::optional<QSizeF> extent_;  // set at the first ask
 };
 
 }  // namespace velquin

@@ -630,3 +630,39 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
         EXPECT_NEAR(height, canvas->figureSize().height() * kPointsPerInch / kFigureDpi, 0.005);
     }
 }
+
+// At iucr-single with a region magnified five times, a 600 dpi export keeps a point of white
+// between the legend's frame and every point and curve drawn.
+TEST(LegendInPrint, APointOfWhiteBetweenTheFrameAndTheData)
+{
+    Session session;
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    session.fields.compound = kNames[0];
+    session.settings.magnify_from.setText("60");
+    session.settings.magnify_factor.setText("5");
+    const auto canvas = drawnFigure(phasesPattern(2), session);
+    ASSERT_TRUE(canvas);
+    QTemporaryDir dir;
+    ASSERT_TRUE(exportFigure(*canvas, dir.filePath("w.png"), kPrintDpi));
+    const QImage image = QImage(dir.filePath("w.png")).convertToFormat(QImage::Format_RGB32);
+    const QRectF frame = canvas->legend->outerRect();
+    const QRect inner = QRectF(frame.topLeft() * kPrintScale, frame.size() * kPrintScale).toAlignedRect();
+    const int point = qRound(kPrintDpi / kPointsPerInch);
+    const QRect outer = inner.adjusted(-point, -point, point, point);
+    // Beside the frame's own grey, nothing dark and nothing of the calculated curve's colour.
+    const QColor calculated(QString::fromStdString(session.colors.color_code));
+    int drawn = 0;
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (inner.adjusted(2, 2, -2, -2).contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            const bool dark = qGray(c.rgb()) < 150;
+            const bool curve = std::abs(c.red() - calculated.red()) + std::abs(c.green() - calculated.green()) +
+                                   std::abs(c.blue() - calculated.blue()) <
+                               120;
+            drawn += dark || curve ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+}
