@@ -279,13 +279,28 @@ FigureLayout layOutFigure(FigureModel& model, FigureCanvas& canvas)
     laidOut.request = legendRequest(canvas, model, pens, names, placed);
     laidOut.legend = placeLegend(model, laidOut.request);
     showLegendAt(legend, laidOut.legend, qRound(laidOut.request.pad));
+    std::vector<PlacedName> settled = placed;
     if (laidOut.legend.raisedTop) {
         // The range rose for the legend: rows sized in print are laid out again for it, and the
-        // difference curve goes below them where its place is automatic.
+        // difference curve goes below them where its place is automatic. The names are placed again
+        // for the rows' new heights; one that finds no room there keeps its place across its row.
         applyRows(model, layOutRows(model.rows, laidOut.legend.raisedTop));
         names->setRows(model.marks);
         FigureCanvas::setOrientedRange(canvas.yAxis, model.y_range.lower, model.y_range.upper);
+        const std::vector<PlacedName> again = names->place(inLegend);
+        const NameRequest now = names->request(inLegend);
+        for (std::size_t i = 0; i < settled.size() && i < again.size(); ++i) {
+            if (settled[i].place == NamePlace::Legend)
+                continue;
+            if (again[i].place != NamePlace::Legend) {
+                settled[i] = again[i];
+            } else {
+                const DrawnRow& row = now.rows[now.names[i].row];
+                settled[i].box.top = (row.top + row.bottom - settled[i].box.height) / 2;
+            }
+        }
     }
+    names->settle(settled);
     if (auto note = closeRowsNote(model, *names))
         laidOut.notes.push_back(std::move(*note));
     return laidOut;

@@ -138,6 +138,13 @@ void PhaseLabels::setRows(const std::vector<MarkGroup>& rows)
     }
 }
 
+void PhaseLabels::settle(std::vector<PlacedName> placed)
+{
+    settled_ = std::move(placed);
+    settledX_ = axisRect_->axis(QCPAxis::atBottom)->range();
+    settledY_ = axisRect_->axis(QCPAxis::atLeft)->range();
+}
+
 std::vector<PlacedName> PhaseLabels::place(const std::set<int>& inLegend)
 {
     return placeNames(request(inLegend));
@@ -147,7 +154,11 @@ void PhaseLabels::draw(QCPPainter* painter)
 {
     if (labels_.empty())
         return;
-    const std::vector<PlacedName> placed = place(inLegend_);
+    const QCPRange x = axisRect_->axis(QCPAxis::atBottom)->range();
+    const QCPRange y = axisRect_->axis(QCPAxis::atLeft)->range();
+    const bool ownView = settled_.size() == labels_.size() && x == settledX_ && y == settledY_;
+    const std::vector<PlacedName> placed = ownView ? settled_ : place(inLegend_);
+    const NameRequest now = request(inLegend_);
     const QRect axes = axisRect_->rect();
     painter->save();
     painter->setAntialiasing(true);
@@ -159,7 +170,7 @@ void PhaseLabels::draw(QCPPainter* painter)
         if (placed[i].place == NamePlace::Legend) {
             // A view zoomed or panned so that the name has no room where it may go: at the axes'
             // left edge, on its row.
-            const DrawnRow& row = request(inLegend_).rows[label.row];
+            const DrawnRow& row = now.rows[label.row];
             box = {axes.left() + gap_, (row.top + row.bottom - label.extent.height) / 2, label.extent.width,
                    label.extent.height};
         }

@@ -63,6 +63,10 @@ public:
     NameRequest request(const std::set<int>& inLegend) const;
     // The rows where they were laid out again (their bottoms and tops).
     void setRows(const std::vector<MarkGroup>& rows);
+    // The places the figure's drawing settled on, kept while the axes show the figure's own view:
+    // what was decided with the legend is what is drawn. Another view places the names anew.
+    void settle(std::vector<PlacedName> placed);
+    const std::vector<PlacedName>& settled() const { return settled_; }
     // Drawn after everything else drawn in the axes so far.
     void moveToTop() { moveToLayer(layer(), false); }
 
@@ -81,7 +85,9 @@ private:
     std::vector<Label> labels_;
     std::optional<Magnification> magnification_;
     std::set<int> inLegend_;
-    double gap_;        // between a name and what it keeps clear of, in pixels
+    std::vector<PlacedName> settled_;  // at the figure's own view
+    QCPRange settledX_, settledY_;
+    double gap_;  // between a name and what it keeps clear of, in pixels
     double markWidth_;  // in pixels
 };
 

@@ -120,7 +120,7 @@ PrintedNames printedNames(FigureCanvas& canvas, const QImage& written)
     // Each name's box in the image, and the region around them all.
     std::vector<QRect> boxes;
     QRect region;
-    for (const PlacedName& placed : names->place(names->inLegend())) {
+    for (const PlacedName& placed : names->settled()) {
         if (placed.place == NamePlace::Legend)
             continue;
         const QRect box = QRectF(placed.box.left * kPrintScale, placed.box.top * kPrintScale,
@@ -212,7 +212,10 @@ TEST_P(NamesInPrint, NeverTouchAMarkOrEachOtherAndTheRowsLeaveThemRoom)
             auto* names = layerOf<PhaseLabels>(*canvas);
             ASSERT_NE(names, nullptr);
             const std::size_t inLegend = names->inLegend().size();
-            EXPECT_EQ(canvas->legend->itemCount(), 2 + int(inLegend));
+            int entries = 0;  // in two columns, a cell may stand empty
+            for (int i = 0; i < canvas->legend->itemCount(); ++i)
+                entries += canvas->legend->item(i) ? 1 : 0;
+            EXPECT_EQ(entries, 2 + int(inLegend));
             if (inLegend < std::size_t(phases))
                 EXPECT_GT(printed.namePixels, 0);
 
