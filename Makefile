@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands a new user needs; each installs what is missing first.
 .PHONY: run test test-release build deps fuzz format format-check tidy clean
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times one velquin-render batch run over 100 patterns of 10^4 points against one Python process
 # that draws the same figures in turn (bench/reference_batch.py, numpy and matplotlib imported
 # once), and writes the result as the "Batch rendering" section at the end of bench/RESULTS.md.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks, runs them, times velquin-render against the same figure drawn with
 # numpy + matplotlib, and writes one table to bench/RESULTS.md and stdout.
 #

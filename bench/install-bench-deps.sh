@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the benchmarks need beyond the build: the program's own packages, numpy and
 # matplotlib for the reference scripts, and GNU time. Idempotent: when everything is present it
 # only checks and returns.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the benchmark scripts that start Qt programs. make_work_folder sets work to a private
 # folder, removed on exit with the display started below, and gives Qt a private runtime folder

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """One Python process that draws bench/reference_plot.py's figure of many pattern files in turn,
 numpy and matplotlib imported once: the yardstick for velquin-render's batch rendering in
 bench/batch.sh.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The figure velquin-render draws by default, written the way a Python user would write it
 with numpy and matplotlib: the yardstick for bench/compare.sh.
 

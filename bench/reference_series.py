@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The series figures velquin-render draws with --series, written the way a Python user would
 write them with numpy and matplotlib: the yardstick for the series rows of bench/RESULTS.md.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the benchmark scripts. replace_results_section HEADING FILE puts FILE, a section that
 # starts with the line HEADING, in place of that section of bench/RESULTS.md (up to the next "## "

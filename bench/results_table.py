@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Turns the measurements bench/compare.sh collected into one markdown table.
 
     results_table.py BENCH_JSON PROCESS_TXT WINDOW_TXT RUNS

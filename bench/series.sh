@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the series figures and a followed folder, and writes them as the "Series and following"
 # section of bench/RESULTS.md (replacing that section, keeping the others):
 # - velquin-render's map of 1000 patterns of 10^4 points and waterfall of 200 of them, against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the reader (alone on all cores and on one, and reading a series), of a whole figure
 // written as PNG, and of replots while panning.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from process start to the first painted main window: starts as the program does,
 // shows the main window with its empty plot, and stops once the plot has been painted.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor under velquin-render: the least a process that writes a figure must do. It starts
 // the same Qt application as velquin-render, reads the pattern file into memory and writes a
 // blank PNG of the figure's size, without parsing or drawing anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What following a big series folder costs the window. First the follower alone: it follows a
 // folder of many small patterns, stays idle, and one pattern is written anew until it says so.
 // Then the window: it opens the folder as Open Series Folder does, stays idle, and one pattern is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A labels file comes from the user: no text may crash its reader, and what it takes must hold
 // what the series relies on.
 #include "FuzzCheck.h"

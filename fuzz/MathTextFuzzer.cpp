@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels come straight from the user; no text may crash the parser, hang it or break its output rules.
 #include "FuzzCheck.h"
 #include "figure/MathText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the pattern reader and checks what it promises about its result.
 #include "FuzzCheck.h"
 #include "base/TextEncoding.h"

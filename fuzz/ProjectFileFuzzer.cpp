@@ -1,6 +1,9 @@
-// A project file comes from anywhere: no text may crash its reader, and a project it takes must
-// write back to the same text.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A project file comes from anywhere: no text may crash its reader, a project it takes must
+// write back to the same text, and nothing it holds may send its figure out of its folder.
 #include "FuzzCheck.h"
+#include "session/ExportPlan.h"
+#include "session/ExportTarget.h"
 #include "session/ProjectFile.h"
 
 #include <cstddef>
@@ -19,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!project.error().message().empty());
         return 0;
     }
+    // Drawn without -o, its figure goes beside it, in its folder, whatever [export] says.
+    if (const auto figure = velquin::projectFigurePath(path, project->exported.format))
+        check(velquin::folderOfPath(*figure) == "/fuzz/figures" && velquin::stemOfPath(*figure) == "fig");
     // What was taken is written and read again unchanged.
     const std::string written = velquin::projectText(*project, path);
     const auto again = velquin::parseProject(written, path, "fig.velquin");

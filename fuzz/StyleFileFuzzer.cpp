@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A style file comes from anywhere: no text may crash its reader, and a style it takes must be
 // one every check takes and that writes back to the same settings.
 #include "FuzzCheck.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the program: `cpack -G DEB` in a build directory. Build it from the release
 # preset (cmake --preset release && cmake --build --preset release && cd build/release &&
 # cpack -G DEB); a package from the asan build carries sanitizer-built programs and depends
@@ -35,5 +36,19 @@ endif()
 list(JOIN velquin_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Metric-compatible stand-ins for the figure fonts (Times New Roman, Arial, Calibri, Cambria).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-texgyre")
+
+# What Debian asks of every package besides the programs: the copyright and licence of each part
+# (machine-readable, DEP-5) and the changelog, compressed as the manual pages are.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(velquin_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+  OUTPUT ${velquin_changelog}
+  COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${GZIP_PROGRAM};-9nc;${PROJECT_SOURCE_DIR}/packaging/changelog"
+          -DOUTPUT=${velquin_changelog} -P ${PROJECT_SOURCE_DIR}/packaging/WriteOutput.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_SOURCE_DIR}/packaging/WriteOutput.cmake
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(velquin_changelog ALL DEPENDS ${velquin_changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${velquin_changelog} DESTINATION share/doc/velquin)
 
 include(CPack)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks that the folders of src/ keep their layers.
 
 The order is written once, in the comment at the top of src/CMakeLists.txt: chains of folders,

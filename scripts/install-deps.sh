@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velquin needs to build, run and test, or only the packages named
 # as arguments (e.g. `scripts/install-deps.sh clang-format`).
 # Idempotent: when everything is present it only checks and returns.
@@ -12,7 +13,7 @@ packages=(
   fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core fonts-texgyre
   xvfb xauth xdotool imagemagick x11-utils
   python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian man-db
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes a synthetic refined powder pattern in the file format Velquin reads.
 
 The pattern is computed, not measured: Cu Ka1 radiation, one to three cubic

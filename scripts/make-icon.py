@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws the Velquin program icon and writes it as a multi-size .ico.
 
 The motif is a small refined powder pattern on a light tile: sharp peaks over

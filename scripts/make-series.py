@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes a synthetic temperature series of refined pattern files, for trying and timing series
 figures: FOLDER/series_<T>K.txt for COUNT temperatures from 10 K to 1000 K, each of POINTS points
 from 10 to 90 degrees. Its peaks shift to lower angles as the lattice expands with temperature,

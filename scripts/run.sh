@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program when there is a display to show it on.
 set -euo pipefail
 program=${1:?usage: run.sh PROGRAM}

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's screenshot: the real program under Xvfb at 1536x864 with the example pattern
 # loaded through the Open File dialog. Usage: scripts/screenshot.sh [VELQUIN] [OUT.png]
 set -euo pipefail

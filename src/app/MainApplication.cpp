@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/MainApplication.h"
 
 #include "app/ProjectMenu.h"
@@ -5,6 +7,7 @@
 #include "app/SeriesMenu.h"
 #include "app/StyleMenu.h"
 #include "base/ColorText.h"
+#include "cli/PathText.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
@@ -81,8 +84,9 @@ MainApplication::MainApplication(Session& session, std::shared_ptr<DialogProvide
     buildButtons();
     setAcceptDrops(true);
 
-    presenter_->keepLastFigureAt(RecentMenu::setAsideLastFigure());
     presenter_->start(parts_.screenwidth, parts_.screenheight);
+    presenter_->keepLastFigureIn(RecentMenu::keptFigures());
+    recentMenu_->offerLastFigure(presenter_->offeredLastFigure());
     // Settings that cannot be read are said once; the window works without them.
     if (const QString why = RecentStore::unusableReason(); !why.isEmpty())
         presenter_->report(why);
@@ -274,7 +278,7 @@ double MainApplication::screenPixelsPerInch() const
 
 Result<void> MainApplication::writeShownFigure(const QString& path, int dpi)
 {
-    return exportFigure(*canvas(), path, dpi);
+    return exportFigure(*canvas(), localPath(path), dpi);
 }
 
 QString MainApplication::fontStandIn(const std::string& family) const
@@ -385,7 +389,7 @@ void MainApplication::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths << url.toLocalFile();
+        paths << qtPath(localFileOfUrl(url));
     presenter_->openDropped(paths);
 }
 

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/RecentMenu.h"
 
+#include "base/PathKind.h"
 #include "base/ShownText.h"
+#include "cli/PathText.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +34,6 @@ QString entryPath(const QString& path, const QFontMetrics& metrics)
     return shown.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The figure drawn last, kept in the user's data folder: this run's, and the previous run's.
-QString keptFigure(const char* name)
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QLatin1String(name));
-}
-constexpr const char* kLastFigure = "last-figure.velquin";
-constexpr const char* kPreviousFigure = "previous-figure.velquin";
-
 // 1 to 9 and then 0 as keys, as menus of recent files number them.
 QString numbered(int index, const QString& text)
 {
@@ -56,21 +52,23 @@ RecentMenu::RecentMenu(const QString& title, QWidget* parent) : QMenu(title, par
     refresh();
 }
 
-QString RecentMenu::setAsideLastFigure()
+std::unique_ptr<KeptFigures> RecentMenu::keptFigures()
 {
-    const QString last = keptFigure(kLastFigure);
-    // A run that drew nothing leaves the figure before it on offer.
-    if (QFileInfo::exists(last)) {
-        QFile::remove(keptFigure(kPreviousFigure));
-        QFile::rename(last, keptFigure(kPreviousFigure));
-    }
-    return last;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Earlier versions kept it in the application's own folder, named with a capital.
+    return std::make_unique<KeptFigures>(localPath(data + QStringLiteral("/velquin")),
+                                         std::vector<std::string>{localPath(data + QStringLiteral("/Velquin"))});
+}
+
+void RecentMenu::offerLastFigure(const QString& path)
+{
+    offered_ = path;
 }
 
 void RecentMenu::refresh()
 {
     clear();
-    if (const QString previous = keptFigure(kPreviousFigure); QFileInfo::exists(previous)) {
+    if (const QString previous = offered_; !previous.isEmpty() && pathKind(localPath(previous)) == PathKind::File) {
         addAction(tr("Last Figure of the Previous Run"), this, [this, previous] { emit patternChosen(previous); });
         addSeparator();
     }

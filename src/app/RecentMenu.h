@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
+#include "session/KeptFigures.h"
 #include "widgets/RecentStore.h"
 
 #include <QMenu>
+
+#include <memory>
 
 namespace velquin {
 
@@ -15,9 +20,10 @@ class RecentMenu : public QMenu {
 public:
     explicit RecentMenu(const QString& title, QWidget* parent = nullptr);
 
-    // Where this run keeps its last figure as a project; the previous run's is set aside for the
-    // menu to offer. Call once, at the start.
-    static QString setAsideLastFigure();
+    // Where this window keeps its last figure as a project: the user's data folder.
+    static std::unique_ptr<KeptFigures> keptFigures();
+    // The figure an earlier run kept, offered at the top of the menu; empty offers none.
+    void offerLastFigure(const QString& path);
 
     // Fills the menu from the stored lists. Only when the menu is about to show: never while one
     // of its entries is being chosen, which would delete the entry under its own signal.
@@ -31,6 +37,8 @@ signals:
 
 private:
     void addEntries(RecentStore::Kind kind, const QStringList& paths);
+
+    QString offered_;
 };
 
 }  // namespace velquin

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/WindowDialogs.h"
 
 #include "widgets/DialogProvider.h"
+#include "widgets/RecentStore.h"
 
 namespace velquin {
 
@@ -22,6 +25,11 @@ QString WindowDialogs::askFolder(const QString& title)
 QString WindowDialogs::askSaveFile(const QString& title, const QString& filters)
 {
     return dialogs_.saveFileName(parent_, title, filters);
+}
+
+void WindowDialogs::startIn(const QString& folder)
+{
+    RecentStore::startDialogsIn(folder);
 }
 
 bool WindowDialogs::confirmOverwrite(const QString& path)

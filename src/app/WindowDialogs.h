@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "presenter/MainDialogs.h"
@@ -22,6 +24,7 @@ public:
     std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
     std::optional<QString> askColor(const QString& title) override;
     std::optional<ExportChoice> askExport(const ExportChoice& suggested, const ExportCheck& check) override;
+    void startIn(const QString& folder) override;
 
 private:
     DialogProvider& dialogs_;

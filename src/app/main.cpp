@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/MainApplication.h"
 #include "app/WindowCommand.h"
 #include "base/HeapReuse.h"
 #include "base/WholeFile.h"
 #include "cli/CommandLine.h"
+#include "cli/PathText.h"
 
 #include <QApplication>
 
@@ -13,9 +16,7 @@ int main(int argc, char* argv[])
     velquin::restartWithHeapOnHugePages(argv);
     velquin::reuseHeapBlocks();
     velquin::reportFileSizeLimitAsError();
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = velquin::argumentsOf(argc, argv);
     const auto start = velquin::readWindowCommand(arguments);
     if (!start)
         return velquin::exitStatusFor(start.error());
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     // Qt gets its own options only; they must outlive the application object.
     std::vector<QByteArray> qtStrings{QByteArray(argv[0])};
     for (const QString& argument : start->qtArguments)
-        qtStrings.push_back(argument.toLocal8Bit());
+        qtStrings.push_back(QByteArray::fromStdString(velquin::localPath(argument)));
     std::vector<char*> qtArgv;
     qtArgv.reserve(qtStrings.size() + 1);
     for (QByteArray& argument : qtStrings)

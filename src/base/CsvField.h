@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <string>
@@ -12,7 +14,14 @@ namespace velquin {
 std::string csvNumber(double value);
 
 // The text as one field: quoted, with its quotes doubled, when it holds a comma, a quote or a
-// line end; as it is otherwise.
+// line end; as it is otherwise. A text that a spreadsheet would run as a formula (one starting
+// with '=', '+', '-', '@', a tab or a carriage return that is not a number) gets a leading
+// apostrophe first, as spreadsheet guidance advises; so does one that would read back wrongly
+// because it starts with such an apostrophe already.
 std::string csvText(std::string_view text);
+
+// The text a field of csvText holds: unquoted, its doubled quotes single, and the apostrophe
+// that kept it from being a formula taken off. csvTextOfField(csvText(t)) == t for every text.
+std::string csvTextOfField(std::string_view field);
 
 }  // namespace velquin

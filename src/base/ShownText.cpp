@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/ShownText.h"
+
+#include "base/Utf8.h"
 
 #include <cstdio>
 
@@ -6,69 +10,7 @@ namespace velquin {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::string_view kEllipsis = "\u2026";
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Decodes one well-formed UTF-8 sequence at the start of s; its length, or 0 when malformed
-// (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t decodeUtf8(std::string_view s, char32_t& c)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(0);
-    std::size_t length = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0;
-        if (b0 == 0xED)
-            hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        if (b0 == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char b = byte(k);
-        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return length;
-}
 
 // "⟨U+00A0⟩": at least four hex digits, as code points are usually written.
 std::string codePointForm(char32_t c)
@@ -76,6 +18,14 @@ std::string codePointForm(char32_t c)
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04X", unsigned(c));
     return "\u27E8U+" + std::string(digits) + "\u27E9";
+}
+
+// "⟨0xC4⟩": a byte that is no part of a character, as a Latin-1 file name holds them.
+std::string byteForm(unsigned char byte)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02X", unsigned(byte));
+    return "\u27E80x" + std::string(digits) + "\u27E9";
 }
 
 // Characters of the result, counting each code point once.
@@ -128,15 +78,15 @@ std::string shownText(std::string_view raw, std::size_t maxChars)
     while (!raw.empty()) {
         char32_t c = 0;
         std::size_t length = decodeUtf8(raw, c);
+        piece.clear();
         if (length == 0) {
             length = 1;
-            c = kReplacement;
-        }
-        piece.clear();
-        if (isShownByCodePoint(c))
+            piece = byteForm(static_cast<unsigned char>(raw.front()));
+        } else if (isShownByCodePoint(c)) {
             piece = codePointForm(c);
-        else
+        } else {
             appendUtf8(piece, c);
+        }
         const std::size_t pieceChars = charCount(piece);
         if (chars + pieceChars > maxChars) {
             out += kEllipsis;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@ namespace velquin {
 //   BEL and line ends, DEL, the no-break and other unusual spaces, zero-width characters, the
 //   byte-order mark U+FEFF, bidirectional controls, variation selectors) is shown by its code
 //   point, as in "10⟨U+00A0⟩100".
-// - A byte that is not part of well-formed UTF-8 becomes U+FFFD, one for each byte.
+// - A byte that is not part of well-formed UTF-8 is shown by its value, as in "Probe_⟨0xC4⟩.txt".
 // - The text is cut after at most maxChars characters of the result, never inside a character
 //   or a code-point form, and "…" marks the cut.
 std::string shownText(std::string_view raw, std::size_t maxChars = 40);

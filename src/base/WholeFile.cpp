@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/WholeFile.h"
 
 #include <atomic>
@@ -23,6 +25,27 @@ struct PartialSlot {
     volatile std::sig_atomic_t set;
 };
 PartialSlot g_partials[kMaxFilesInBatch];
+
+// Files being created and not yet in a slot, and the ending signal that came meanwhile: the
+// handler leaves the ending to the writer, which raises the signal again once its file is
+// recorded. (Blocking the signal would hold only for the writing thread; the process's signal
+// may be taken by any other.)
+std::atomic<int> g_creating{0};
+volatile std::sig_atomic_t g_deferredSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+
+// The span from creating a partial file to recording it in its slot.
+class CreatingPartial {
+public:
+    CreatingPartial() { g_creating.fetch_add(1); }
+    ~CreatingPartial()
+    {
+        if (g_creating.fetch_sub(1) == 1 && g_deferredSignal != 0)
+            ::raise(g_deferredSignal);
+    }
+    CreatingPartial(const CreatingPartial&) = delete;
+    CreatingPartial& operator=(const CreatingPartial&) = delete;
+};
 
 Error systemFailure(int code)
 {
@@ -168,18 +191,22 @@ Result<void> FileBatch::add(const std::string& path, std::string_view bytes)
     const bool replacing = ::stat(target.c_str(), &old) == 0;
 
     std::string partial;
-    const int fd = createPartial(target, &partial);
-    if (fd < 0) {
-        // The new file goes into the target's folder: where that refuses, the folder is to blame.
-        const int code = errno;
-        if (code == EACCES || code == EROFS)
-            return refusal("the folder " + folderOf(target) + " cannot be written: " + std::strerror(code));
-        return systemFailure(code);
-    }
-    if (!rememberPartial(partial)) {
-        ::close(fd);
-        ::unlink(partial.c_str());
-        return refusal("more files than one command writes");
+    int fd = -1;
+    {
+        const CreatingPartial creating;
+        fd = createPartial(target, &partial);
+        if (fd < 0) {
+            // The new file goes into the target's folder: where that refuses, the folder is to blame.
+            const int code = errno;
+            if (code == EACCES || code == EROFS)
+                return refusal("the folder " + folderOf(target) + " cannot be written: " + std::strerror(code));
+            return systemFailure(code);
+        }
+        if (!rememberPartial(partial)) {
+            ::close(fd);
+            ::unlink(partial.c_str());
+            return refusal("more files than one command writes");
+        }
     }
     Result<void> written = writeAll(fd, bytes);
     // The replaced file's permissions carry over, as an editor keeps them.
@@ -227,6 +254,16 @@ bool sameFile(const std::string& a, const std::string& b)
     }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+bool deferEndingSignal(int signal) noexcept
+{
+    // Noted first: a writer that finishes its file now still sees it and raises it again.
+    g_deferredSignal = signal;
+    if (g_creating.load() > 0)
+        return true;
+    g_deferredSignal = 0;
+    return false;
 }
 
 void discardWriteInProgress() noexcept

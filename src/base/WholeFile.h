@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -59,6 +61,11 @@ bool sameFile(const std::string& a, const std::string& b);
 // For signal handlers (async-signal-safe): removes the new files of the writes under way, so that
 // a process ended by a signal leaves no partial file behind.
 void discardWriteInProgress() noexcept;
+
+// For signal handlers that end the process (async-signal-safe), called first: true while a new
+// file is being created and not yet known to discardWriteInProgress. The handler then returns at
+// once; the signal is raised again as soon as the file is recorded, so that it is removed.
+bool deferEndingSignal(int signal) noexcept;
 
 // A write beyond the file-size limit then fails with "File too large" instead of ending the
 // process; called once at start by every program that writes files.

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "cli/CommandLine.h"
 
 #include "base/ShownText.h"
+#include "cli/PathText.h"
 
 #include <QCommandLineParser>
 
@@ -39,9 +42,8 @@ QString programVersion()
 
 void printProgramLine(const QString& program, const QString& message)
 {
-    const QByteArray bytes = QByteArray::fromStdString(
-        shownText((program + QLatin1String(": ") + message).toStdString(), kMaxLineChars) + '\n');
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    const std::string line = shownText(localPath(program + QLatin1String(": ") + message), kMaxLineChars) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 bool answerHelpOrVersion(const QCommandLineParser& parser, const QString& program, const QString& moreForHelpAll)

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "draw/FigureExport.h"
 
+#include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FontResolver.h"
@@ -162,24 +165,23 @@ Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int h
 
 }  // namespace
 
-Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi)
+Result<void> exportFigure(FigureCanvas& canvas, const std::string& path, int dpi)
 {
     FileBatch batch;
     if (auto added = addFigure(batch, canvas, path, dpi); !added)
         return added;
     if (auto committed = batch.commit(); !committed)
         return Error::plain(committed.error().kind,
-                            QDir::toNativeSeparators(path).toStdString() + ": " + committed.error().message());
+                            shownText(path, kShownPathChars) + ": " + committed.error().message());
     return {};
 }
 
-Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const QString& path, int dpi)
+Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string& localPath, int dpi)
 {
     const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
-    const std::string native = QDir::toNativeSeparators(path).toStdString();
+    const std::string named = shownText(localPath, kShownPathChars);
     // The refusal as the export's: the file named, then why.
-    const auto refused = [&](const Error& error) { return Error::plain(error.kind, native + ": " + error.message()); };
-    const std::string localPath = QFile::encodeName(path).toStdString();
+    const auto refused = [&](const Error& error) { return Error::plain(error.kind, named + ": " + error.message()); };
     const auto format = checkImageType(localPath);
     if (!format)
         return format.error();

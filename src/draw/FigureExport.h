@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -19,10 +21,11 @@ QString imagePathWithExtension(const QString& path);
 // inch on white: the same layout, fonts and lines at dpi/100 times the figure's pixels, with the
 // resolution recorded in the file. PDF and SVG are vector drawings of the figure's size in inches
 // and take no resolution. `dpi` is one checkResolution accepted. The file is replaced only when
-// the new one is complete. A failure says the path and the reason.
-Result<void> exportFigure(FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
+// the new one is complete. A failure says the path and the reason. The path is the system's
+// bytes.
+Result<void> exportFigure(FigureCanvas& canvas, const std::string& path, int dpi = int(kFigureDpi));
 
 // The same written into a batch, put in place with the batch's other files.
-Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const QString& path, int dpi = int(kFigureDpi));
+Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string& path, int dpi = int(kFigureDpi));
 
 }  // namespace velquin

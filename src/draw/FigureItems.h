@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "draw/AxesLayer.h"
@@ -87,7 +89,7 @@ private:
     std::set<int> inLegend_;
     std::vector<PlacedName> settled_;  // at the figure's own view
     QCPRange settledX_, settledY_;
-    double gap_;  // between a name and what it keeps clear of, in pixels
+    double gap_;        // between a name and what it keeps clear of, in pixels
     double markWidth_;  // in pixels
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "draw/FontResolver.h"
 
 #include "figure/FontTwins.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "draw/SeriesItems.h"
 
 #include "base/HugePages.h"
@@ -38,6 +40,16 @@ double tickLength()
 QColor qColor(Rgb c)
 {
     return QColor(c.red, c.green, c.blue);
+}
+
+// A picture drawn pixel for pixel: in a PDF kept lossless rather than JPEG-compressed, whose
+// blocks would blur the map's sharp bands.
+void drawPixels(QCPPainter* painter, const QRectF& area, const QImage& image)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::LosslessImageRendering);
+    painter->drawImage(area, image);
+    painter->restore();
 }
 
 // The minus sign typesetters use, for the colour bar's negative ticks.
@@ -115,7 +127,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         kept_ = image(key);
         keptKey_ = key;
     }
-    painter->drawImage(key.area, kept_);
+    drawPixels(painter, key.area, kept_);
 }
 
 QImage SeriesMapLayer::image(const ImageKey& key) const
@@ -244,7 +256,7 @@ void ColorBar::draw(QCPPainter* painter)
     QImage strip(1, rows, QImage::Format_RGB32);
     for (int r = 0; r < rows; ++r)
         strip.setPixel(0, r, qColor(model_->colorMap->at(1.0 - (r + 0.5) / rows)).rgb());
-    painter->drawImage(bar, strip);
+    drawPixels(painter, bar, strip);
 
     QPen frame(Qt::black, pointsToFigurePixels(kFramePt));
     painter->setPen(frame);

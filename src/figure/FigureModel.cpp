@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/FigureModel.h"
 
 #include "base/HugePages.h"
@@ -136,6 +138,32 @@ std::vector<std::string> unusedSettings(const FigureSettings& settings, const Fi
     return notes;
 }
 
+// Points the figure leaves out without a word otherwise: those with an angle that is no finite
+// number, and those whose difference is too large to be a number (1e308 observed against -1e308
+// calculated), though both their intensities are.
+std::vector<std::string> undrawnPointNotes(const PatternData& pattern)
+{
+    std::size_t badAngles = 0, hugeDifferences = 0;
+    for (std::size_t i = 0; i < pattern.angle.size(); ++i) {
+        if (!std::isfinite(pattern.angle[i]))
+            ++badAngles;
+        else if (!std::isfinite(pattern.residual[i]) && std::isfinite(pattern.intensity[i]) &&
+                 std::isfinite(pattern.intensity_ref[i]))
+            ++hugeDifferences;
+    }
+    const auto points = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); };
+    std::vector<std::string> notes;
+    if (badAngles > 0)
+        notes.push_back(points(badAngles) + " with an angle that is not a finite number " +
+                        (badAngles == 1 ? "is" : "are") + " not drawn");
+    if (hugeDifferences > 0)
+        notes.push_back(points(hugeDifferences) +
+                        " with a difference too large to draw (observed minus calculated "
+                        "beyond the largest number) " +
+                        (hugeDifferences == 1 ? "has" : "have") + " no difference drawn");
+    return notes;
+}
+
 }  // namespace
 
 std::string yAxisTitle(int blanks)
@@ -207,6 +235,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
         model.marks.push_back(std::move(group));
     }
     model.notes = unusedSettings(settings, angles, groups);
+    for (std::string& note : undrawnPointNotes(pattern))
+        model.notes.push_back(std::move(note));
 
     // What the rows, the difference curve's place and the automatic range are laid out from.
     RowFit& fit = model.rows;

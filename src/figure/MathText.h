@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // TeX-like labels: "2$\theta$ / deg.", "La$_2$O$_3$". Text between dollars is math (italic

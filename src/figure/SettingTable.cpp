@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/SettingTable.h"
 
 #include "base/AsciiChars.h"
@@ -31,6 +33,16 @@ bool isPartOf(const SettingDescriptor& setting, const CompositeOption& option)
     const std::size_t length = std::strlen(option.option);
     return setting.part >= 0 && std::strncmp(setting.name.option, option.option, length) == 0 &&
            setting.name.option[length] == ' ';
+}
+
+std::vector<const SettingDescriptor*> partsOf(const CompositeOption& option)
+{
+    std::vector<const SettingDescriptor*> parts;
+    for (const SettingDescriptor& setting : kSettingTable)
+        if (isPartOf(setting, option))
+            parts.push_back(&setting);
+    std::sort(parts.begin(), parts.end(), [](auto* a, auto* b) { return a->part < b->part; });
+    return parts;
 }
 
 std::string partName(const SettingDescriptor& setting)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/FieldName.h"
@@ -9,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velquin {
 
@@ -163,6 +166,9 @@ inline constexpr CompositeOption kCompositeOptions[] = {
 
 // Whether a setting is one part of this composite option.
 bool isPartOf(const SettingDescriptor& setting, const CompositeOption& option);
+
+// The settings a composite option takes, in the order of its parts.
+std::vector<const SettingDescriptor*> partsOf(const CompositeOption& option);
 
 // The name velquin-render gives this part: "WIDTH" of "--axes WIDTH".
 std::string partName(const SettingDescriptor& setting);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pattern/FileBytes.h"
 
 #include "base/HugePages.h"
@@ -49,14 +51,22 @@ std::string notRegularReason(const struct stat& info)
     return std::string(kNotRegularFileReason);
 }
 
-// One read, repeated after a signal, and for a descriptor that does not block (standard input
-// may have been left so), once there is something to read.
-ssize_t readSome(int fd, char* into, std::size_t room)
+// Why a file named for reading is not read when it has nothing to give yet: a kernel file
+// (/proc/kmsg) looks regular, yet waits for data that may never come.
+constexpr const char* kWouldBlockReason =
+    "waits for data that may never come (a kernel or device file); it is not read";
+
+// One read, repeated after a signal. A descriptor that does not block (standard input may have
+// been left so) is read once there is something to read where `mayWait`; otherwise a read that
+// would wait fails with EAGAIN.
+ssize_t readSome(int fd, char* into, std::size_t room, bool mayWait)
 {
     for (;;) {
         const ssize_t got = ::read(fd, into, room);
         if (got >= 0)
             return got;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && !mayWait)
+            return -1;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             pollfd readable{fd, POLLIN, 0};
             if (::poll(&readable, 1, -1) < 0 && errno != EINTR)
@@ -65,6 +75,11 @@ ssize_t readSome(int fd, char* into, std::size_t room)
             return -1;
         }
     }
+}
+
+std::string failureReason(int code)
+{
+    return code == EAGAIN || code == EWOULDBLOCK ? kWouldBlockReason : std::strerror(code);
 }
 
 }  // namespace
@@ -83,6 +98,8 @@ Result<void> FileBytes::load(const std::string& path, std::size_t maxBytes)
     if (path == kStandardInputName)
         return read(STDIN_FILENO, maxBytes);
     size_ = 0;
+    // A file named here is read without waiting; standard input is the user's own stream.
+    mayWait_ = false;
     // Looked at before it is opened: opening a device can act on it, and opening a pipe would
     // let its waiting writer go on, only to find nobody reading.
     struct stat info {};
@@ -102,6 +119,7 @@ Result<void> FileBytes::load(const std::string& path, std::size_t maxBytes)
 Result<void> FileBytes::read(int fd, std::size_t maxBytes)
 {
     size_ = 0;
+    mayWait_ = true;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return refuse(std::strerror(errno));
@@ -133,10 +151,10 @@ Result<void> FileBytes::readRegular(int fd, std::size_t expected, std::size_t ma
     if (capacity_ < expected + 1)
         allocate(expected + 1);
     while (size_ < capacity_) {
-        const ssize_t got = readSome(fd, buffer_.get() + size_, capacity_ - size_);
+        const ssize_t got = readSome(fd, buffer_.get() + size_, capacity_ - size_, mayWait_);
         if (got < 0) {
             size_ = 0;
-            return refuse(std::strerror(errno));
+            return refuse(failureReason(errno));
         }
         if (got == 0)
             return {};
@@ -171,9 +189,9 @@ Result<void> FileBytes::readStream(int fd, std::size_t maxBytes)
             adviseHugePages(chunks.back().bytes.get(), capacity);
         }
         Chunk& chunk = chunks.back();
-        const ssize_t got = readSome(fd, chunk.bytes.get() + chunk.size, chunk.capacity - chunk.size);
+        const ssize_t got = readSome(fd, chunk.bytes.get() + chunk.size, chunk.capacity - chunk.size, mayWait_);
         if (got < 0)
-            return refuse(std::strerror(errno));
+            return refuse(failureReason(errno));
         if (got == 0)
             break;
         chunk.size += std::size_t(got);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -24,7 +26,8 @@ public:
     // Reads the regular file at `path`, or standard input for "-". A failure (of kind File; System when memory runs
     // out) says why: the file cannot be opened or read, holds more than maxBytes (a runaway stream must not fill the
     // memory), or is not a regular file: a device or a pipe named here could block for ever or never end, so it is
-    // refused without being read.
+    // refused without being read. A kernel file that looks regular but has nothing to give yet (/proc/kmsg) is
+    // refused as soon as a read would wait.
     Result<void> load(const std::string& path, std::size_t maxBytes);
     // Reads an open descriptor to its end: a regular file as load does, anything else (a pipe,
     // a terminal) as a stream of unknown size, never holding much more than maxBytes.
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
+    bool mayWait_ = true;  // for data to come: standard input only
 };
 
 }  // namespace velquin

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "base/PathKind.h"
 #include "base/WholeFile.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
+#include "session/RunPlan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +21,14 @@ bool MainPresenter::mayWrite(const QString& path, const QString& notDone)
         return false;
     }
     // A file its owner protected is not offered for replacing.
-    if (auto writable = checkWritableName(localPath(path)); !writable && QFileInfo(path).isFile()) {
+    if (auto writable = checkWritableName(localPath(path)); !writable && pathKind(localPath(path)) == PathKind::File) {
         report(tr("%1: %2 %3").arg(notDone, QDir::toNativeSeparators(path), messageOf(writable.error())));
         return false;
     }
     // Only a file is asked about: a folder or a device in its place is refused by the writer.
-    if (!QFileInfo(path).isFile() || dialogs_.confirmOverwrite(path))
+    if (pathKind(localPath(path)) != PathKind::File || dialogs_.confirmOverwrite(path))
         return true;
-    view_.showStatus(tr("%1: %2 already exists and was kept").arg(notDone, QDir::toNativeSeparators(path)));
+    showStatus(tr("%1: %2 already exists and was kept").arg(notDone, QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -40,7 +44,7 @@ bool MainPresenter::writeImage(const QString& chosen)
         report(tr("Not saved: %1").arg(messageOf(written.error())));
         return false;
     }
-    view_.showStatus(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -79,7 +83,7 @@ void MainPresenter::export_figure()
                                                        : qtPath(figureBesidePattern(session_.patternPath()));
     const ExportDefaults& last = session_.exportDefaults;
     if (!last.format.empty())
-        suggested = suggested.chopped(QFileInfo(suggested).suffix().size()) + QString::fromStdString(last.format);
+        suggested = qtPath(withFormat(localPath(suggested), last.format));
     // A relative name is in the folder of the file offered.
     const auto exportTarget = [&](const ExportChoice& c) {
         return checkExportTarget({localPath(c.path.trimmed()), localPath(QFileInfo(suggested).absolutePath()),
@@ -112,10 +116,9 @@ void MainPresenter::export_figure()
         report(tr("Not exported: %1").arg(messageOf(written.error())));
         return;
     }
-    const QString format = QFileInfo(path).suffix().toLower();
-    session_.exportDefaults = {format.toStdString(), choice->resolution.trimmed().toStdString()};
+    session_.exportDefaults = {exportFormatOfPath(target->path), choice->resolution.trimmed().toStdString()};
     projectChanged();
-    view_.showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Exported %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainPresenter::export_data()
@@ -123,7 +126,7 @@ void MainPresenter::export_data()
     // Refused before a file is asked for, as Export Figure refuses.
     copyFieldsToSession();
     if (session_.shown() == Session::Shown::SeriesPlot) {
-        report(tr("Data not exported: the figure shows a series; Export Data writes the points of one pattern"));
+        report(tr("Data not exported: %1").arg(QString::fromLatin1(kSeriesWritesNoData)));
         return;
     }
     if (const auto checked = session_.checkSavedFigure(); !checked) {
@@ -149,9 +152,8 @@ void MainPresenter::export_data()
         report(tr("Data not exported: %1").arg(messageOf(written.error())));
         return;
     }
-    view_.showStatus(
-        tr("Exported %1 and %2")
-            .arg(QDir::toNativeSeparators(qtPath(dataPath)), QFileInfo(qtPath(reflectionsPath)).fileName()));
+    showStatus(
+        tr("Exported %1 and %2").arg(QDir::toNativeSeparators(qtPath(dataPath)), fileNameOf(qtPath(reflectionsPath))));
 }
 
 }  // namespace velquin

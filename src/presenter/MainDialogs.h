@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "presenter/ExportChoice.h"
@@ -28,6 +30,8 @@ public:
     virtual std::optional<QString> askColor(const QString& title) = 0;
     // The file and resolution of an export; `check` refuses a choice while the dialog stays open.
     virtual std::optional<ExportChoice> askExport(const ExportChoice& suggested, const ExportCheck& check) = 0;
+    // The next file dialogs start in `folder`.
+    virtual void startIn(const QString& folder) = 0;
 };
 
 }  // namespace velquin

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "presenter/MainPresenter.h"
 
+#include "base/PathKind.h"
 #include "base/ShownText.h"
 #include "cli/CommandLine.h"
 #include "presenter/PresenterText.h"
@@ -18,6 +21,9 @@ namespace {
 
 // How often a reload held back by an open dialog or menu looks again.
 constexpr int kReloadRetryMs = 250;
+
+// Longer than any message of the window; what a file brings into one is cut shorter where quoted.
+constexpr std::size_t kMaxStatusChars = 2000;
 
 // "1 reflection", "2 reflections".
 QString counted(std::size_t n, const QString& one, const QString& many)
@@ -62,13 +68,18 @@ void MainPresenter::scaleFigure(int widthPx, int heightPx)
 
 void MainPresenter::report(const QString& message)
 {
-    view_.showStatus(message);
+    showStatus(message);
     printProgramLine(QLatin1String(kWindowProgram), message);
+}
+
+void MainPresenter::showStatus(const QString& message)
+{
+    view_.showStatus(shownLine(message, kMaxStatusChars));
 }
 
 void MainPresenter::reportUnlessShown(const QString& message)
 {
-    if (view_.statusMessage() != message)
+    if (view_.statusMessage() != shownLine(message, kMaxStatusChars))
         report(message);
 }
 
@@ -137,7 +148,7 @@ void MainPresenter::placeFigure(FigureModel model, ShownView view)
         notes << QString::fromStdString(note);
     scaleFigure(widthPx, heightPx);
     figureNote_ = notes.join(QStringLiteral("; "));
-    view_.showStatus(figureNote_);
+    showStatus(figureNote_);
     projectChanged();
 }
 
@@ -173,7 +184,7 @@ void MainPresenter::clear()
         if (session_.patternPath().empty())
             follower_.stop();
         else
-            follower_.followFile(loadedPatternPath());
+            follower_.follow({{session_.patternPath()}, {}});
     }
     showFieldsOfSession();
     showFigure(std::move(figure));
@@ -220,7 +231,7 @@ bool MainPresenter::loadFile(const QString& path)
     view_.setFieldText(&MainFields::filename, path);
     // While a series stays shown (the pattern's own figure was refused), its files stay followed.
     if (session_.shown() != Session::Shown::SeriesPlot) {
-        follower_.followFile(path);
+        follower_.follow({{localPath(path)}, {}});
         follower_.fileRead();
     }
     showLoaded(std::move(figure));
@@ -234,10 +245,10 @@ void MainPresenter::showLoaded(Result<FigureModel> figure, ShownView view)
         return;
     const PatternData& pattern = session_.pattern();
     const QString summary = tr("%1: %2, %3")
-                                .arg(QFileInfo(loadedPatternPath()).fileName(),
+                                .arg(fileNameOf(loadedPatternPath()),
                                      counted(pattern.pointCount(), tr("point"), tr("points")),
                                      counted(pattern.reflections.size(), tr("reflection"), tr("reflections")));
-    view_.showStatus(figureNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + figureNote_);
+    showStatus(figureNote_.isEmpty() ? summary : summary + QStringLiteral("; ") + figureNote_);
 }
 
 QString MainPresenter::loadedPatternPath() const
@@ -272,7 +283,7 @@ void MainPresenter::recentGone(const QString& path)
 
 void MainPresenter::openGiven(const QStringList& patterns)
 {
-    if (patterns.size() == 1 && !QFileInfo(patterns.front()).isDir())
+    if (patterns.size() == 1 && pathKind(localPath(patterns.front())) != PathKind::Folder)
         loadFile(patterns.front());
     else
         openDropped(patterns);
@@ -280,7 +291,7 @@ void MainPresenter::openGiven(const QStringList& patterns)
 
 void MainPresenter::openGivenAsSeries(const QStringList& patterns)
 {
-    if (patterns.size() == 1 && QFileInfo(patterns.front()).isDir())
+    if (patterns.size() == 1 && pathKind(localPath(patterns.front())) == PathKind::Folder)
         openSeriesFolder(patterns.front());
     else if (!patterns.isEmpty())
         openSeriesFiles(patterns);
@@ -290,7 +301,7 @@ void MainPresenter::openDropped(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    if (paths.size() == 1 && QFileInfo(paths.front()).isDir()) {
+    if (paths.size() == 1 && pathKind(localPath(paths.front())) == PathKind::Folder) {
         openSeriesFolder(paths.front());
         return;
     }

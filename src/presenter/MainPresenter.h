@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Clock.h"
@@ -5,6 +7,7 @@
 #include "presenter/FigureView.h"
 #include "presenter/MainDialogs.h"
 #include "presenter/MainView.h"
+#include "session/KeptFigures.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -12,6 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,9 +112,11 @@ public:
     // Opens a project: its settings in force, then its pattern or series; a pattern that is no
     // longer where the project says is asked for. False (and a message) when the file is refused.
     bool openProject(const QString& path);
-    // Where the figure drawn last is kept as a project, whenever it changes, for the next run to
-    // offer; empty keeps none.
-    void keepLastFigureAt(const QString& path);
+    // Keeps the figure drawn last as a project, whenever it changes, for the next run to offer.
+    // Its place is claimed now; a failure to keep it is said once, here or at the first figure.
+    void keepLastFigureIn(std::unique_ptr<KeptFigures> kept);
+    // The figure kept by an earlier run (or another window) to offer; empty when there is none.
+    QString offeredLastFigure() const;
 
     // View > Fit to Window and View > Actual Size: how the window shows figures from now on.
     void setFigureView(FigureView view);
@@ -118,6 +124,9 @@ public:
 
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
+    // Shows a message in the status bar alone, as one line in which what cannot be seen (control
+    // characters from a file's name, bytes of no character) is written by its value.
+    void showStatus(const QString& message);
 
     Session& session() { return session_; }
     // What follows the shown figure's files on disk.
@@ -145,7 +154,7 @@ private:
     // A file of the followed series changed: drawn again, keeping where the user navigated.
     void redrawChangedSeries();
     // Puts a loaded style or preset in force and redraws with it; `message` says what was taken.
-    bool takeStyle(Result<std::vector<std::string>> skipped, QString message);
+    bool takeStyle(Result<std::vector<std::string>> skipped, QString message, const QString& source);
     // Whether `path` may be written: no file is there yet, or the user agreed to replace it. A
     // file kept is said in the status bar after `notDone` ("Not exported").
     bool mayWrite(const QString& path, const QString& notDone);
@@ -185,10 +194,11 @@ private:
     bool resumePending_ = false;  // following was switched on again: read a file changed meanwhile
     // What the status bar adds about the shown figure (a font stand-in, small text); empty when nothing.
     QString figureNote_;
-    QString projectPath_;         // the project file opened or saved last; empty for none
-    std::string savedProject_;    // its text as opened or saved, to tell whether the figure differs
-    QString lastFigurePath_;      // where the last figure is kept for the next run
-    std::string keptLastFigure_;  // the text kept there
+    QString projectPath_;                // the project file opened or saved last; empty for none
+    std::string savedProject_;           // its text as opened or saved, to tell whether the figure differs
+    std::unique_ptr<KeptFigures> kept_;  // the last figure, kept for the next run
+    std::string keptLastFigure_;         // the text kept there
+    bool keepFailureSaid_ = false;       // a failure to keep it is said once
     FigureView figureView_ = FigureView::FitToWindow;
     // The room the window has for a figure: the default figure's pixels on this screen.
     QSizeF plotArea_;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
 
@@ -38,7 +40,7 @@ void MainPresenter::reloadWhenNoDialogIsOpen()
     // "Exported fig.png" said as the dialog closed stays readable beside the reload's message.
     const QString now = view_.statusMessage();
     if (before && saidMeanwhile != *before && !saidMeanwhile.isEmpty() && now != saidMeanwhile)
-        view_.showStatus(saidMeanwhile + QStringLiteral("; ") + now);
+        showStatus(saidMeanwhile + QStringLiteral("; ") + now);
 }
 
 void MainPresenter::reloadChangedPattern()
@@ -60,7 +62,7 @@ void MainPresenter::reloadChangedPattern()
         return;
     case Session::Reread::Loaded:
         // Follows the file on: after a replacement the watch moves to the new file.
-        follower_.followFile(loadedPatternPath());
+        follower_.follow({{session_.patternPath()}, {}});
         follower_.fileRead();
         // Drawn only where the pattern's figure is shown; after New it waits for the next drawing.
         if (session_.shown() == Session::Shown::PatternPlot)
@@ -73,7 +75,7 @@ void MainPresenter::reloadChangedPattern()
 
 QString MainPresenter::changedWhileNotFollowed() const
 {
-    return tr("%1 changed while it was not followed; read again").arg(QFileInfo(loadedPatternPath()).fileName());
+    return tr("%1 changed while it was not followed; read again").arg(fileNameOf(loadedPatternPath()));
 }
 
 bool MainPresenter::sayFileIncomplete()

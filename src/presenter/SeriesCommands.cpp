@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/LongList.h"
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
@@ -94,7 +96,7 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view, const QStr
     for (const std::string& file : firstOfList(leftOut.waiting))
         message += tr("; %1 is being written").arg(QString::fromStdString(file));
     if (leftOut.skipped.empty())
-        view_.showStatus(message);
+        showStatus(message);
     else
         report(message);
 }

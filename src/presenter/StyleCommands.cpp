@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "presenter/MainPresenter.h"
 #include "presenter/PresenterText.h"
+#include "session/RunPlan.h"
+#include "session/StyleFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,15 +30,16 @@ bool MainPresenter::loadStyleFile(const QString& path)
     auto skipped = session_.loadStyle(localPath(path));
     if (skipped)
         view_.noteRecent(RecentKind::Style, path);
-    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(QFileInfo(path).fileName()));
+    return takeStyle(std::move(skipped), tr("Style loaded from %1").arg(fileNameOf(path)), fileNameOf(path));
 }
 
 bool MainPresenter::applyPreset(const QString& name)
 {
-    return takeStyle(session_.applyPreset(name.toStdString()), tr("Style preset %1 applied").arg(name));
+    return takeStyle(session_.applyPreset(name.toStdString()), tr("Style preset %1 applied").arg(name),
+                     tr("preset %1").arg(name));
 }
 
-bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString message)
+bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString message, const QString& source)
 {
     if (!skipped) {
         report(tr("Style not loaded: %1").arg(messageOf(skipped.error())));
@@ -47,7 +52,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     copyFieldsToSession();
     QString skippedNotes;
     for (const std::string& note : *skipped)
-        skippedNotes += tr("; skipped %1").arg(QString::fromStdString(note));
+        skippedNotes += QStringLiteral("; ") + QString::fromStdString(skippedLine(localPath(source), note));
     if (session_.drawsSeries(Session::Trigger::ToolClose)) {
         // A series shown stays shown, in the new style.
         auto drawing = session_.seriesFigure();
@@ -68,7 +73,7 @@ bool MainPresenter::takeStyle(Result<std::vector<std::string>> skipped, QString 
     if (!figureNote_.isEmpty())
         message += QStringLiteral("; ") + figureNote_;
     if (drawn && skipped->empty())
-        view_.showStatus(message);
+        showStatus(message);
     else
         report(message);
     return true;
@@ -84,7 +89,7 @@ void MainPresenter::save_style()
     const QString chosen = dialogs_.askSaveFile(tr("Save Style"), tr(kStyleFilter));
     if (chosen.isEmpty())
         return;
-    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".ini") : chosen;
+    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(kStyleExtension.data()) : chosen;
     if (!mayWrite(path, tr("Style not saved")))
         return;
     if (auto saved = session_.saveStyle(localPath(path)); !saved) {
@@ -93,7 +98,7 @@ void MainPresenter::save_style()
     }
     // A style saved is one the user will want again, as one loaded is.
     view_.noteRecent(RecentKind::Style, path);
-    view_.showStatus(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
+    showStatus(tr("Style saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace velquin

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/BatchPlan.h"
 
+#include "base/PathKind.h"
+#include "cli/PathText.h"
 #include "session/DataExport.h"
 #include "session/ExportPlan.h"
 #include "session/ExportTarget.h"
@@ -9,6 +13,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <climits>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
@@ -21,12 +28,14 @@ namespace {
 // cleaned absolute name.
 QString fileKey(const QString& path)
 {
+    const std::string bytes = localPath(path);
     struct stat identity {};
-    if (::stat(QFile::encodeName(path).constData(), &identity) == 0)
+    if (::stat(bytes.c_str(), &identity) == 0)
         return QStringLiteral("inode %1:%2").arg(quint64(identity.st_dev)).arg(quint64(identity.st_ino));
-    const QFileInfo info(path);
-    const QString folder = info.dir().canonicalPath();
-    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+    char folder[PATH_MAX];
+    if (::realpath(folderOfPath(bytes).c_str(), folder))
+        return qtPath(std::string(folder) + "/" + fileNameOfPath(bytes));
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 // The fields the template lacks that would tell two inputs apart.
@@ -97,8 +106,7 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
             job.data = data->givesExtension()
                            ? named
                            : named + QString::fromLatin1(kDataExtension.data(), qsizetype(kDataExtension.size()));
-            job.reflections = QFile::decodeName(
-                QByteArray::fromStdString(reflectionsPathFor(QFile::encodeName(job.data).toStdString())));
+            job.reflections = qtPath(reflectionsPathFor(localPath(job.data)));
         }
     }
     return jobs;
@@ -111,7 +119,7 @@ Result<void> findClash(const std::vector<BatchJob>& jobs, const OutputTemplate& 
     for (const BatchJob& job : jobs)
         inputs.insert(fileKey(job.input), QStringLiteral("the input %1").arg(shown(job.input)));
     for (const OtherInput& other : otherInputs)
-        inputs.insert(fileKey(other.path), QStringLiteral("%1, the file of %2").arg(shown(other.path), other.option));
+        inputs.insert(fileKey(other.path), QStringLiteral("%1 %2").arg(other.role, shown(other.path)));
     QHash<QString, Written> writers;  // file -> the first writing it
     for (const Written& file : writtenFiles(jobs, output, data)) {
         const QString key = fileKey(*file.path);
@@ -138,12 +146,12 @@ std::vector<Error> unwritableOutputs(const std::vector<BatchJob>& jobs)
     QSet<QString> missingFolders;
     for (const BatchJob& job : jobs) {
         // A pattern that is not there fails on its own, as unreadable.
-        if (job.input != QLatin1String("-") && !QFileInfo::exists(job.input))
+        if (job.input != QLatin1String("-") && pathKind(localPath(job.input)) == PathKind::Missing)
             continue;
         for (const QString* output : {&job.output, &job.data, &job.reflections}) {
             if (output->isEmpty())
                 continue;
-            const std::string path = QFile::encodeName(*output).toStdString();
+            const std::string path = localPath(*output);
             if (auto folder = checkOutputFolder(path, kWording); !folder) {
                 if (const QString named = QFileInfo(*output).path(); !missingFolders.contains(named)) {
                     missingFolders.insert(named);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -26,7 +28,7 @@ std::vector<BatchJob> planBatch(const QStringList& inputs, const OutputTemplate&
 
 // A file the run reads besides its patterns: a style file, a labels file.
 struct OtherInput {
-    QString option;  // "--style"
+    QString role;  // "the style file"
     QString path;
 };
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/Interruption.h"
 
 #include "base/WholeFile.h"
@@ -18,6 +20,8 @@ volatile pid_t g_shares[kMaxProcesses] = {};
 
 void onEndingSignal(int signal)
 {
+    if (deferEndingSignal(signal))
+        return;
     for (volatile pid_t& pid : g_shares)
         if (pid > 0)
             ::kill(pid, SIGTERM);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/OffscreenProcess.h"
 
 #include "draw/FigureExport.h"
@@ -12,7 +14,7 @@ void prepareOffscreenProcess(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int i = 1; i < argc; ++i) {
-        const ImageFormat format = imageFormatForPath(QString::fromLocal8Bit(argv[i]));
+        const ImageFormat format = imageFormatForPath(std::string_view(argv[i]));
         if (format == ImageFormat::Jpeg || format == ImageFormat::Tiff)
             return;
     }

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/OutputTemplate.h"
 
+#include "cli/PathText.h"
 #include "session/ExportPlan.h"
 
 #include <array>
@@ -75,14 +78,14 @@ bool OutputTemplate::givesExtension() const
 
 QString OutputTemplate::pathFor(const QString& input) const
 {
-    const std::string name = input.toStdString();
+    const std::string name = localPath(input);
     QString path;
     for (const Piece& piece : pieces_) {
         switch (piece.field) {
         case Field::None: path += piece.text; break;
-        case Field::Stem: path += QString::fromStdString(stemOfPath(name)); break;
-        case Field::Name: path += QString::fromStdString(fileNameOfPath(name)); break;
-        case Field::Dir: path += QString::fromStdString(folderOfPath(name)); break;
+        case Field::Stem: path += qtPath(stemOfPath(name)); break;
+        case Field::Name: path += qtPath(fileNameOfPath(name)); break;
+        case Field::Dir: path += qtPath(folderOfPath(name)); break;
         }
     }
     return path;

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/RenderBatch.h"
 
+#include "base/ShownText.h"
+#include "cli/PathText.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "pattern/FileBytes.h"
+#include "pattern/PatternFile.h"
 #include "render/RenderMessages.h"
 #include "session/DataExport.h"
 #include "session/ReadAhead.h"
@@ -23,7 +28,8 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
 {
     int failed = 0;
     for (const BatchJob& job : jobs) {
-        const QString input = QDir::toNativeSeparators(job.input);
+        // As the reader's messages show it, each byte that is no character by its value.
+        const QString input = QString::fromStdString(shownText(localPath(job.input), kShownPathChars));
         const auto fail = [&](const Error& error) {
             QString reason = refusalText(error);
             // A pipe's or device's bytes are read from standard input.
@@ -33,7 +39,8 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
             ++failed;
             if (!nameInputs || reason.startsWith(input))
                 printError(reason);
-            else if (const QString name = QFileInfo(job.input).fileName(); reason.startsWith(name))
+            else if (const QString name = QString::fromStdString(shownFileName(localPath(job.input)));
+                     reason.startsWith(name))
                 printError(input + reason.mid(name.size()));  // the file named once, as given
             else
                 printError(input + QLatin1String(": ") + reason);
@@ -42,7 +49,7 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
         // and the others are still drawn.
         try {
             Session session = base;
-            const std::string path = QFile::encodeName(job.input).toStdString();
+            const std::string path = localPath(job.input);
             std::optional<PatternRead> early = ahead ? ahead->takePattern(path) : std::nullopt;
             if (auto loaded = early ? session.adoptRead(std::move(*early)) : session.load(path); !loaded) {
                 fail(loaded.error());
@@ -67,20 +74,20 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
                 warn(note);
             FileBatch files;
             if (!job.data.isEmpty()) {
-                if (auto added = addFigureData(files, *figure, QFile::encodeName(job.data).toStdString()); !added) {
+                if (auto added = addFigureData(files, *figure, localPath(job.data)); !added) {
                     fail(added.error());
                     continue;
                 }
             }
             drawLaidOutFigure(std::move(figure).value(), laidOut, canvas);
-            if (auto added = addFigure(files, canvas, job.output, dpi); !added) {
+            if (auto added = addFigure(files, canvas, localPath(job.output), dpi); !added) {
                 fail(job.data.isEmpty()
                          ? added.error()
                          : Error::plain(added.error().kind, added.error().message() + "; no file was replaced"));
                 continue;
             }
             if (auto committed = files.commit(); !committed)
-                fail(batchWriteFailure(QFile::encodeName(job.output).toStdString(), committed.error()));
+                fail(batchWriteFailure(localPath(job.output), committed.error()));
         } catch (const std::bad_alloc&) {
             fail(Error::plain(Error::Kind::System, "not enough memory to draw it; nothing written"));
         }

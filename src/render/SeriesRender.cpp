@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/SeriesRender.h"
 
 #include "base/LongList.h"
+#include "cli/PathText.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/SeriesItems.h"
@@ -18,16 +21,6 @@
 
 namespace velquin {
 
-namespace {
-
-Error said(const Error& error, const QString& after = {})
-{
-    printError(QString::fromStdString(error.message()) + after);
-    return error;
-}
-
-}  // namespace
-
 unsigned seriesReaderThreads()
 {
     return unsigned(std::max(1, QThread::idealThreadCount()));
@@ -36,7 +29,7 @@ unsigned seriesReaderThreads()
 Result<void> renderSeries(const Session& session, const SeriesSettings& series, const SeriesOrder& order,
                           const QString& output, int dpi, ReadAhead* ahead)
 {
-    const auto settings = checkGraphSettings(session.settings, DrawingKind::PatternPlot);
+    const auto settings = checkedFigureSettings(session.settings, session.fields, true);
     const auto ranges = checkRangeFields(session.fields);
     if (!settings || !ranges)
         return said(settings ? ranges.error() : settings.error());
@@ -54,7 +47,7 @@ Result<void> renderSeries(const Session& session, const SeriesSettings& series, 
             printWarning(QString::fromStdString(note));
         FigureCanvas canvas;
         drawSeriesFigure(std::move(model).value(), canvas);
-        if (auto written = exportFigure(canvas, output, dpi); !written)
+        if (auto written = exportFigure(canvas, localPath(output), dpi); !written)
             return said(written.error());
         if (!read.skipped.empty())
             return Error::plain(Error::Kind::Input, "patterns were left out of the series");

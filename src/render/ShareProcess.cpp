@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "render/ShareProcess.h"
 
 #include "cli/CommandLine.h"
+#include "cli/PathText.h"
+#include "pattern/FileStamp.h"
 #include "render/Interruption.h"
 
 #include <QDir>
@@ -38,7 +42,7 @@ std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& 
     // Largest files first, each to the share with the fewest bytes so far.
     std::vector<qint64> bytes(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        bytes[i] = QFileInfo(jobs[i].input).size();
+        bytes[i] = std::max<qint64>(fileStampOf(localPath(jobs[i].input)).size, 0);
     std::vector<std::size_t> order(jobs.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
@@ -57,13 +61,26 @@ std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& 
     return shares;
 }
 
+QStringList argumentsOfShare(const QStringList& given)
+{
+    if (given.size() < 2 || given[1] != QLatin1String(kShareArgumentsMark))
+        return given;
+    QStringList arguments{given.front()};
+    for (qsizetype i = 2; i < given.size(); ++i)
+        arguments << qtPath(QByteArray::fromPercentEncoding(given[i].toLatin1()).toStdString());
+    return arguments;
+}
+
 bool ShareProcess::start(const QString& program, const QStringList& options, std::vector<BatchJob> share)
 {
     share_ = std::move(share);
-    QStringList arguments = options;
-    arguments << QStringLiteral("--");
+    QStringList given = options;
+    given << QStringLiteral("--");
     for (const BatchJob& job : share_)
-        arguments << job.input;
+        given << job.input;
+    QStringList arguments{QLatin1String(kShareArgumentsMark)};
+    for (const QString& argument : given)
+        arguments << QString::fromLatin1(QByteArray::fromStdString(localPath(argument)).toPercentEncoding());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
@@ -86,8 +103,8 @@ Result<bool> ShareProcess::finish()
         return process_.exitCode() == kExitSuccess;
     QStringList missing;
     for (const BatchJob& job : share_) {
-        const QFileInfo output(job.output);
-        if (!output.exists() || output.lastModified() < started_)
+        const FileStamp output = fileStampOf(localPath(job.output));
+        if (output.size < 0 || output.modifiedNs / 1000000 < started_.toMSecsSinceEpoch())
             missing << QDir::toNativeSeparators(job.input);
     }
     const QString how = process_.exitStatus() == QProcess::NormalExit

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -22,6 +24,16 @@ Result<int> checkProcessCount(const std::string& option, const std::string& text
 // Splits the jobs into at most `count` shares of about equal bytes of input, each share in the
 // order given.
 std::vector<std::vector<BatchJob>> splitIntoShares(const std::vector<BatchJob>& jobs, int count);
+
+// The arguments a share process is started with carry file names as bytes (cli/PathText.h); the
+// toolkit would pass them to the process as UTF-8 and lose those that are not. They go
+// percent-encoded after this first argument instead, and the share takes them back with
+// argumentsOfShare.
+inline constexpr const char* kShareArgumentsMark = "--batch-share-arguments";
+
+// The arguments as given to the program (its name first), or as they were before a share
+// process's were encoded.
+QStringList argumentsOfShare(const QStringList& given);
 
 // One share of a batch, rendered by a child process of this program that writes its messages
 // straight to this process's stderr.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "series/SeriesSettingTable.h"
 
 #include "figure/GraphSettings.h"
@@ -29,6 +31,24 @@ std::string wordOf(const Table& words, Value value)
         if (named == value)
             return word;
     return std::begin(words)->first;
+}
+
+// The words of a table of words, in its order.
+template <const auto& table>
+std::vector<std::string> wordsOf()
+{
+    std::vector<std::string> words;
+    for (const auto& [word, named] : table)
+        words.emplace_back(word);
+    return words;
+}
+
+std::vector<std::string> colorMapNames()
+{
+    std::vector<std::string> names;
+    for (std::string_view name : ColorMap::names())
+        names.emplace_back(name);
+    return names;
 }
 
 template <typename Table, typename Value>
@@ -89,25 +109,28 @@ const SeriesSettingDescriptor kTable[] = {
      "(a temperature or in-situ run): 'map' (angle across, label up, intensity as colour) or 'waterfall' (stacked "
      "curves). A pattern's label is the last number in its file name, or comes from --series-labels; the patterns "
      "go by label, else by name. One that cannot be read is named and left out (exit status 1).",
-     showKind, takeKind},
+     showKind, takeKind, wordsOf<kSeriesKindWords>},
     {"title", "Series Axis Title", "--series-title", "TEXT",
      "Title of the labels (the map's label axis), with the compound's math notation, e.g. 'Temperature (K)'.",
      [](const SeriesSettings& s) { return s.title; },
      [](SeriesSettings& s, const std::string& text, const std::string&) -> Result<void> { s.title = text; return {}; }},
     {"value", "Series Colour Shows", "--series-value", "WHAT", "What the series shows: observed (default), calculated or difference.",
      [](const SeriesSettings& s) { return wordOf(kValueWords, s.value); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kValueWords, s.value, text, field); }},
+     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kValueWords, s.value, text, field); },
+     wordsOf<kValueWords>},
     {"scale", "Series Colour Scale", "--series-scale", "SCALE",
      "100 % of the scale: each pattern's own highest point (pattern, default) or the whole series' (global).",
      [](const SeriesSettings& s) { return wordOf(kScaleWords, s.scale); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kScaleWords, s.scale, text, field); }},
+     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kScaleWords, s.scale, text, field); },
+     wordsOf<kScaleWords>},
     {"intensity", "Series Colour Intensity", "--series-intensity", "SCALE",
      "The map's colour in proportion to the intensity (linear, default) or to its square root (sqrt).",
      [](const SeriesSettings& s) { return wordOf(kIntensityWords, s.intensity); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kIntensityWords, s.intensity, text, field); }},
+     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kIntensityWords, s.intensity, text, field); },
+     wordsOf<kIntensityWords>},
     {"colormap", "Series Colour Map", "--colormap", "NAME",
      "Colour map of a series: viridis (default), cividis (for colour-blind readers) or grey.",
-     [](const SeriesSettings& s) { return s.colorMap; }, takeColorMap},
+     [](const SeriesSettings& s) { return s.colorMap; }, takeColorMap, colorMapNames},
     {"step", "Waterfall Step", "--series-step", "PERCENT",
      "The waterfall's shift between neighbouring curves, in percent (default %1).", showStep, takeStep},
     {"calculated", "Waterfall with Calculated Curves", "--series-calculated", nullptr, "The waterfall draws each calculated curve too, dashed.",

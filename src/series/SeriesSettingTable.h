@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -6,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velquin {
 
@@ -22,6 +25,8 @@ struct SeriesSettingDescriptor {
     std::string (*show)(const SeriesSettings& series);
     // Takes a text for the setting; a refusal names `field` and says what it takes.
     Result<void> (*take)(SeriesSettings& series, const std::string& text, const std::string& field);
+    // The words the setting takes, where it takes one of some words; none for a number or a text.
+    std::vector<std::string> (*words)() = nullptr;
 };
 
 // The option that draws a series, and says which kind.

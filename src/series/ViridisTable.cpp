@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "series/ColorMapTables.h"
 
 namespace velquin {
 
-// viridis by Stéfan van der Walt and Nathaniel Smith, dedicated to the public domain (CC0). The
-// 256 colours as matplotlib publishes them (_cm_listed.py), each channel rounded to a byte. Even
-// in lightness from dark blue to yellow, and readable to red-green colour-blind eyes.
+// viridis by Nathaniel J. Smith, Stéfan van der Walt and Eric Firing, dedicated to the public
+// domain (CC0). The 256 colours as matplotlib publishes them (_cm_listed.py), each channel rounded
+// to a byte. Even in lightness from dark blue to yellow, and readable to red-green colour-blind eyes.
 // clang-format off
 constexpr ColorMapTable kViridisTable = {{
     {0x44, 0x01, 0x54}, {0x44, 0x02, 0x56}, {0x45, 0x04, 0x57}, {0x45, 0x05, 0x59},  // 0

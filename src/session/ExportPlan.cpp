@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/ExportPlan.h"
 
 #include "session/InputChecks.h"
@@ -49,6 +51,20 @@ ImageFormat imageFormatForPath(std::string_view path)
     return ImageFormat::Unknown;
 }
 
+std::optional<std::string_view> imageExtensionOfWord(std::string_view word)
+{
+    const auto sameLetters = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    for (const ImageFormatInfo& info : kImageFormats)
+        for (std::string_view known : info.extensions)
+            if (!known.empty() && sameLetters(word, known))
+                return info.extensions.front();
+    return std::nullopt;
+}
+
 bool takesResolution(ImageFormat format)
 {
     return std::any_of(kImageFormats.begin(), kImageFormats.end(),
@@ -71,6 +87,14 @@ std::string imageExtensionList(std::string_view defaultNote)
         extensions.push_back(std::string(".").append(info.extensions.front()));
     extensions.front() += defaultNote;
     return listed(extensions, " or ");
+}
+
+std::string imageFormatWordList()
+{
+    std::vector<std::string> words;
+    for (const ImageFormatInfo& info : kImageFormats)
+        words.emplace_back(info.extensions.front());
+    return listed(words, " or ");
 }
 
 std::string imageSaveFilters()
@@ -99,6 +123,14 @@ bool hasExtension(std::string_view path)
 std::string imagePathWithExtension(const std::string& path)
 {
     return hasExtension(path) ? path : path + "." + std::string(kDefaultImageExtension);
+}
+
+std::string withFormat(const std::string& path, const std::string& format)
+{
+    const std::string name = fileNameOfPath(path);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = path.substr(0, path.size() - (dot == std::string::npos ? 0 : name.size() - dot));
+    return stem + "." + std::string(imageExtensionOfWord(format).value_or(kDefaultImageExtension));
 }
 
 std::string folderOfPath(std::string_view path)

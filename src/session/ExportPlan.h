@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/FieldName.h"
@@ -41,6 +43,11 @@ inline constexpr std::string_view kDefaultImageExtension = kImageFormats.front()
 // Format from the file name's extension, any letter case; no extension means PNG.
 ImageFormat imageFormatForPath(std::string_view path);
 
+// The extension a format word stands for ("PNG", "jpeg" -> "png", "jpg"): one of the table's
+// extensions in any letter case, as the first extension of its type. Nothing for any other word,
+// a path among them.
+std::optional<std::string_view> imageExtensionOfWord(std::string_view word);
+
 // PNG, JPEG and TIFF are pixels at a resolution; PDF and SVG are drawn as vectors and take none.
 bool takesResolution(ImageFormat format);
 
@@ -54,6 +61,9 @@ std::string imageTypeNames(ImageKinds kinds, std::string_view lastJoint);
 // `defaultNote` follows the first, the type of a name without one.
 std::string imageExtensionList(std::string_view defaultNote = {});
 
+// The format words a project's [export] takes, as a sentence lists them: "png, jpg, tif, pdf or svg".
+std::string imageFormatWordList();
+
 // Every type's filter of Save Plot's file dialog, one after the other: "PNG Files (*.png);;...".
 std::string imageSaveFilters();
 
@@ -65,6 +75,10 @@ std::string unknownImageTypeReason();
 
 // Whether the file name (after its last '/') has an extension: "fig.pdf" has, "fig" and "fig." have not.
 bool hasExtension(std::string_view path);
+
+// The name with the extension of a format word in place of its own ("fig.png", "pdf" ->
+// "fig.pdf"); a word that is no format's gives the default type.
+std::string withFormat(const std::string& path, const std::string& format);
 
 // The name written: a name without an extension gets ".png".
 std::string imagePathWithExtension(const std::string& path);

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/ExportTarget.h"
 
+#include "base/TextLines.h"
 #include "base/WholeFile.h"
+#include "session/ProjectFile.h"
 
 #include <algorithm>
 #include <vector>
@@ -106,6 +110,30 @@ Result<ExportTarget> checkExportTarget(const ExportRequest& request, const Figur
     if (!dpi)
         return dpi.error();
     return ExportTarget{path, *format, *dpi};
+}
+
+Result<std::string> projectFigurePath(const std::string& projectPath, const std::string& format)
+{
+    const std::string extension(format.empty() ? kDefaultImageExtension
+                                               : imageExtensionOfWord(format).value_or(std::string_view()));
+    if (extension.empty())
+        return refusal(Error::Kind::Input, projectPath,
+                       "format " + quotedText(format) + " is not an image type Velquin writes");
+    std::string name = fileNameOfPath(projectPath);
+    if (name.ends_with(kProjectExtension))
+        name.resize(name.size() - kProjectExtension.size());
+    const std::size_t slash = projectPath.rfind('/');
+    const std::string path = (slash == std::string::npos ? std::string() : projectPath.substr(0, slash + 1)) + name +
+                             "." + extension;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return refusal(Error::Kind::File, path,
+                           "is a link; the figure of a project is written only as a file of its own beside it");
+        if (!S_ISREG(info.st_mode))
+            return refusal(Error::Kind::File, path, "is not a regular file; it is not written");
+    }
+    return path;
 }
 
 Result<void> checkOutputOption(const std::string& option, const std::string& name)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -64,6 +66,13 @@ Result<void> checkOutputFile(const std::string& path, const ExportWording& wordi
 // dialog offers none for the others) and checked as exportResolution checks it.
 Result<ExportTarget> checkExportTarget(const ExportRequest& request, const FigureSettings& figure,
                                        const ExportWording& wording = {});
+
+// Where the figure of a project drawn without a name to write goes: beside the project and named
+// after it, in the project's format word ("figs/fig.velquin" -> "figs/fig.png"); `format` empty
+// gives the default type. Nothing in the project decides the folder or the name. The file there
+// must be a regular file or not exist yet: a link (which would send the figure elsewhere), a
+// folder, a device or a pipe is refused with its name (kind File).
+Result<std::string> projectFigurePath(const std::string& projectPath, const std::string& format);
 
 // The name an option gives for a file to write, looked at before any file is known (it may still
 // hold {fields}). The refusals name the option and quote the name: an empty name or one ending

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/ProjectFile.h"
 
 #include "base/ShownText.h"
@@ -121,6 +123,7 @@ Result<Project> parseProject(std::string_view text, const std::string& path, con
     bool versioned = false;
     std::set<std::string> seen;  // keys that may be given once, by section
     std::map<std::string, std::size_t> fieldLines;
+    std::size_t resolutionLine = 0;
 
     const auto take = [&](std::string_view section, const std::string& key, const std::string& value,
                           std::size_t lineNumber) -> Result<bool> {
@@ -178,21 +181,44 @@ Result<Project> parseProject(std::string_view text, const std::string& path, con
                 }
             return false;
         }
-        // [export]
+        // [export]: a word of the format table and a resolution, never a path: a project someone
+        // sent must not decide where a figure is written.
         if (key == kFormatKey) {
             // Empty: no export yet.
-            if (auto format = checkImageType("figure." + value); !value.empty() && !format)
-                return refusal(key, value, "is not an image type Velquin writes");
-            project.exported.format = value;
+            if (value.empty()) {
+                project.exported.format.clear();
+                return true;
+            }
+            const auto extension = imageExtensionOfWord(value);
+            if (!extension)
+                return refusal(key, value, "is not an image type Velquin writes (use " + imageFormatWordList() + ")");
+            project.exported.format = std::string(*extension);
             return true;
         }
         if (key == kResolutionKey) {
             project.exported.resolution = value;
+            resolutionLine = lineNumber;
             return true;
         }
         return false;
     };
-    auto style = parseStyle(text, name, GraphSettings{}, PlotColors{}, OtherSections{kProjectSections, take});
+    const auto keys = [](std::string_view section) {
+        std::vector<std::string> known;
+        if (section == kProjectSection)
+            known = {kVersionKey};
+        else if (section == kFigureSection)
+            known = {kPatternKey, kSeriesFolderKey, kSeriesFileKey, kSeriesLabelsKey};
+        else if (section == kExportSection)
+            known = {kFormatKey, kResolutionKey};
+        else if (section == kFieldsSection)
+            for (const MainFieldDescriptor& field : kMainFieldTable)
+                known.emplace_back(field.name.styleKey);
+        else if (section == kSeriesSection)
+            for (const SeriesSettingDescriptor& setting : seriesSettingTable())
+                known.emplace_back(setting.key);
+        return known;
+    };
+    auto style = parseStyle(text, name, GraphSettings{}, PlotColors{}, OtherSections{kProjectSections, take, keys});
     if (!style)
         return style.error();
     if (!versioned)
@@ -209,6 +235,16 @@ Result<Project> parseProject(std::string_view text, const std::string& path, con
         if (at != fieldLines.end())
             return lineError(name, at->second, key + " " + quotedText(e.text) + " " + e.reason);
         return Error::plain(Error::Kind::Input, name + ": " + e.message());
+    }
+    // Checked with the project's own figure, as the export would draw it.
+    if (!project.exported.resolution.empty()) {
+        const auto figure = checkGraphSettings(style->settings, DrawingKind::PatternPlot);
+        if (!figure)
+            return figure.error();
+        if (auto dpi = checkResolution(kResolutionKey, project.exported.resolution, *figure); !dpi)
+            return lineError(name, resolutionLine,
+                             std::string(kResolutionKey) + " " + quotedText(dpi.error().text) + " " +
+                                 dpi.error().reason);
     }
     project.settings = std::move(style->settings);
     project.colors = std::move(style->colors);

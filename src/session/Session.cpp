@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/Session.h"
 
+#include "base/LongList.h"
 #include "base/ShownText.h"
 #include "base/WholeFile.h"
 #include "pattern/DrawableCheck.h"
@@ -7,6 +10,8 @@
 #include "series/SeriesFolder.h"
 #include "series/SeriesReading.h"
 #include "session/InputChecks.h"
+#include "session/ReadFiles.h"
+#include "session/RunPlan.h"
 #include "session/StyleFile.h"
 #include "session/StylePresets.h"
 
@@ -102,7 +107,7 @@ Result<FigureModel> Session::figureFor(Trigger trigger)
 Result<FigureSettings> Session::checkSavedFigure() const
 {
     if (shown_ == Shown::SeriesPlot)
-        return checkedSeriesSettings();
+        return checkedFigureSettings(settings, fields, true);
     auto model = checkedPatternFigure(*pattern_, settings, colors, fields);
     if (!model)
         return model.error();
@@ -233,40 +238,49 @@ bool Session::drawsSeries(Trigger trigger) const
            (trigger == Trigger::Replot || trigger == Trigger::ToolClose || trigger == Trigger::Save);
 }
 
-Result<FigureSettings> Session::checkedSeriesSettings() const
+Result<FigureSettings> checkedFigureSettings(const GraphSettings& settings, const MainFields& fields, bool series)
 {
-    GraphSettings graph = settings;
-    useSeriesAxes(graph);
-    auto checked = checkGraphSettings(graph, DrawingKind::PatternPlot);
-    if (!checked)
-        return checked.error();
     if (auto ranges = checkRangeFields(fields); !ranges)
         return ranges.error();
-    return checked;
+    GraphSettings graph = settings;
+    if (series)
+        useSeriesAxes(graph);
+    return checkGraphSettings(graph, DrawingKind::PatternPlot);
+}
+
+Result<SeriesOrder> orderOfSeries(const SeriesSource& source, const LabelsFile& labels)
+{
+    if (source.folder.empty())
+        return orderSeries(source.files, labels);
+    auto found = seriesFilesIn(source.folder);
+    if (!found)
+        return found.error();
+    return orderSeries(*found, labels);
 }
 
 Result<SeriesDrawing> Session::seriesFigure()
 {
-    auto checked = checkedSeriesSettings();
+    auto checked = checkedFigureSettings(settings, fields, true);
     if (!checked)
         return checked.error();
     auto ranges = checkRangeFields(fields);
     if (!ranges)
         return ranges.error();
-    std::vector<std::string> found;
-    if (!seriesSource_.folder.empty()) {
-        auto inFolder = seriesFilesIn(seriesSource_.folder);
-        if (!inFolder)
-            return inFolder.error();
-        found = std::move(inFolder).value();
-    }
-    auto order = orderSeries(seriesSource_.folder.empty() ? seriesSource_.files : found, seriesLabels_);
+    auto order = orderOfSeries(seriesSource_, seriesLabels_);
     if (!order)
         return order.error();
     const bool withCalculated = readsCalculated(seriesSettings);
     SeriesRead read = seriesProfiles_.read(*order, seriesSettings.value, withCalculated,
                                            std::max(1u, std::thread::hardware_concurrency()));
     auto figure = buildSeriesFigure(std::move(read.members), *checked, seriesSettings, *ranges);
+    if (!figure && !read.skipped.empty()) {
+        // Every file failed: which, and why, as velquin-render names them.
+        std::string why = figure.error().message();
+        const std::vector<std::string> named = firstOfList(read.skipped);
+        for (std::size_t i = 0; i < named.size(); ++i)
+            why += (i == 0 ? " " : "; ") + named[i];
+        return Error::plain(figure.error().kind, why);
+    }
     if (!figure)
         return figure.error();
     shown_ = Shown::SeriesPlot;
@@ -308,17 +322,18 @@ Project Session::project() const
     return project;
 }
 
-std::vector<std::string> Session::adoptProject(Project project)
+std::vector<std::string> Session::open(const RunPlan& plan)
 {
-    fields = std::move(project.fields);
-    fields.filename = project.source.pattern;
-    settings = std::move(project.settings);
-    colors = std::move(project.colors);
-    seriesSettings = std::move(project.series);
-    exportDefaults = std::move(project.exported);
-    if (auto labels = setSeriesLabels(project.source.series_labels); !labels)
-        project.skipped.push_back(labels.error().message());
-    return std::move(project.skipped);
+    std::vector<std::string> skipped;
+    settings = plan.settings;
+    colors = plan.colors;
+    fields = plan.fields;
+    fields.filename = plan.series || plan.patterns.empty() ? std::string() : plan.patterns.front();
+    seriesSettings = plan.seriesSettings;
+    exportDefaults = plan.exported;
+    if (auto labels = setSeriesLabels(plan.seriesLabels); !labels)
+        skipped.push_back(labels.error().message());
+    return skipped;
 }
 
 Result<void> Session::checkStyle() const
@@ -343,18 +358,16 @@ Result<void> Session::setColor(std::string PlotColors::*color, const std::string
 
 Result<void> Session::checkNotAnInput(const std::string& output) const
 {
-    const auto refuse = [&](const char* what) {
-        return Error::plain(Error::Kind::Usage,
-                            shownText(output, kShownPathChars) + " is " + what + "; it is not written over");
-    };
-    if (!patternPath().empty() && sameFile(output, patternPath()))
-        return refuse("the pattern read");
-    for (const std::string& file : seriesSource_.files)
-        if (sameFile(output, file))
-            return refuse("a pattern of the series");
-    if (!seriesLabelsPath_.empty() && sameFile(output, seriesLabelsPath_))
-        return refuse("the series' labels file");
-    return {};
+    std::vector<ReadFile> inputs{{"the pattern read", patternPath()}};
+    // A folder's series as the folder holds it now: a file written into it since is a member too.
+    std::vector<std::string> members = seriesSource_.files;
+    if (!seriesSource_.folder.empty())
+        if (auto files = seriesFilesIn(seriesSource_.folder))
+            members = std::move(files).value();
+    for (std::string& file : members)
+        inputs.push_back({"a pattern of the series", std::move(file)});
+    inputs.push_back({"the series' labels file", seriesLabelsPath_});
+    return velquin::checkNotAnInput(output, inputs);
 }
 
 }  // namespace velquin

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace velquin {
+
+struct RunPlan;
 
 // Where a series' patterns come from: the files chosen, or every pattern file of a folder as it
 // holds them at each drawing (a folder an experiment writes into).
@@ -138,10 +142,9 @@ public:
 
     // The project of the figure shown: its pattern or series, the fields, every setting.
     Project project() const;
-    // Puts a project's fields and settings in force; what it draws is for the caller to open.
-    // What could not be taken (a labels file that cannot be read) is added to its skipped lines,
-    // which are returned.
-    std::vector<std::string> adoptProject(Project project);
+    // Puts a run's settings, fields and series labels in force; what it draws is for the caller
+    // to open. What could not be taken (a labels file that cannot be read) is returned.
+    std::vector<std::string> open(const RunPlan& plan);
 
     // Opens a series (File > Open Series…, Open Series Folder…, several files or a folder
     // dropped): the series' figure with the settings and fields in force, or why it cannot be
@@ -169,8 +172,6 @@ public:
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
 
 private:
-    // The graph settings and range fields of a series' figure, checked.
-    Result<FigureSettings> checkedSeriesSettings() const;
     // Takes a style's settings and colours, or changes nothing when it was refused.
     Result<std::vector<std::string>> adoptStyle(Result<Style> style);
     Result<FigureModel> emptyFigure();
@@ -195,6 +196,14 @@ private:
     std::string incompleteReason_;
     Shown shown_ = Shown::Nothing;
 };
+
+// The graph settings of a figure, checked with the range fields before anything is read: a
+// series' with its axes as a series draws them.
+Result<FigureSettings> checkedFigureSettings(const GraphSettings& settings, const MainFields& fields, bool series);
+
+// The patterns of a series in the order they are drawn: the files given, or a folder's pattern
+// files as it holds them now.
+Result<SeriesOrder> orderOfSeries(const SeriesSource& source, const LabelsFile& labels);
 
 // The pattern plot from the texts as typed: every check, then the model. The window and
 // velquin-render both draw through it. patternPath, when known, names the file whose own

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/StyleFile.h"
 
 #include "base/Blanks.h"
+#include "base/NearestWord.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
 #include "base/TextLines.h"
@@ -34,6 +37,37 @@ std::string_view trim(std::string_view text)
 
 // The line each value came from, to name the line and key of a value the checks refuse.
 using Origins = std::map<const FieldName*, std::size_t>;
+
+// The keys of a style section, for the note on a skipped key `typed`.
+std::vector<std::string> styleKeys(std::string_view section, std::string_view typed)
+{
+    std::vector<std::string> keys;
+    if (section == kGraphSection) {
+        for (const SettingDescriptor& setting : kSettingTable)
+            keys.emplace_back(setting.name.styleKey);
+        keys.emplace_back(kFontName.styleKey);
+    } else if (section == kColorsSection) {
+        for (const ColorDescriptor& color : kColorTable)
+            keys.emplace_back(color.name.styleKey);
+    } else if (section == kPhasesSection) {
+        // The phase's own key, by the number the typo ends with: "nmae2" is name2.
+        const std::size_t digits = typed.find_last_not_of("0123456789") + 1;
+        if (digits < typed.size())
+            keys.push_back(std::string(kPhaseNameKey) + std::string(typed.substr(digits)));
+    }
+    return keys;
+}
+
+// Skipped lines past this many get no note: a file of nothing but unknown keys stays quick.
+constexpr std::size_t kMaxNotedTypos = 100;
+
+// "line 7: unknown key 'magnfy_from' in [graph]; did you mean magnify_from?"
+std::string skippedKey(std::size_t lineNumber, const std::string& key, const std::string& section,
+                       const std::vector<std::string>& known, std::size_t skippedBefore)
+{
+    return "line " + std::to_string(lineNumber) + ": unknown key " + quotedText(key) + " in [" + shownText(section) +
+           "]" + (skippedBefore < kMaxNotedTypos ? didYouMean(key, known) : std::string());
+}
 
 }  // namespace
 
@@ -82,9 +116,16 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             if (line.back() != ']')
                 return lineError(name, lineNumber, "a section heading must end with ']'");
             section = std::string(trim(line.substr(1, line.size() - 2)));
-            if (!isKnownSection(section) && !isOther(section))
+            if (!isKnownSection(section) && !isOther(section)) {
+                std::vector<std::string> sections{std::string(kGraphSection), std::string(kColorsSection),
+                                                  std::string(kPhasesSection)};
+                sections.insert(sections.end(), other.names.begin(), other.names.end());
+                const std::string nearest = style.skipped.size() < kMaxNotedTypos ? nearestWord(section, sections)
+                                                                                  : std::string();
                 style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown section [" +
-                                        shownText(section) + "]");
+                                        shownText(section) + "]" +
+                                        (nearest.empty() ? "" : "; did you mean [" + nearest + "]?"));
+            }
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -97,8 +138,9 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             if (!known)
                 return lineError(name, lineNumber, known.error().message());
             if (!*known)
-                style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quotedText(key) +
-                                        " in [" + shownText(section) + "]");
+                style.skipped.push_back(skippedKey(lineNumber, key, section,
+                                                   other.keys ? other.keys(section) : std::vector<std::string>{},
+                                                   style.skipped.size()));
             continue;
         }
         if (!isKnownSection(section)) {
@@ -142,8 +184,8 @@ Result<Style> parseStyleText(std::string_view text, const std::string& name, con
             known = true;
         }
         if (!known)
-            style.skipped.push_back("line " + std::to_string(lineNumber) + ": unknown key " + quotedText(key) +
-                                    " in [" + shownText(section) + "]");
+            style.skipped.push_back(
+                skippedKey(lineNumber, key, section, styleKeys(section, key), style.skipped.size()));
     }
 
     // The same checks as the fields', named by the line and key the value came from.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "base/Result.h"
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace velquin {
+
+// The extension Save Style gives a name that has none.
+inline constexpr std::string_view kStyleExtension = ".ini";
 
 // A style file carries a tuned look from one figure to the next: the graph settings, the six
 // colours and the phases' names, as a small readable INI-like text:
@@ -41,12 +46,14 @@ struct Style {
 
 // Sections of a larger file that holds a style as well (a project): the style parser hands each
 // of their lines to `take`, which says whether it knows the key, or why it refuses the value
-// (the refusal is named by the file and line). Keys given twice are for `take` to judge.
+// (the refusal is named by the file and line). Keys given twice are for `take` to judge. `keys`
+// lists a section's keys, for the note on a skipped key that is likely a typo of one.
 struct OtherSections {
     std::span<const std::string_view> names;
     std::function<Result<bool>(std::string_view section, const std::string& key, const std::string& value,
                                std::size_t line)>
         take;
+    std::function<std::vector<std::string>(std::string_view section)> keys;
 };
 
 // The text of a style file holding these settings and colours.

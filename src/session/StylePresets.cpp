@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/StylePresets.h"
 
 #include "figure/GraphSettings.h"
@@ -29,8 +31,8 @@ constexpr const char* kColumnLineWidth = "0.5";   // points
 constexpr const char* kColumnYTitle = "Intensity / a.u.";
 
 // One journal column: its width as the publisher gives it, a height that suits a powder pattern
-// at that width, and the font sizes its artwork guide asks for at the printed size. The README
-// names the guide each comes from.
+// at that width, and the font sizes its artwork guide asks for at the printed size. The user
+// guide (docs/user-guide.md) names the guide each comes from.
 struct JournalColumn {
     const char* name;
     const char* caption;

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "widgets/DialogProvider.h"
 
+#include "cli/PathText.h"
 #include "widgets/RecentStore.h"
 
 #include <QColorDialog>
@@ -11,18 +14,31 @@
 
 namespace velquin {
 
+namespace {
+
+// The dialog's choice as the file it names, also where the name is not UTF-8.
+QString chosenFile(const QString& chosen)
+{
+    return chosen.isEmpty() ? chosen : qtPath(chosenPath(chosen));
+}
+
+}  // namespace
+
 // Qt's own file dialog: the same on every desktop, and it can be driven from the keyboard. It
 // starts in the folder last used, also in an earlier run.
 QString QtDialogProvider::openFileName(QWidget* parent, const QString& title, const QString& filters)
 {
-    return RecentStore::rememberFolderOf(QFileDialog::getOpenFileName(parent, title, RecentStore::lastFolder(), filters,
-                                                                      nullptr, QFileDialog::DontUseNativeDialog));
+    return RecentStore::rememberFolderOf(
+        chosenFile(QFileDialog::getOpenFileName(parent, title, RecentStore::lastFolder(), filters, nullptr,
+                                                QFileDialog::DontUseNativeDialog)));
 }
 
 QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& title, const QString& filters)
 {
     QStringList chosen = QFileDialog::getOpenFileNames(parent, title, RecentStore::lastFolder(), filters, nullptr,
                                                        QFileDialog::DontUseNativeDialog);
+    for (QString& file : chosen)
+        file = chosenFile(file);
     if (!chosen.isEmpty())
         RecentStore::rememberFolderOf(chosen.front());
     return chosen;
@@ -30,8 +46,9 @@ QStringList QtDialogProvider::openFileNames(QWidget* parent, const QString& titl
 
 QString QtDialogProvider::existingFolder(QWidget* parent, const QString& title)
 {
-    QString chosen = QFileDialog::getExistingDirectory(parent, title, RecentStore::lastFolder(),
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString chosen =
+        chosenFile(QFileDialog::getExistingDirectory(parent, title, RecentStore::lastFolder(),
+                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog));
     if (!chosen.isEmpty())
         RecentStore::rememberFolderOf(chosen);  // the next folder is likely its neighbour
     return chosen;
@@ -51,8 +68,8 @@ QString QtDialogProvider::saveFileName(QWidget* parent, const QString& title, co
 {
     // The question comes from the command, about the name it writes, so it is asked once.
     return RecentStore::rememberFolderOf(
-        QFileDialog::getSaveFileName(parent, title, RecentStore::lastFolder(), filters, nullptr,
-                                     QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite));
+        chosenFile(QFileDialog::getSaveFileName(parent, title, RecentStore::lastFolder(), filters, nullptr,
+                                                QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite)));
 }
 
 bool QtDialogProvider::confirmOverwrite(QWidget* parent, const QString& path)

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "widgets/RecentStore.h"
 
 #include "session/RecentFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -134,6 +137,12 @@ QString RecentStore::unusableReason()
     if (!file.exists() || file.isFile())
         return {};
     return file.absoluteFilePath() + QStringLiteral(" is not a regular file; recent files are not kept");
+}
+
+void RecentStore::startDialogsIn(const QString& folder)
+{
+    if (!folder.isEmpty() && usable())
+        userSettings().setValue(kFolderKey, QDir::cleanPath(absolute(folder)));
 }
 
 QString RecentStore::rememberFolderOf(const QString& chosen)

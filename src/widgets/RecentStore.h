@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -28,6 +30,8 @@ public:
     static QString lastFolder();
     // A file was chosen in a dialog (empty: cancelled, nothing to keep). Returns `chosen`.
     static QString rememberFolderOf(const QString& chosen);
+    // The next file dialogs start in `folder`.
+    static void startDialogsIn(const QString& folder);
 
     // The settings live in `folder`/velquin/velquin.ini instead of the user's configuration
     // folder (for tests); an empty folder returns to the user's.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/CsvField.h"
 #include "pattern/PatternFile.h"
 #include "session/DataExport.h"

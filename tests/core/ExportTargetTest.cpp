@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "session/ExportTarget.h"
 
 #include <gtest/gtest.h>
@@ -177,3 +179,65 @@ TEST_F(ExportTargetCheck, AnOptionsNameIsRefusedAsUsageOrAsAFile)
 }
 
 }  // namespace
+
+// A project drawn without -o writes beside itself, under its own name: whatever its file is called
+// and whatever its [export] says, nothing of the project chooses another folder or file, and a
+// link or any other thing in the figure's place is refused by name.
+TEST_F(ExportTargetCheck, AProjectsFigureGoesBesideItAndNowhereElse)
+{
+    fs::create_directories(dir_ / "shared" / "fig.d");
+    std::ofstream(dir_ / "outside.png") << "someone's file";
+    fs::create_symlink(dir_ / "outside.png", dir_ / "shared" / "linked.png");
+    fs::create_directories(dir_ / "shared" / "folder.png");
+    struct Case {
+        std::string project;  // in the folder shared
+        std::string format;
+        std::string written;  // in the folder shared; empty: refused
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"fig.velquin", "", "fig.png", ""},
+        {"fig.velquin", "PDF", "fig.pdf", ""},
+        {"fig.velquin", "jpeg", "fig.jpg", ""},
+        {"..velquin", "png", "..png", ""},
+        {".velquin", "svg", ".svg", ""},
+        {"fig.velquin", "/home-docs/thesis.pdf", "", "is not an image type"},
+        {"fig.velquin", "d/../../outside/stolen.png", "", "is not an image type"},
+        {"linked.velquin", "png", "", "linked.png: is a link"},
+        {"folder.velquin", "png", "", "folder.png: is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string project = path("shared/" + c.project);
+        auto target = projectFigurePath(project, c.format);
+        if (c.written.empty()) {
+            ASSERT_FALSE(target) << c.project << " " << c.format;
+            EXPECT_NE(target.error().message().find(c.refusal), std::string::npos) << target.error().message();
+            continue;
+        }
+        ASSERT_TRUE(target) << target.error().message();
+        EXPECT_EQ(*target, path("shared/" + c.written)) << c.project << " " << c.format;
+    }
+    EXPECT_EQ(*projectFigurePath("fig.velquin", "png"), "fig.png") << "a bare name stays bare";
+}
+
+// Any project name and any format text: what is written is a file of the project's own folder.
+TEST(ExportTarget, NoProjectNameOrFormatLeadsOutOfTheProjectsFolder)
+{
+    std::mt19937 random(35);
+    const std::string pieces[] = {"/", "..", ".", "png", "PDF", "x", "\\", "%2e", "\n", " ", "velquin", ".velquin"};
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), count(0, 6);
+    for (int i = 0; i < 20000; ++i) {
+        std::string name, format;
+        for (std::size_t k = count(random); k > 0; --k)
+            name += pieces[piece(random)];
+        for (std::size_t k = count(random); k > 0; --k)
+            format += pieces[piece(random)];
+        const std::string project = "/nonexistent-velquin/projects/" + name;
+        auto target = projectFigurePath(project, format);
+        if (!target)
+            continue;
+        EXPECT_EQ(folderOfPath(*target), folderOfPath(project)) << name << " | " << format;
+        EXPECT_EQ(fileNameOfPath(*target).find('/'), std::string::npos);
+        EXPECT_NE(fileNameOfPath(*target), "..") << name << " | " << format;
+    }
+}

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
 #include "figure/RowLayout.h"
@@ -317,9 +319,10 @@ TEST(FigureModel, AutomaticRowsKeepTheirPointsWhateverTheRange)
         const double em = m.settings.font_size_legend;
         for (std::size_t i = 0; i < m.marks.size(); ++i) {
             EXPECT_NEAR((m.marks[i].top - m.marks[i].bottom) * pointsPerPercent, kAutomaticMarkLengthEms * em, 1e-6);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NEAR((m.marks[i - 1].bottom - m.marks[i].bottom) * pointsPerPercent, kAutomaticRowPitchEms * em,
                             1e-6);
+            }
             EXPECT_GT(m.marks[i].bottom, m.y_range.lower);
         }
         EXPECT_GT(*std::min_element(m.difference.y.begin(), m.difference.y.end()), m.y_range.lower);
@@ -617,8 +620,9 @@ TEST(LegendPlacement, TheSettingChoosesTheLegendsPlace)
         m.settings.legend_position = c.position;
         const LegendLayout layout = placeLegend(m, legendRequest(axes, 200, 80));
         EXPECT_EQ(layout.place, c.place);
-        if (c.place == LegendLayout::Place::Inside)
+        if (c.place == LegendLayout::Place::Inside) {
             EXPECT_EQ(layout.spot, c.spot);
+        }
         EXPECT_EQ(layout.y_range, m.y_range) << "a chosen place moves no data";
     }
 }
@@ -642,6 +646,23 @@ TEST(LegendPlacement, AnAutomaticTopRisesJustEnoughToFreeAnUpperSpot)
     // Just enough: a top one percent lower hides a point again.
     grown.y_range.upper -= 0.01 * (layout.y_range.upper - layout.y_range.lower);
     EXPECT_GT(legendBadness(grown, axes, box), 0);
+}
+
+// Peaks of 100 % on the left and of 97 % on the right: the top rises least for the upper right,
+// which is where the legend goes.
+TEST(LegendPlacement, TheTopRisesForTheUpperSpotThatNeedsLeast)
+{
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a % 2 == 1 ? 0 : a < 50 ? 100 : 97);
+    }
+    const PatternData p = makePattern(angle, obs, obs);  // the model draws its angles
+    const FigureModel m = build(p);
+    const LegendLayout layout = placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80));
+    ASSERT_EQ(layout.place, LegendLayout::Place::Inside);
+    EXPECT_EQ(layout.spot, LegendSpot::UpperRight);
+    EXPECT_GT(layout.y_range.upper, m.y_range.upper);
 }
 
 TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)

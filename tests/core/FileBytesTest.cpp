@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/ShownText.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
@@ -189,6 +191,25 @@ TEST(FileBytes, RefusesNamesThatAreNotRegularFiles)
     const auto unnamed = readFileBytes("");
     ASSERT_FALSE(unnamed);
     EXPECT_EQ(unnamed.error().message(), "no file name given");
+}
+
+// A kernel file that looks regular but waits for data (/proc/kmsg) is read without waiting: what
+// it has is taken, and the next read that would wait ends the reading with a refusal.
+TEST(FileBytes, AKernelFileThatWouldWaitIsRefusedAtOnce)
+{
+    const std::string kmsg = "/proc/kmsg";
+    if (::access(kmsg.c_str(), R_OK) != 0)
+        GTEST_SKIP() << kmsg << " cannot be read here";
+    ::alarm(20);  // a read that waits ends the run rather than hanging it
+    const auto read = readFileBytes(kmsg);
+    ::alarm(0);
+    ASSERT_FALSE(read);
+    const std::string message = read.error().message();
+    if (message.ends_with("Operation not permitted") || message.ends_with("Permission denied"))
+        GTEST_SKIP() << message;  // the kernel's log is not this user's to read
+    EXPECT_EQ(
+        message,
+        "/proc/kmsg: cannot be read: waits for data that may never come (a kernel or device file); it is not read");
 }
 
 TEST(FileBytes, MessagesShowFileNamesSafely)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/ColorText.h"
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"

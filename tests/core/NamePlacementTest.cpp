@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a phase's name goes: beside its row where the row has no marks, else in the margin, else
 // in the legend; never touching a mark, a line across the axes or another name.
 #include "figure/NamePlacement.h"
@@ -87,8 +88,9 @@ TEST(NamePlacement, NamesKeepClearOfOtherRowsMarksOfLinesAndOfEachOther)
     EXPECT_EQ(placed[2].place, NamePlace::Legend);
     for (std::size_t i = 0; i < placed.size(); ++i)
         for (std::size_t j = i + 1; j < placed.size(); ++j)
-            if (placed[i].place != NamePlace::Legend && placed[j].place != NamePlace::Legend)
+            if (placed[i].place != NamePlace::Legend && placed[j].place != NamePlace::Legend) {
                 EXPECT_FALSE(touches(placed[i].box, placed[j].box)) << i << " " << j;
+            }
     EXPECT_EQ(movedNamesNote({1, 2, 3}, placed).value_or(""),
               "the name of phase 2 is written left of the axes, the name of phase 3 in the legend: no room beside "
               "their rows' marks");

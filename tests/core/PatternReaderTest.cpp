@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "pattern/NumberParse.h"
 #include "pattern/PatternReader.h"
 #include "pattern/ReaderThreads.h"
@@ -279,7 +281,7 @@ TEST(PatternReader, MessageIsSafeForOneLine)
         return result.error().message();
     };
     const std::string tail = "' is not a number";
-    EXPECT_EQ("line 2: field 1 '\u27E8U+001B\u27E9[2J\uFFFD\u27E8U+202E\u27E9" + tail,
+    EXPECT_EQ("line 2: field 1 '\u27E8U+001B\u27E9[2J\u27E80xFF\u27E9\u27E8U+202E\u27E9" + tail,
               messageFor("\x1B[2J\xFF\xE2\x80\xAE"));
     EXPECT_EQ("line 2: field 1 '" + std::string(40, 'x') + "\u2026" + tail, messageFor(std::string(5000, 'x')));
 

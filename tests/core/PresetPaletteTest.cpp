@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours a journal preset draws in read in print: every one stands out against white paper,
 // and every two stay apart for readers with normal colour vision and with each of the common
 // colour-vision deficiencies.
@@ -173,8 +174,9 @@ TEST(PresetPalette, EveryJournalPresetDrawsInColoursThatReadInPrint)
         ASSERT_TRUE(session.applyPreset(preset.name));
         const std::vector<Drawn> drawn = colorsDrawn(session.colors);
         for (const Drawn& d : drawn)
-            if (d.what != "observed points")
+            if (d.what != "observed points") {
                 EXPECT_GE(contrastOnWhite(rgbOf(d.color)), kLeastContrast) << d.what << " " << d.color;
+            }
         for (const Vision& vision : kVisions) {
             for (std::size_t i = 0; i < drawn.size(); ++i) {
                 for (std::size_t j = i + 1; j < drawn.size(); ++j) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "figure/SettingTable.h"
 #include "series/SeriesSettingTable.h"
 #include "session/ProjectFile.h"
@@ -116,6 +118,20 @@ TEST(ProjectFile, RefusalsNameTheLineAndUnknownKeysAreSkipped)
         {head + "[figure]\npattern = p.txt\nseries_folder = run\n", "names both a pattern and a series"},
         {head + "[figure]\npattern = p.txt\npattern = q.txt\n", "fig.velquin, line 5: pattern is given twice"},
         {head + "[export]\nformat = bmp\n", "fig.velquin, line 4: format 'bmp' is not an image type"},
+        {"[project]\nversion = 0\n", "fig.velquin, line 2: version '0' is not a project version"},
+        {"[figure]\npattern = p.txt\n[project]\nversion = 1\n",
+         "fig.velquin, line 2: [project] version must come first"},
+        {head + "[figure]\nseries_folder = run\nseries_file = a.txt\n", "names both a series folder and series files"},
+        // A format is a word of the format table, never a path that would direct the write.
+        {head + "[export]\nformat = /home-docs/thesis.pdf\n",
+         "fig.velquin, line 4: format '/home-docs/thesis.pdf' is not"},
+        {head + "[export]\nformat = d/../../outside/stolen.png\n", "fig.velquin, line 4: format 'd/../../outside/"},
+        {head + "[export]\nformat = png/\n", "fig.velquin, line 4: format 'png/' is not an image type"},
+        {head + "[export]\nformat = .png\n", "fig.velquin, line 4: format '.png' is not an image type"},
+        // A resolution is checked where it is written, with the project's figure.
+        {head + "[export]\nformat = png\nresolution = 0\n", "fig.velquin, line 5: resolution '0' must be a whole"},
+        {head + "[export]\nresolution = 300.5\n", "fig.velquin, line 4: resolution '300.5' must be a whole"},
+        {head + "[export]\nresolution = 2400\n", "fig.velquin, line 4: resolution '2400' makes an image of"},
         {head + "[figure]\npattern = p.txt\n", ""},
         {head + "[export]\nformat = \nresolution = 600\n", ""},  // no format yet, as it writes itself
     };
@@ -133,4 +149,27 @@ TEST(ProjectFile, RefusalsNameTheLineAndUnknownKeysAreSkipped)
     ASSERT_EQ(unknown->skipped.size(), 2u);
     EXPECT_EQ(unknown->skipped[0], "line 5: unknown key 'zoom' in [figure]");
     EXPECT_EQ(unknown->skipped[1], "line 6: unknown section [later]");
+
+    // A typo is skipped like any unknown key, and the note names what it likely stands for.
+    auto typos = parsed(head + "[grahp]\nfigure_width = 5\n[graph]\nmagnfy_from = 30\n[fields]\nMin_Angle = 5\n"
+                               "[export]\nfromat = png\n[phases]\nnmae2 = Si\n");
+    ASSERT_TRUE(typos) << typos.error().message();
+    EXPECT_EQ(typos->skipped,
+              (std::vector<std::string>{"line 3: unknown section [grahp]; did you mean [graph]?",
+                                        "line 6: unknown key 'magnfy_from' in [graph]; did you mean magnify_from?",
+                                        "line 8: unknown key 'Min_Angle' in [fields]; did you mean min_angle?",
+                                        "line 10: unknown key 'fromat' in [export]; did you mean format?",
+                                        "line 12: unknown key 'nmae2' in [phases]; did you mean name2?"}));
+}
+
+TEST(ProjectFile, AFormatWordIsTakenInAnyCaseAsTheTypesOwnExtension)
+{
+    const std::string head = "[project]\nversion = 1\n[export]\nformat = ";
+    const std::pair<const char*, const char*> cases[] = {{"png", "png"},  {"PNG", "png"}, {"jpeg", "jpg"},
+                                                         {"TIFF", "tif"}, {"Pdf", "pdf"}, {"svg", "svg"}};
+    for (const auto& [written, taken] : cases) {
+        auto project = parsed(head + written + "\n");
+        ASSERT_TRUE(project) << project.error().message();
+        EXPECT_EQ(project->exported.format, taken) << written;
+    }
 }

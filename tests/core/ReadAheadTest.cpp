@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading ahead while a command starts: what was read is handed over once, only for what the
 // command asks for; what could not be read is left for the command to read and refuse.
 #include "TempFolderTest.h"

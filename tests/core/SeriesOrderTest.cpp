@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/LongList.h"
 #include "series/LabelsFile.h"
 #include "series/NaturalOrder.h"

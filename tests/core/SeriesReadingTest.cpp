@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A series' files: which of a folder's files are its patterns, and what is read again when the
 // series is drawn again.
 #include "TempFolderTest.h"

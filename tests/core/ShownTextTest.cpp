@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/ShownText.h"
 
 #include <gtest/gtest.h>
@@ -69,12 +71,13 @@ TEST(ShownText, ShowsWhatCannotBeSeenByItsCodePoint)
         {"stray bytes",
          "a\xFF\x80"
          "b",
-         "a\uFFFD\uFFFD"
+         "a\u27E80xFF\u27E9\u27E80x80\u27E9"
          "b"},
-        {"overlong form", "\xC0\xAF", "\uFFFD\uFFFD"},
-        {"surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"cut inside a sequence", "1\xE2\x82", "1\uFFFD\uFFFD"},
+        {"Latin-1 name", "Probe_\xC4.txt", "Probe_\u27E80xC4\u27E9.txt"},
+        {"overlong form", "\xC0\xAF", "\u27E80xC0\u27E9\u27E80xAF\u27E9"},
+        {"surrogate", "\xED\xA0\x80", "\u27E80xED\u27E9\u27E80xA0\u27E9\u27E80x80\u27E9"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\u27E80xF4\u27E9\u27E80x90\u27E9\u27E80x80\u27E9\u27E80x80\u27E9"},
+        {"cut inside a sequence", "1\xE2\x82", "1\u27E80xE2\u27E9\u27E80x82\u27E9"},
         {"empty", "", ""},
     };
     for (const Case& c : cases)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "base/Blanks.h"
 #include "figure/MathText.h"
 #include "figure/SettingTable.h"

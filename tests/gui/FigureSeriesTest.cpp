@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestSupport.h"
 
 #include "draw/FigureCanvas.h"
@@ -67,7 +69,7 @@ TEST(StyleMenu, ABadStyleChangesNothingAndUnknownKeysAreReported)
     f.dialogs->openAnswers = {writeFile(dir, "newer.ini", "[graph]\nfigure_height = 4\nglow = 3\n")};
     w.presenter().load_style();
     EXPECT_EQ(w.session().settings.size_y.text(), "4");
-    EXPECT_TRUE(w.statusBar()->currentMessage().contains("skipped line 3: unknown key 'glow' in [graph]"))
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("newer.ini, line 3: unknown key 'glow' in [graph]; skipped"))
         << w.statusBar()->currentMessage().toStdString();
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestSupport.h"
 
 #include "draw/FigureCanvas.h"
@@ -268,7 +270,8 @@ TEST(StyleMenu, ALoadedStyleWhoseFigureIsRefusedSaysWhyOnce)
     EXPECT_TRUE(message.startsWith("Style loaded from paper.ini, but the figure was not drawn: "))
         << message.toStdString();
     EXPECT_TRUE(message.contains("'abc' is not a number")) << message.toStdString();
-    EXPECT_TRUE(message.endsWith("; skipped line 3: unknown key 'glow' in [graph]")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("; paper.ini, line 3: unknown key 'glow' in [graph]; skipped"))
+        << message.toStdString();
     EXPECT_EQ(err, "velquin: " + message.toStdString() + "\n");
 
     // Once the field is corrected, the same style draws.

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's decisions, made by the presenter against a fake view and the tests' fake dialogs: no
 // widget is involved.
 #include "TestSupport.h"
 
 #include "app/WindowDialogs.h"
+#include "cli/PathText.h"
 #include "presenter/MainPresenter.h"
+#include "session/KeptFigures.h"
 #include "session/ProjectFile.h"
+#include "widgets/RecentStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,10 +275,12 @@ TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)
 TEST_F(MainPresenterTest, AProjectKeepsTheFigureAndAMissingPatternIsAskedFor)
 {
     const QString pattern = writeFile(dir, "p.txt", samplePattern(40));
-    presenter.keepLastFigureAt(dir.filePath("kept/last-figure.velquin"));
+    auto keptFigures = std::make_unique<KeptFigures>(dir.filePath("kept").toStdString());
+    const KeptFigures& keptHere = *keptFigures;
+    presenter.keepLastFigureIn(std::move(keptFigures));
     ASSERT_TRUE(presenter.loadFile(pattern));
     // The figure drawn is kept for the next run as it is drawn.
-    auto kept = readProjectFile(dir.filePath("kept/last-figure.velquin").toStdString());
+    auto kept = readProjectFile(keptHere.path());
     ASSERT_TRUE(kept) << kept.error().message();
     EXPECT_EQ(kept->source.pattern, pattern.toStdString());
 
@@ -343,4 +349,77 @@ TEST_F(MainPresenterTest, AFigureIsShownAsLargeAsTheWindowAllowsOrAtTheScreensSi
     session.settings.size_y.setText("6");
     ASSERT_TRUE(presenter.redraw());
     EXPECT_DOUBLE_EQ(view.scales.back(), 0.5);
+}
+
+// A figure kept for the next run opens as a new, untitled project: Save Project asks where, and
+// the file dialogs start where its data is, never in the hidden data folder.
+TEST_F(MainPresenterTest, TheLastFigureOpensUntitledAndAFailureToKeepItIsSaidOnce)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data"));
+    const QString pattern = writeFile(dir, "data/p.txt", samplePattern(40));
+    {
+        KeptFigures earlier(dir.filePath("kept").toStdString());
+        ASSERT_TRUE(earlier.claim());
+        Project project;
+        project.source.pattern = pattern.toStdString();
+        ASSERT_TRUE(earlier.keep(projectText(project, earlier.path())));
+    }
+    presenter.keepLastFigureIn(std::make_unique<KeptFigures>(dir.filePath("kept").toStdString()));
+    const QString offered = presenter.offeredLastFigure();
+    ASSERT_FALSE(offered.isEmpty());
+    ASSERT_TRUE(presenter.openProject(offered));
+    EXPECT_EQ(session.patternPath(), pattern.toStdString());
+    EXPECT_EQ(view.projectTitle, "") << "untitled";
+    EXPECT_FALSE(view.recent.contains(offered)) << "not a recent file of the user's";
+    EXPECT_EQ(RecentStore::lastFolder(), dir.filePath("data"));
+    dialogs.saveAnswers = {};  // cancelled
+    presenter.save_project();
+    EXPECT_EQ(dialogs.titles.back(), "Save Project As");
+
+    // A data folder that cannot be made: said once, when the window starts, and never again.
+    writeFile(dir, "home", "a file where the data folder would go");
+    const QString folder = dir.filePath("home/velquin");
+    presenter.keepLastFigureIn(std::make_unique<KeptFigures>(folder.toStdString()));
+    EXPECT_EQ(view.status, "the last figure cannot be kept in " + folder + ": Not a directory");
+    ASSERT_TRUE(presenter.loadFile(pattern));
+    EXPECT_EQ(view.status, "p.txt: 40 points, 3 reflections");
+}
+
+// Names from older instruments are bytes that are not UTF-8: loaded under their own name, and
+// every message shows the bytes by their value. A name of control characters does not reach the
+// title bar or the status bar as such.
+TEST_F(MainPresenterTest, FileNamesAreBytesAndAreShownVisibly)
+{
+    const std::string latin1 = dir.path().toStdString() + "/Probe_\xC4.txt";
+    {
+        // Written as bytes: the toolkit's files cannot name it.
+        FILE* out = std::fopen(latin1.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const std::string text = samplePattern(40).toStdString();
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    ASSERT_TRUE(presenter.loadFile(qtPath(latin1))) << view.status.toStdString();
+    EXPECT_EQ(session.patternPath(), latin1);
+    EXPECT_EQ(view.status, QString::fromUtf8("Probe_\u27E80xC4\u27E9.txt: 40 points, 3 reflections"));
+    // As the file dialog lists it: the toolkit's own decoding, which lost the byte.
+    EXPECT_EQ(chosenPath(QString::fromLocal8Bit(latin1.c_str())), latin1);
+
+    const QString hostile = writeFile(dir, QString::fromUtf8("a\x1B[31mb.velquin"), "[project]\nversion = 1\n");
+    ASSERT_TRUE(presenter.openProject(hostile));
+    EXPECT_EQ(view.projectTitle, QString::fromUtf8("a\u27E8U+001B\u27E9[31mb.velquin"));
+    EXPECT_FALSE(view.status.contains(QChar(0x1B))) << view.status.toStdString();
+}
+
+// A series whose every file fails says which and why, as velquin-render does.
+TEST_F(MainPresenterTest, ASeriesWithoutADrawablePatternNamesItsFiles)
+{
+    QStringList files;
+    for (int i = 1; i <= 7; ++i)
+        files << writeFile(dir, QStringLiteral("bad%1.txt").arg(i), "2Theta Yobs Ycalc\n10 abc 3\n");
+    presenter.openSeriesFiles(files);
+    EXPECT_TRUE(view.status.contains("holds no pattern that could be drawn")) << view.status.toStdString();
+    EXPECT_TRUE(view.status.contains("bad1.txt, line 2")) << view.status.toStdString();
+    EXPECT_TRUE(view.status.contains("bad5.txt, line 2")) << view.status.toStdString();
+    EXPECT_TRUE(view.status.contains("and 2 more (7 in all)")) << view.status.toStdString();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a paper's figure adds to the plain one, seen in pixels: the difference curve where its
 // offset puts it, a magnified region, and the phases' names beside their rows of marks.
 #include "TestSupport.h"

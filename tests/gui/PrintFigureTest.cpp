@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A journal's figure as it is printed: the phases' names clear of every mark and of each other,
 // rows spaced for their names, the legend whole and in the same box in every format, series texts
 // at the asked sizes, a map's picture sharp in a PDF, the typesetter's minus sign and page size.
@@ -199,7 +200,7 @@ TEST_P(NamesInPrint, NeverTouchAMarkOrEachOtherAndTheRowsLeaveThemRoom)
             const auto canvas = drawnFigure(pattern, session);
             ASSERT_TRUE(canvas);
             const QString path = dir.filePath("names.png");
-            ASSERT_TRUE(exportFigure(*canvas, path, kPrintDpi));
+            ASSERT_TRUE(exportFigure(*canvas, path.toStdString(), kPrintDpi));
             const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
             ASSERT_EQ(written.width(), qRound(canvas->figureSize().width() * kPrintScale));
 
@@ -216,8 +217,9 @@ TEST_P(NamesInPrint, NeverTouchAMarkOrEachOtherAndTheRowsLeaveThemRoom)
             for (int i = 0; i < canvas->legend->itemCount(); ++i)
                 entries += canvas->legend->item(i) ? 1 : 0;
             EXPECT_EQ(entries, 2 + int(inLegend));
-            if (inLegend < std::size_t(phases))
+            if (inLegend < std::size_t(phases)) {
                 EXPECT_GT(printed.namePixels, 0);
+            }
 
             // Rows apart by the tallest name's height at least, in points of the printed figure.
             const NameRequest request = names->request({});
@@ -345,7 +347,7 @@ TEST(LegendInPrint, TheSameBoxInEveryFormatWithNoTextCut)
     const QRect entryRect = entry->rect();
     QTemporaryDir dir;
     for (const char* name : {"l.png", "l.pdf", "l.svg"})
-        ASSERT_TRUE(exportFigure(*canvas, dir.filePath(QLatin1String(name)), kPrintDpi));
+        ASSERT_TRUE(exportFigure(*canvas, dir.filePath(QLatin1String(name)).toStdString(), kPrintDpi));
 
     // SVG: drawn in the figure's pixels.
     EXPECT_EQ(svgLegendFrame(bytesOf(dir.filePath("l.svg"))), frame);
@@ -516,7 +518,7 @@ TEST(SeriesInPrint, EveryTextAtThePresetsSizes)
             const auto canvas = drawnSeries(session, kind, 12);
             ASSERT_TRUE(canvas);
             const QString path = dir.filePath("s.svg");
-            ASSERT_TRUE(exportFigure(*canvas, path, kPrintDpi));
+            ASSERT_TRUE(exportFigure(*canvas, path.toStdString(), kPrintDpi));
             const std::vector<PrintedText> texts = svgTexts(bytesOf(path));
             int titles = 0, numbers = 0;
             QStringList seen;
@@ -557,7 +559,7 @@ TEST(SeriesInPrint, AWaterfallLabelsItsFirstAndLastPatternAndDarkensLightCurves)
     const auto canvas = drawnSeries(session, SeriesKind::Waterfall, 40);
     ASSERT_TRUE(canvas);
     QTemporaryDir dir;
-    ASSERT_TRUE(exportFigure(*canvas, dir.filePath("w.svg"), kPrintDpi));
+    ASSERT_TRUE(exportFigure(*canvas, dir.filePath("w.svg").toStdString(), kPrintDpi));
     QStringList written;
     for (const PrintedText& t : svgTexts(bytesOf(dir.filePath("w.svg"))))
         written << t.text;
@@ -583,7 +585,7 @@ TEST(SeriesInPrint, AMapsPictureInAPdfHasTheResolutionOfPrint)
     for (const auto& [dpi, least] : {std::pair{100, 300}, {300, 300}, {600, 600}}) {
         SCOPED_TRACE(dpi);
         const QString path = dir.filePath("m.pdf");
-        ASSERT_TRUE(exportFigure(*canvas, path, dpi));
+        ASSERT_TRUE(exportFigure(*canvas, path.toStdString(), dpi));
         const QString pdf = QString::fromLatin1(bytesOf(path));
         double widest = 0;
         auto it = image.globalMatch(pdf);
@@ -594,6 +596,7 @@ TEST(SeriesInPrint, AMapsPictureInAPdfHasTheResolutionOfPrint)
         EXPECT_LE(widest / axesInches, least * 1.05);
         // Drawn as its pixels are, not smoothed into each other.
         EXPECT_FALSE(pdf.contains(QStringLiteral("/Interpolate true")));
+        EXPECT_FALSE(pdf.contains(QStringLiteral("/DCTDecode"))) << "kept lossless, not in JPEG's blocks";
     }
 }
 
@@ -612,7 +615,7 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
         session.settings.diff_offset.setText("-40");
         const auto canvas = drawnFigure(pattern, session);
         ASSERT_TRUE(canvas);
-        ASSERT_TRUE(exportFigure(*canvas, dir.filePath("t.svg")));
+        ASSERT_TRUE(exportFigure(*canvas, dir.filePath("t.svg").toStdString()));
         QStringList negative;
         for (const PrintedText& t : svgTexts(bytesOf(dir.filePath("t.svg"))))
             if (t.text.startsWith(QChar(0x2212)) || t.text.startsWith(QLatin1Char('-')))
@@ -621,7 +624,7 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
         for (const QString& label : negative)
             EXPECT_EQ(label.front(), preset ? QChar(0x2212) : QChar('-')) << label.toStdString();
 
-        ASSERT_TRUE(exportFigure(*canvas, dir.filePath("t.pdf")));
+        ASSERT_TRUE(exportFigure(*canvas, dir.filePath("t.pdf").toStdString()));
         static const QRegularExpression box(QStringLiteral("/MediaBox \\[([-0-9. ]+)\\]"));
         const QRegularExpressionMatch m = box.match(QString::fromLatin1(bytesOf(dir.filePath("t.pdf"))));
         ASSERT_TRUE(m.hasMatch());
@@ -646,7 +649,7 @@ TEST(LegendInPrint, APointOfWhiteBetweenTheFrameAndTheData)
     const auto canvas = drawnFigure(phasesPattern(2), session);
     ASSERT_TRUE(canvas);
     QTemporaryDir dir;
-    ASSERT_TRUE(exportFigure(*canvas, dir.filePath("w.png"), kPrintDpi));
+    ASSERT_TRUE(exportFigure(*canvas, dir.filePath("w.png").toStdString(), kPrintDpi));
     const QImage image = QImage(dir.filePath("w.png")).convertToFormat(QImage::Format_RGB32);
     const QRectF frame = canvas->legend->outerRect();
     const QRect inner = QRectF(frame.topLeft() * kPrintScale, frame.size() * kPrintScale).toAlignedRect();

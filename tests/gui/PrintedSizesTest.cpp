@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestSupport.h"
 
 #include "draw/FigureBuilder.h"
@@ -98,7 +100,7 @@ int digitHeight(const std::string& family, int pixels)
 QByteArray exported(FigureCanvas& canvas, const QTemporaryDir& dir, const QString& name, int dpi)
 {
     const QString path = dir.filePath(name);
-    const auto written = exportFigure(canvas, path, dpi);
+    const auto written = exportFigure(canvas, path.toStdString(), dpi);
     EXPECT_TRUE(written) << written.error().message();
     return bytesOf(path);
 }

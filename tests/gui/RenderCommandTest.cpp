@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestSupport.h"
 
 #include "pattern/PatternFile.h"
@@ -19,6 +21,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velquin;
 using namespace velquin::test;
@@ -282,7 +286,7 @@ TEST(RenderCommand, ExitStatusAndMessages)
          1,
          "--series-value: 'both' is not one of observed, calculated, difference"},
         {{pattern, "-o", dir.filePath("{stem}.png"), "--series", "map"}, 2, "a series is one figure"},
-        {{pattern, "-o", existing, "--series", "map", "--data", dir.filePath("d.csv")}, 2, "a series writes none"},
+        {{pattern, "-o", existing, "--series", "map", "--data", dir.filePath("d.csv")}, 2, "a series writes no data"},
     };
     for (const Case& c : cases) {
         const RenderRun run = render(c.arguments);
@@ -819,15 +823,13 @@ TEST(RenderCommand, OutputsThatCannotBeFigureFilesAreRefusedAndNothingIsWritten)
         {{"in.txt", "-o", "out.png", "--data", "figs"}, 1, "--data: 'figs' is a folder, not a file"},
         {{"in.txt", "-o", "out.png", "--data", "folder.png"}, 1, "--data: 'folder.png' is a folder, not a file"},
         // No output replaces a file the run reads, nor a file its owner protected.
-        {{"in.txt", "--style", "st.png", "-o", "st.png"},
-         2,
-         "st.png would be written over st.png, the file of --style"},
+        {{"in.txt", "--style", "st.png", "-o", "st.png"}, 2, "st.png would be written over the style file st.png"},
         {{"in.txt", "--style", "st.png", "-o", "out.png", "--data", "st.png"},
          2,
-         "st.png would be written over st.png, the file of --style"},
+         "st.png would be written over the style file st.png"},
         {{"in.txt", "in2.txt", "--series", "map", "--series-labels", "l.png", "-o", "l.png"},
          2,
-         "-o: l.png would be written over l.png, the file of --series-labels"},
+         "-o: l.png is the series' labels file; it is not written over"},
         {{"in.txt", "-o", "kept.png"}, 1, "kept.png' is write-protected"},
         // A pipe named as the pattern is not read; standard input is how one is drawn.
         {{"pipe.png", "-o", "out.png"},
@@ -1096,4 +1098,206 @@ TEST(RenderCommand, AProjectDrawsTheFigureOfItsCommandLineAgainAfterItsFolderMov
         render({"data/p.txt", "data/run/scan_100.txt", "-o", "{stem}.png", "--save-project", "x"}, paper);
     EXPECT_EQ(two.status, 2);
     EXPECT_TRUE(two.err.contains("--save-project: a project keeps one figure")) << two.err.toStdString();
+}
+
+namespace {
+
+// Runs the renderer with arguments given as bytes, as a shell passes a name that is not UTF-8
+// (the toolkit's process start would pass UTF-8 only). The status, or -1 when it did not end
+// normally; its stderr.
+std::pair<int, std::string> renderBytes(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    int errPipe[2];
+    if (::pipe(errPipe) != 0)
+        return {-1, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(errPipe[0]);
+        ::dup2(errPipe[1], STDERR_FILENO);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(VELQUIN_RENDER_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VELQUIN_RENDER_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(errPipe[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, std::size_t(got));
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+bool existsAsBytes(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+// A project someone sent cannot direct a write: its [export] holds a format word only, and its
+// figure goes beside it, under its name, as a file of its own (never through a link).
+TEST(RenderCommand, AProjectNeverDirectsAWrite)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("shared/fig.d");
+    QDir(dir.path()).mkpath("home-docs");
+    QDir(dir.path()).mkpath("outside");
+    const QByteArray thesis = "the thesis";
+    writeFile(dir, "home-docs/thesis.pdf", thesis);
+    writeFile(dir, "outside/stolen.png", thesis);
+    writeFile(dir, "outside/target.png", thesis);
+    writeFile(dir, "shared/p.txt", samplePattern(60));
+    QFile::link(dir.filePath("outside/target.png"), dir.filePath("shared/linked.png"));
+    const QByteArray head = "[project]\nversion = 1\n[figure]\npattern = p.txt\n[export]\n";
+    struct Case {
+        const char* project;
+        QByteArray exported;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"..velquin", "format = /home-docs/thesis.pdf\n", "format '/home-docs/thesis.pdf' is not an image type"},
+        {"fig.velquin", "format = d/../../outside/stolen.png\n", "format 'd/../../outside/stolen.png' is not"},
+        {"linked.velquin", "format = png\n", "linked.png: is a link"},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir, QStringLiteral("shared/") + c.project, head + c.exported);
+        const RenderRun run = render({c.project}, dir.filePath("shared"));
+        EXPECT_EQ(run.status, 1) << c.project;
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        for (const char* file : {"home-docs/thesis.pdf", "outside/stolen.png", "outside/target.png"})
+            EXPECT_EQ(bytesOf(dir.filePath(file)), thesis) << file << " after " << c.project;
+    }
+    // A sound project writes beside itself.
+    writeFile(dir, "shared/ok.velquin", head + "format = PDF\n");
+    EXPECT_EQ(render({"ok.velquin"}, dir.filePath("shared")).status, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath("shared/ok.pdf")));
+}
+
+// --save-project never replaces what the run reads, however it is reached: exit 2, nothing written.
+TEST(RenderCommand, SaveProjectNeverReplacesAnInput)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("run");
+    writeFile(dir, "p.txt", samplePattern(60));
+    for (int i = 1; i <= 3; ++i)
+        writeFile(dir, QStringLiteral("run/scan_%1.txt").arg(i), samplePattern(50 + i));
+    const QByteArray kept = "# my notes\n[project]\nversion = 1\n[figure]\npattern = p.txt\n[mine]\nx = 1\n";
+    writeFile(dir, "keep.velquin", kept);
+    writeFile(dir, "st.ini", "[graph]\nfigure_width = 6\n");
+    QFile::link(dir.filePath("st.ini"), dir.filePath("stl.velquin"));
+    writeFile(dir, "lab.velquin", "scan_1.txt 10 K\n");
+    ASSERT_EQ(::link(dir.filePath("p.txt").toLocal8Bit().constData(),
+                     dir.filePath("hp.velquin").toLocal8Bit().constData()),
+              0);
+    ASSERT_EQ(::link(dir.filePath("run/scan_2.txt").toLocal8Bit().constData(),
+                     dir.filePath("member.velquin").toLocal8Bit().constData()),
+              0);
+    struct Case {
+        QStringList arguments;
+        const char* input;
+    };
+    const Case cases[] = {
+        {{"keep.velquin", "-o", "k.png", "--save-project", "keep.velquin"}, "keep.velquin"},
+        {{"p.txt", "--style", "st.ini", "-o", "k.png", "--save-project", "stl.velquin"}, "st.ini"},
+        {{"run", "--series", "map", "--series-labels", "lab.velquin", "-o", "k.png", "--save-project", "lab.velquin"},
+         "lab.velquin"},
+        {{"p.txt", "-o", "k.png", "--save-project", "hp.velquin"}, "p.txt"},
+        {{"run", "--series", "map", "-o", "k.png", "--save-project", "member.velquin"}, "run/scan_2.txt"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = bytesOf(dir.filePath(c.input));
+        const RenderRun run = render(c.arguments, dir.path());
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("it is not written over; nothing written")) << run.err.toStdString();
+        EXPECT_EQ(bytesOf(dir.filePath(c.input)), before) << c.input;
+        EXPECT_FALSE(QFile::exists(dir.filePath("k.png"))) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(bytesOf(dir.filePath("keep.velquin")), kept);
+}
+
+// Names from older instruments and shares are bytes that are not UTF-8: read and written under
+// their own names, one process or a batch of several, and shown by their bytes in messages.
+TEST(RenderCommand, FileNamesThatAreNotUtf8AreReadAndWrittenAsTheyAre)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    for (const std::string name : {"Probe_\xC4.txt", "ok.txt", "Mess_\xE9.txt"}) {
+        FILE* out = std::fopen((folder + "/" + name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        const QByteArray text = samplePattern(60);
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), out);
+        std::fclose(out);
+    }
+    auto [status, err] = renderBytes({"Probe_\xC4.txt", "-o", "fig_\xC4.png", "--data", "d_\xE9.csv"}, folder);
+    ASSERT_EQ(status, 0) << err;
+    for (const std::string name : {"fig_\xC4.png", "d_\xE9.csv", "d_\xE9-reflections.csv"})
+        EXPECT_TRUE(existsAsBytes(folder + "/" + name)) << name;
+    EXPECT_FALSE(existsAsBytes(folder + "/fig_\xEF\xBF\xBD.png"));
+
+    // A batch split over processes passes the names on as they are.
+    std::tie(status, err) =
+        renderBytes({"Probe_\xC4.txt", "ok.txt", "Mess_\xE9.txt", "-o", "out_{stem}.png", "--jobs", "2"}, folder);
+    ASSERT_EQ(status, 0) << err;
+    for (const std::string name : {"out_Probe_\xC4.png", "out_ok.png", "out_Mess_\xE9.png"})
+        EXPECT_TRUE(existsAsBytes(folder + "/" + name)) << name;
+
+    std::tie(status, err) = renderBytes({"Missing_\xC4.txt", "-o", "m.png"}, folder);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("Missing_\u27E80xC4\u27E9.txt"), std::string::npos) << err;
+}
+
+// A script can tell a figure drawn with warnings: --strict ends with status 1 once everything is
+// written. A skipped key names the key it likely stands for, with or without it.
+TEST(RenderCommand, StrictTurnsEveryWarningIntoFailureAfterWriting)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "p.txt", samplePattern(60));
+    writeFile(dir, "typo.ini", "[graph]\nmagnfy_from = 30\n");
+    const RenderRun lenient = render({"p.txt", "--style", "typo.ini", "-o", "a.png"}, dir.path());
+    EXPECT_EQ(lenient.status, 0);
+    EXPECT_TRUE(lenient.err.contains("unknown key 'magnfy_from' in [graph]; did you mean magnify_from?; skipped"))
+        << lenient.err.toStdString();
+    const RenderRun strict = render({"p.txt", "--style", "typo.ini", "-o", "b.png", "--strict"}, dir.path());
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_TRUE(strict.err.contains("--strict: 1 warning said; exit status 1")) << strict.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("b.png"))) << "written all the same";
+    EXPECT_EQ(render({"p.txt", "-o", "c.png", "--strict"}, dir.path()).status, 0) << "nothing to warn about";
+
+    // A batch's shares warn for their own figures, and fail with it.
+    writeFile(dir, "q.txt", samplePattern(60));
+    const RenderRun batch =
+        render({"p.txt", "q.txt", "-o", "{stem}-b.png", "--jobs", "2", "--phase-name", "7=X", "--strict"}, dir.path());
+    EXPECT_EQ(batch.status, 1) << batch.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("q-b.png")));
+
+    // A project's bad [export] value is named by its file, line and key.
+    writeFile(dir, "fig.velquin", "[project]\nversion = 1\n[figure]\npattern = p.txt\n[export]\nresolution = 0\n");
+    const RenderRun project = render({"fig.velquin"}, dir.path());
+    EXPECT_EQ(project.status, 1);
+    EXPECT_TRUE(project.err.contains("fig.velquin, line 6: resolution '0' must be a whole number"))
+        << project.err.toStdString();
+}
+
+// What is not drawn is counted, and a phase name that a spreadsheet would run is kept as text.
+TEST(RenderCommand, PointsLeftOutAreCountedAndDataIsSafeInASpreadsheet)
+{
+    QTemporaryDir dir;
+    writeFile(dir, "p.txt",
+              "2Theta Yobs Ycalc\n10 5 4\ninf 5 4\n11 1e308 -1e308\n12 6 5 11.5 1\n13 7 6\n14 5 5 12.5 2\n");
+    const RenderRun run =
+        render({"p.txt", "-o", "a.png", "--data", "a.csv", "--phase-name", "1==HYPERLINK(\"x\")"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("1 point with an angle that is not a finite number is not drawn"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("1 point with a difference too large to draw")) << run.err.toStdString();
+    EXPECT_TRUE(bytesOf(dir.filePath("a-reflections.csv")).contains("1,11.5,\"'=HYPERLINK(\"\"x\"\")\"\n"))
+        << bytesOf(dir.filePath("a-reflections.csv")).toStdString();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Series figures seen in pixels: the map's rows at their labels, the waterfall's curves in order
 // and apart, and a bad file among good ones left out and named.
 #include "TestSupport.h"
@@ -311,7 +312,7 @@ TEST(SeriesDrawing, TheWindowOpensASeriesRedrawsItAndLeavesItForAPattern)
     EXPECT_EQ(w.session().shown(), Session::Shown::SeriesPlot);
     EXPECT_EQ(w.canvas()->yAxis->range().lower < 0, true);
     w.presenter().export_data();
-    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Data not exported: the figure shows a series"));
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Data not exported: a series writes no data"));
 
     // Dropping several files opens them as a series; dropping one loads it as a pattern.
     QMimeData several;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TestSupport.h"
 
 #include "draw/FigureCanvas.h"
@@ -692,8 +694,9 @@ TEST(PaperSettings, TheColoursOfPhasesFourToEight)
         // Edit Colors' rows and the calculated curve's swatch are not here.
         EXPECT_EQ(entry == nullptr, color.button != nullptr || color.member == &PlotColors::color_code)
             << color.name.caption;
-        if (entry)
+        if (entry) {
             EXPECT_EQ(entry->text().toStdString(), w.session().colors.*color.member) << color.name.caption;
+        }
     }
     QLineEdit* fourth = top->colorEntry(&PlotColors::color_code_reflection4);
     ASSERT_NE(fourth, nullptr);

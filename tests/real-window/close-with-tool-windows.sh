@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program: with Edit Graph and Edit Colors open, closing the main window (as a window
 # manager's close button does) ends the program, with status 0.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pattern file is replaced (written anew and renamed over the old one, as a refinement
 # program does) while each dialog of the main window is open: the margins and save dialogs of
 # the toolbar, Save Plot, Upload and the colour chooser. The program must live through each,

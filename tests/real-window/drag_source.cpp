@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that drags the files named on its command line when the mouse is pressed in it: the
 // real-window tests drop them onto Velquin through the X server's drag and drop, as a file
 // manager would.

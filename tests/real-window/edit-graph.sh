@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window: Edit > Edit Graph, a new "Font Size Axes" typed into the
 # entry, "Close" redraws the figure with it and closes the window; Escape there leaves the main
 # window as it is.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # File > Export Figure… onto the name it offers beside the pattern, where a figure already is:
 # the program asks in the window before replacing it. No keeps the file byte for byte; Yes
 # writes the figure at the resolution offered.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program follows the pattern file it loaded: open the example through the file
 # dialog, then replace the file by a rename (a cut range), write it half (nothing may change, and
 # after a while the status bar says since when it is incomplete), then write it whole with other

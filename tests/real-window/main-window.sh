@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window: screen-filling geometry, Escape toggling (also after the
 # user moved and resized the window), File > Exit.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program given a project: `velquin fig.velquin` draws the project's pattern with its
 # settings and names the project in the title bar. Quit and started again without a file, File >
 # Open Recent offers the last figure of that run, which draws it again.
@@ -29,8 +30,7 @@ MAIN_WINDOW=$(wait_window "fig.velquin — Velquin")
 wait_drawn "the project given on the command line is not drawn"
 grep -q "^velquin: " "$WORKDIR/program.log" && { cat "$WORKDIR/program.log" >&2; fail "a message on stderr"; }
 exit_through_menu
-[ -s "$WORKDIR/data/velquin/last-figure.velquin" ] || [ -n "$(find "$WORKDIR/data" -name last-figure.velquin -size +0)" ] ||
-  fail "the last figure was not kept"
+[ -n "$(find "$WORKDIR/data/velquin" -name 'last-figure-*.velquin' -size +0)" ] || fail "the last figure was not kept"
 
 # Started again without a file: the empty plot, then File > Open Recent > its first entry, the
 # last figure of the run before.

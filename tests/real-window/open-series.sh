@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program: File > Open Series… with two patterns chosen in the real dialog draws their
 # map; File > Open Series Folder… draws all the patterns of the folder, a pattern written into
 # the folder afterwards joins the figure, and the folder removed and made again is followed again; two files dragged from another program's window and

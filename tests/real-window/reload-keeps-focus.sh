@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A reload while the plot has the keyboard focus (after a click in it) leaves the focus in the
 # plot: the next key typed must not land in the File name field and replace its path.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program started as a file manager starts it: `velquin pattern.txt` shows the pattern
 # drawn. Started again without a file, File > Open Recent still lists it and opens it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program: open a pattern through the real file dialog, then Save Plot to a path, and
 # check the image written.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests: a private Xvfb at 1536x864 and helpers to drive the program.
 # Source it; it defines start_xvfb, start_program, start_session, wait_window, geometry, cleanup
 # and the helpers below them.
