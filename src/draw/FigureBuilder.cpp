@@ -281,6 +281,8 @@ FigureLayout layOutFigure(FigureModel& model, FigureCanvas& canvas)
     laidOut.request = legendRequest(canvas, model, pens, names, placed);
     laidOut.legend = placeLegend(model, laidOut.request);
     showLegendAt(legend, laidOut.legend, qRound(laidOut.request.pad));
+    if (auto note = hiddenByLegendNote(laidOut.legend))
+        laidOut.notes.push_back(std::move(*note));
     std::vector<PlacedName> settled = placed;
     if (laidOut.legend.raisedTop) {
         // The range rose for the legend: rows sized in print are laid out again for it, and the

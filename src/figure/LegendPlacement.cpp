@@ -450,7 +450,17 @@ LegendLayout placeLegend(const LegendScene& model, const LegendRequest& request,
     }
     if (request.axes.top - request.pad - request.row.height >= 0 && request.row.width <= request.axes.width)
         layout.place = LegendLayout::Place::Above;
+    else
+        layout.hidesDrawing = true;
     return layout;
+}
+
+std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout)
+{
+    if (!layout.hidesDrawing)
+        return std::nullopt;
+    return "the legend hides part of the drawing: the axes have no place free for it, nor room above them; a "
+           "taller figure, a corner or outside (--legend outside) gives it one";
 }
 
 }  // namespace velquin

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace velquin {
@@ -90,7 +91,11 @@ struct LegendLayout {
     AxisRange y_range;
     std::optional<double> raisedTop;  // the automatic top it rose to, when it rose: the rows follow (RowLayout.h)
     bool twoColumns = false;          // inside, its entries in two columns
+    bool hidesDrawing = false;        // placed automatically, it hides what no free place could spare
 };
+
+// What to say of a legend that hides part of the drawing; nothing when it hides none.
+std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout);
 
 // The figure's setting decides: a corner, above the axes, no legend, or automatically the first
 // spot inside the axes that hides nothing drawn (points, curves, marks, phase names, the magnified

@@ -665,6 +665,7 @@ TEST(LegendPlacement, TheTopRisesForTheUpperSpotThatNeedsLeast)
     EXPECT_GT(layout.y_range.upper, m.y_range.upper);
 }
 
+// Only a legend that had to hide part of the drawing is said.
 TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)
 {
     const PatternData p = flatPattern();
@@ -672,11 +673,16 @@ TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)
     fields.maxIntensity = "105";
     const FigureModel m = build(p, fields);
     // Room above the axes for one row: above them.
-    EXPECT_EQ(placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80)).place, LegendLayout::Place::Above);
-    // None: inside, where it hides least.
+    const LegendLayout above = placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80));
+    EXPECT_EQ(above.place, LegendLayout::Place::Above);
+    EXPECT_FALSE(hiddenByLegendNote(above));
+    // None: inside, where it hides least, and said.
     const LegendLayout cramped = placeLegend(m, legendRequest({0, 0, 1000, 500}, 200, 80));
     EXPECT_EQ(cramped.place, LegendLayout::Place::Inside);
     EXPECT_EQ(cramped.y_range, m.y_range);
+    EXPECT_TRUE(hiddenByLegendNote(cramped).value_or("").starts_with("the legend hides part of the drawing"));
+    // A top that rises to free a place hides nothing.
+    EXPECT_FALSE(hiddenByLegendNote(placeLegend(build(p), legendRequest({0, 0, 1000, 500}, 200, 80))));
 }
 
 TEST(LegendPlacement, KeepsClearOfPhaseNames)
