@@ -338,26 +338,25 @@ void MainApplication::openTool(ToolWindow* tool)
         if (presenter_->redraw() && window)
             window->close();
     });
-    connect(tool, &ToolWindow::refused, presenter_, &MainPresenter::report);
     tool->show();
 }
 
 void MainApplication::Edit_graph()
 {
     if (!raiseIfOpen(parts_.Top))
-        openTool(parts_.Top = new EditGraphWindow(session().settings, this));
+        openTool(parts_.Top = new EditGraphWindow(*presenter_, this));
 }
 
 void MainApplication::edit_color()
 {
     if (!raiseIfOpen(parts_.TopColor))
-        openTool(parts_.TopColor = new EditColorsWindow(session().colors, dialogs_, this));
+        openTool(parts_.TopColor = new EditColorsWindow(*presenter_, dialogs_, this));
 }
 
 void MainApplication::edit_paper_settings()
 {
     if (!raiseIfOpen(parts_.TopPaper))
-        openTool(parts_.TopPaper = new PaperSettingsWindow(session().settings, session().colors, this));
+        openTool(parts_.TopPaper = new PaperSettingsWindow(*presenter_, this));
 }
 
 void MainApplication::welcome()

@@ -27,29 +27,26 @@ QString caption(std::string_view key)
 
 SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), presenter_(presenter)
 {
-    addChoices(plot, &SeriesSettings::kind,
-               {{tr("Series as Map"), SeriesKind::Map}, {tr("Series as Waterfall"), SeriesKind::Waterfall}});
+    addChoices(plot, "kind", {{tr("Series as Map"), "map"}, {tr("Series as Waterfall"), "waterfall"}});
     plot->addSeparator();
     QMenu* colors = plot->addMenu(caption("colormap"));
     std::vector<std::pair<QString, std::string>> maps;
     for (std::string_view name : ColorMap::names())
         maps.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size())), std::string(name));
-    addChoices(colors, &SeriesSettings::colorMap, maps);
+    addChoices(colors, "colormap", maps);
     QMenu* shows = plot->addMenu(caption("value"));
-    addChoices(shows, &SeriesSettings::value,
-               {{tr("Observed Intensity"), SeriesValue::Observed},
-                {tr("Calculated Intensity"), SeriesValue::Calculated},
-                {tr("Difference"), SeriesValue::Difference}});
+    addChoices(shows, "value",
+               {{tr("Observed Intensity"), "observed"},
+                {tr("Calculated Intensity"), "calculated"},
+                {tr("Difference"), "difference"}});
     QMenu* scale = plot->addMenu(caption("scale"));
-    addChoices(scale, &SeriesSettings::scale,
-               {{tr("Each Pattern's Highest Point"), SeriesScale::EachPattern},
-                {tr("The Whole Series' Highest Point"), SeriesScale::Global}});
+    addChoices(scale, "scale",
+               {{tr("Each Pattern's Highest Point"), "pattern"}, {tr("The Whole Series' Highest Point"), "global"}});
     QMenu* intensity = plot->addMenu(caption("intensity"));
-    addChoices(intensity, &SeriesSettings::intensity,
-               {{tr("In Proportion"), SeriesIntensity::Linear},
-                {tr("Square Root (Weak Peaks Show)"), SeriesIntensity::SquareRoot}});
+    addChoices(intensity, "intensity",
+               {{tr("In Proportion"), "linear"}, {tr("Square Root (Weak Peaks Show)"), "sqrt"}});
     plot->addSeparator();
-    addToggle(plot, caption("calculated"), &SeriesSettings::calculated);
+    addToggle(plot, "calculated");
     plot->addAction(caption("step") + QStringLiteral("…"), &presenter, &MainPresenter::askWaterfallStep);
     plot->addSeparator();
     plot->addAction(caption("title") + QStringLiteral("…"), &presenter, &MainPresenter::askSeriesTitle);
@@ -59,33 +56,30 @@ SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), p
 
 // The menu owns the group, as a Qt parent owns its children: the analyzer cannot see that.
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-template <typename Value>
-void SeriesMenu::addChoices(QMenu* menu, Value SeriesSettings::*setting,
-                            const std::vector<std::pair<QString, Value>>& choices)
+void SeriesMenu::addChoices(QMenu* menu, std::string_view key,
+                            const std::vector<std::pair<QString, std::string>>& choices)
 {
+    const SeriesSettingDescriptor& row = describeSeriesSetting(key);
     auto* group = new QActionGroup(menu);
-    for (const auto& [caption, value] : choices) {
+    for (const auto& [caption, word] : choices) {
         QAction* entry = menu->addAction(caption);
         entry->setCheckable(true);
-        entry->setChecked(presenter_.session().seriesSettings.*setting == value);
+        entry->setChecked(row.show(presenter_.session().seriesSettings) == word);
         group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, setting, value = value] {
-            presenter_.session().seriesSettings.*setting = value;
-            presenter_.seriesSettingChanged();
-        });
+        connect(entry, &QAction::triggered, this,
+                [this, key, word = word] { presenter_.chooseSeriesSetting(key, word); });
     }
 }
 // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
-void SeriesMenu::addToggle(QMenu* menu, const QString& caption, bool SeriesSettings::*setting)
+void SeriesMenu::addToggle(QMenu* menu, std::string_view key)
 {
-    QAction* entry = menu->addAction(caption);
+    const SeriesSettingDescriptor& row = describeSeriesSetting(key);
+    QAction* entry = menu->addAction(caption(key));
     entry->setCheckable(true);
-    entry->setChecked(presenter_.session().seriesSettings.*setting);
-    connect(entry, &QAction::toggled, this, [this, setting](bool on) {
-        presenter_.session().seriesSettings.*setting = on;
-        presenter_.seriesSettingChanged();
-    });
+    entry->setChecked(row.show(presenter_.session().seriesSettings) == kSwitchOn);
+    connect(entry, &QAction::toggled, this,
+            [this, key](bool on) { presenter_.chooseSeriesSetting(key, on ? kSwitchOn : kSwitchOff); });
 }
 
 }  // namespace velquin

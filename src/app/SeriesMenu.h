@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace velquin {
 
 // The Plot menu's entries for how a series is drawn: map or waterfall, the colour map, what the
 // colour shows and how, the waterfall's step and calculated curves, the series axis' title and a
-// labels file. Each choice goes into the session's series settings and the presenter draws the
+// labels file. Each choice is the presenter's, by the setting's word, and the presenter draws the
 // series shown again; the entries that ask for a value are the presenter's commands.
 class SeriesMenu : public QObject {
     Q_OBJECT
@@ -25,10 +27,9 @@ public:
     SeriesMenu(QMenu* plot, MainPresenter& presenter);
 
 private:
-    // Adds checkable entries, one of which is checked, that set one setting.
-    template <typename Value>
-    void addChoices(QMenu* menu, Value SeriesSettings::*setting, const std::vector<std::pair<QString, Value>>& choices);
-    void addToggle(QMenu* menu, const QString& caption, bool SeriesSettings::*setting);
+    // Adds checkable entries, one of which is checked, that set one setting to their word.
+    void addChoices(QMenu* menu, std::string_view key, const std::vector<std::pair<QString, std::string>>& choices);
+    void addToggle(QMenu* menu, std::string_view key);
 
     MainPresenter& presenter_;
 };

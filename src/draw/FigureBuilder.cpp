@@ -3,12 +3,12 @@
 #include "draw/FigureBuilder.h"
 
 #include "base/HugePages.h"
+#include "draw/CurveLayers.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureItems.h"
 #include "draw/FigureLegend.h"
 #include "draw/FigureText.h"
 #include "draw/FontResolver.h"
-#include "draw/SeriesLayers.h"
 #include "figure/LegendPlacement.h"
 #include "figure/NamePlacement.h"
 #include "figure/RowLayout.h"

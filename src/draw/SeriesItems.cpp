@@ -3,10 +3,10 @@
 #include "draw/SeriesItems.h"
 
 #include "base/HugePages.h"
+#include "draw/CurveLayers.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FontResolver.h"
-#include "draw/SeriesLayers.h"
 #include "series/LabelThinning.h"
 #include "series/ReadableColor.h"
 

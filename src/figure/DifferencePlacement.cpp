@@ -2,6 +2,8 @@
 
 #include "figure/DifferencePlacement.h"
 
+#include "base/FiniteExtent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,18 +12,6 @@
 namespace velquin {
 
 namespace {
-
-// Lowest and highest of the values taken in; none at first.
-struct Extent {
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-    bool any() const { return min <= max; }
-    void include(double v)
-    {
-        min = std::min(min, v);
-        max = std::max(max, v);
-    }
-};
 
 // How far either side of a mark the difference curve counts as touching it: a pixel or a few
 // of the axes' width, from a journal column to the screen.
@@ -42,10 +32,10 @@ std::optional<double> lineAt(const DataSeries& curve, double angle)
 // Whether a row of marks crosses the drawn difference curve: the curve's line within reach of
 // one of its shown marks reaches into the row. Angles out of order are judged by the curve's
 // whole shown band.
-bool rowCrossesCurve(const MarkGroup& row, const DataSeries& difference, AxisRange shown, const Extent& band,
+bool rowCrossesCurve(const MarkGroup& row, const DataSeries& difference, AxisRange shown, const FiniteExtent& band,
                      bool ascending)
 {
-    const auto crosses = [&](const Extent& e) { return e.any() && e.min < row.top && e.max > row.bottom; };
+    const auto crosses = [&](const FiniteExtent& e) { return e.any() && e.low < row.top && e.high > row.bottom; };
     if (!ascending)
         return crosses(band);
     const double from = std::min(shown.lower, shown.upper), to = std::max(shown.lower, shown.upper);
@@ -54,7 +44,7 @@ bool rowCrossesCurve(const MarkGroup& row, const DataSeries& difference, AxisRan
     for (double mark : row.positions) {
         if (!(mark >= from && mark <= to))
             continue;
-        Extent e;
+        FiniteExtent e;
         for (double end : {mark - reach, mark + reach})
             if (const auto y = lineAt(difference, end))
                 e.include(*y);

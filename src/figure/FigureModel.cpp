@@ -2,6 +2,7 @@
 
 #include "figure/FigureModel.h"
 
+#include "base/FiniteExtent.h"
 #include "base/HugePages.h"
 #include "figure/DifferencePlacement.h"
 #include "figure/RowLayout.h"
@@ -18,29 +19,6 @@ namespace velquin {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-struct FiniteExtent {
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-    bool any() const { return min <= max; }
-    void include(double low, double high)
-    {
-        min = std::min(min, low);
-        max = std::max(max, high);
-    }
-};
-
-FiniteExtent finiteExtent(std::span<const double> values)
-{
-    FiniteExtent e;
-    for (double v : values) {
-        if (std::isfinite(v)) {
-            e.min = std::min(e.min, v);
-            e.max = std::max(e.max, v);
-        }
-    }
-    return e;
-}
 
 // How a curve's values become what is drawn: percent of the highest observed intensity, times
 // the magnification from its angle on, about a base line (the difference curve's offset).
@@ -69,7 +47,7 @@ std::vector<double> scaled(std::span<const double> x, std::span<const double> va
         const double y = scaling.at(x[i], values[i]);
         if (std::isfinite(y) && std::isfinite(x[i])) {
             out.push_back(y);
-            e.include(y, y);
+            e.include(y);
         } else {
             out.push_back(kNaN);
         }
@@ -99,7 +77,7 @@ DifferenceExtent differenceAboutBase(std::span<const double> x, std::span<const 
         const double y = scaling.at(angle, residual[i]);
         lowest = std::min(lowest, y);
         if (std::isfinite(y) && std::isfinite(angle))
-            e.drawn.include(y, y);
+            e.drawn.include(y);
     }
     e.lowest = std::isfinite(lowest) ? lowest : 0;
     return e;
@@ -116,7 +94,7 @@ FiniteExtent shownDifference(std::span<const double> x, std::span<const double> 
         if (!(x[i] >= from && x[i] <= to))
             continue;
         if (const double y = scaling.at(x[i], residual[i]); std::isfinite(y))
-            e.include(y, y);
+            e.include(y);
     }
     return e;
 }
@@ -127,9 +105,9 @@ std::vector<std::string> unusedSettings(const FigureSettings& settings, const Fi
                                         const std::map<int, MarkGroup>& groups)
 {
     std::vector<std::string> notes;
-    if (settings.magnification && angles.any() && settings.magnification->from > angles.max)
+    if (settings.magnification && angles.any() && settings.magnification->from > angles.high)
         notes.push_back("the magnified region from " + plainDecimal(settings.magnification->from) +
-                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.max) +
+                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.high) +
                         " degrees: nothing is magnified");
     for (const auto& [phase, name] : settings.phase_names)
         if (!name.empty() && !groups.contains(phase))
@@ -197,13 +175,13 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     const FiniteExtent angles = finiteExtent(angle);
     const FiniteExtent observed = finiteExtent(pattern.intensity);
     // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
-    const double iMax = observed.any() && observed.max > 0 ? observed.max : 1.0;
+    const double iMax = observed.any() && observed.high > 0 ? observed.high : 1.0;
 
     FigureModel model;
     model.settings = settings;
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
-    const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.min : 0);
-    const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.max : 0);
+    const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.low : 0);
+    const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.high : 0);
     const Scaling curve{100.0 / iMax, 0, settings.magnification};
 
     model.has_pattern = true;
@@ -243,13 +221,13 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     askRows(settings, fit);
     const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
     fit.lowestShownCurve = lowestShownCurve(model);
-    fit.highestShownDifference = shown.any() ? shown.max : 0;
+    fit.highestShownDifference = shown.any() ? shown.high : 0;
     if (observedDrawn.any())
-        std::tie(fit.observedLow, fit.observedHigh) = std::pair{observedDrawn.min, observedDrawn.max};
+        std::tie(fit.observedLow, fit.observedHigh) = std::pair{observedDrawn.low, observedDrawn.high};
     const DifferenceExtent aboutBase = differenceAboutBase(angle, pattern.residual, curve);
     fit.lowestDifference = aboutBase.lowest;
     if (aboutBase.drawn.any())
-        std::tie(fit.differenceLow, fit.differenceHigh) = std::pair{aboutBase.drawn.min, aboutBase.drawn.max};
+        std::tie(fit.differenceLow, fit.differenceHigh) = std::pair{aboutBase.drawn.low, aboutBase.drawn.high};
     fit.minIntensity = ranges.minIntensity;
     fit.maxIntensity = ranges.maxIntensity;
     const RowLayout layout = layOutRows(fit);
@@ -261,7 +239,7 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.y_top_automatic = !ranges.maxIntensity;
     if (settings.difference_offset && shown.any())
         if (auto note =
-                differenceCrossingNote(model, layout.offset, layout.offset + shown.min, layout.offset + shown.max))
+                differenceCrossingNote(model, layout.offset, layout.offset + shown.low, layout.offset + shown.high))
             model.notes.push_back(std::move(*note));
     if (auto note = crowdedRowsNote(fit, layout))
         model.notes.push_back(std::move(*note));

@@ -2,8 +2,7 @@
 
 #include "figure/SettingTable.h"
 
-#include "base/AsciiChars.h"
-#include "base/Blanks.h"
+#include "base/WordMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,13 +67,8 @@ std::span<const std::string_view> choiceWords(const SettingDescriptor& setting)
 
 std::optional<std::size_t> wordIndex(const SettingDescriptor& setting, std::string_view text)
 {
-    const std::string_view given = trimBlanks(text);
-    const auto sameLetters = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-    };
     for (std::size_t i = 0; i < setting.words.size(); ++i)
-        if (sameLetters(given, setting.words[i]))
+        if (namesWord(text, setting.words[i]))
             return i;
     return std::nullopt;
 }

@@ -47,8 +47,8 @@ enum class SettingUnit {
 // velquin-render's option and help, its default and the values it takes. The checks, the style
 // file, velquin-render and the Edit Graph window all read it from here.
 //
-// A new number the figure draws with is one row here, with its FigureSettings member as `number`,
-// and the drawing code that reads it.
+// A new number the figure draws with is one row here, with its FigureSettings member as `number`
+// and the window that edits it, and the drawing code that reads it.
 //
 // Its kind, for a window that makes one widget a row:
 //  - a number (every unit but Text and Choice): a line entry; `words` may hold words it takes
@@ -56,15 +56,29 @@ enum class SettingUnit {
 //  - Text: a line entry of free text, any text but a line break; `defaultWord` is its default;
 //  - Choice: one of `words`, say a combo box of choiceWords(); `defaultWord` is its default.
 // defaultText(row) gives the text a field shows at first for every kind.
+// The window whose field edits a setting.
+enum class SettingWindow {
+    EditGraph,      // the figure's size, axes and fonts
+    PaperSettings,  // everything else a figure for a paper needs
+};
+
+// Where Edit Graph shows a setting: the row of its half of the window (the left or right pair of
+// caption and entry columns), and the room inside its caption that keeps the captions in line.
+struct WindowPlace {
+    int row = 0;
+    int half = 0;  // 0 left, 1 right
+    int captionPadding = 0;
+};
+
 struct SettingDescriptor {
     FieldName name;
     LiveSetting GraphSettings::*member;
     SettingUnit unit;
-    double defaultValue;
-    double low;
-    double high;       // for Points, the share of the figure's smaller side
+    double defaultValue = 0;
+    double low = 0;
+    double high = 0;   // for Points, the share of the figure's smaller side
     const char* help;  // velquin-render's --help line, before the default
-    int part;          // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
+    int part = -1;     // place in an option of several numbers (--axes LEFT,BOTTOM,WIDTH,HEIGHT); -1 for one of its own
     std::span<const std::string_view> words = {};  // a Choice's words; a number's words besides numbers
     const char* defaultWord = nullptr;             // the default of Text and Choice; a number's is defaultValue
     // Where the checked figure takes the value as it is; none where the checks derive something
@@ -72,6 +86,8 @@ struct SettingDescriptor {
     double FigureSettings::*number = nullptr;
     std::string FigureSettings::*text = nullptr;
     bool patternOnly = false;  // read only by the figure of a pattern: the empty plot leaves it unchecked
+    SettingWindow window;
+    WindowPlace place = {};  // in Edit Graph; Paper Settings places its fields in the table's order
 };
 
 inline constexpr double kNoLowerBound = -std::numeric_limits<double>::infinity();
@@ -90,62 +106,103 @@ inline constexpr double kMaxLineWidth = 10.0;
 // In the order style files and --help list them.
 // clang-format off
 inline constexpr SettingDescriptor kSettingTable[] = {
-    {{"Figure Width", "figure_width", "--width"}, &GraphSettings::size_x, SettingUnit::Inches,
-     kReferenceFigureWidth, kMinFigureInches, kMaxFigureInches, "Figure width in inches, or with a unit: 88.5mm, 8.3cm, 3.25in", -1},
-    {{"Figure Height", "figure_height", "--height"}, &GraphSettings::size_y, SettingUnit::Inches,
-     kReferenceFigureHeight, kMinFigureInches, kMaxFigureInches, "Figure height in inches, or with a unit", -1},
-    {{"Font Size Axes", "font_size_axes", "--font-size-axes"}, &GraphSettings::font_size_axes, SettingUnit::Points,
-     kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Axis title size in points", -1, {}, nullptr, &FigureSettings::font_size_axes},
-    {{"Font Size Ticks", "font_size_ticks", "--font-size-ticks"}, &GraphSettings::font_size_ticks,
-     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Tick label size in points", -1, {}, nullptr, &FigureSettings::font_size_ticks},
-    {{"Font Size Legend", "font_size_legend", "--font-size-legend"}, &GraphSettings::font_size_legend,
-     SettingUnit::Points, kDefaultFontPoints, kMinFontPoints, kMaxFontShareOfFigure, "Legend text size in points", -1, {}, nullptr, &FigureSettings::font_size_legend, nullptr, true},
-    {{"Space Y axis", "space_y_axis", "--space-y-axis"}, &GraphSettings::space_y_axis, SettingUnit::Blanks,
-     kDefaultTitleBlanks, kNoLowerBound, kMaxTitleBlanks, "Blanks between the y-axis captions", -1, {}, nullptr, nullptr, nullptr, true},
-    {{"Plot Start x", "plot_start_x", "--axes LEFT"}, &GraphSettings::size_x_space, SettingUnit::FigureWidth,
-     kDefaultAxes.left, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, "Left edge of the axes", 0},
-    {{"Plot Start y", "plot_start_y", "--axes BOTTOM"}, &GraphSettings::size_y_space, SettingUnit::FigureHeight,
-     kDefaultAxes.bottom, -kAxesBand, 1.0 + kAxesBand - kMinAxesShare, "Bottom edge of the axes", 1},
-    {{"Plot Width x", "plot_width_x", "--axes WIDTH"}, &GraphSettings::size_x_length, SettingUnit::FigureWidth,
-     kDefaultAxes.width, kMinAxesShare, 1.0 + 2 * kAxesBand, "Width of the axes", 2},
-    {{"Plot Width y", "plot_width_y", "--axes HEIGHT"}, &GraphSettings::size_y_length, SettingUnit::FigureHeight,
-     kDefaultAxes.height, kMinAxesShare, 1.0 + 2 * kAxesBand, "Height of the axes", 3},
-    {{"Difference Offset", "diff_offset", "--diff-offset"}, &GraphSettings::diff_offset, SettingUnit::Percent,
-     kDefaultDifferenceOffset, -kDifferenceOffsetReach, kDifferenceOffsetReach,
-     "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: the "
-     "curve just below the lowest row of reflection marks", -1, kAutomaticOffsetWords, nullptr, nullptr, nullptr, true},
-    {{"Magnify From", "magnify_from", "--magnify FROM"}, &GraphSettings::magnify_from, SettingUnit::Degrees,
-     kNoValue, kNoLowerBound, kNoUpperBound, "Angle from which the curves are magnified", 0, {}, nullptr, nullptr, nullptr, true},
-    {{"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, &GraphSettings::magnify_factor, SettingUnit::Factor,
-     1, 1, kMaxMagnification, "Magnification of the curves from that angle on", 1, {}, nullptr, nullptr, nullptr, true},
-    {{"Row Pitch", "row_pitch", "--row-pitch"}, &GraphSettings::row_pitch, SettingUnit::Percent,
-     kDefaultRowPitch, kMinRowShare, kMaxRowShare,
-     "Distance between the rows of reflection marks, in percent of the highest observed intensity, or auto: a "
-     "phase name's line and a gap in print, whatever the intensity range", -1, kAutomaticRowWords, nullptr, nullptr, nullptr, true},
-    {{"Mark Length", "mark_length", "--mark-length"}, &GraphSettings::mark_length, SettingUnit::Percent,
-     kDefaultMarkLength, kMinRowShare, kMaxRowShare,
-     "Length of the reflection marks, in percent of the highest observed intensity, or auto: as long as the "
-     "legend's text is high in print", -1, kAutomaticRowWords, nullptr, nullptr, nullptr, true},
-    {{"Marker Size", "marker_size", "--marker-size"}, &GraphSettings::marker_size, SettingUnit::SquarePoints,
-     kDefaultMarkerArea, kMinMarkerArea, kMaxMarkerArea, "Area of the observed points' markers in square points", -1, {}, nullptr, &FigureSettings::marker_area, nullptr, true},
-    {{"Line Width", "line_width", "--line-width"}, &GraphSettings::line_width, SettingUnit::LinePoints,
-     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth,
-     "Width of the calculated and difference curves and of the markers' strokes in points", -1, {}, nullptr, &FigureSettings::line_width, nullptr, true},
-    {{"Mark Width", "mark_width", "--mark-width"}, &GraphSettings::mark_width, SettingUnit::LinePoints,
-     kDefaultLineWidth, kMinLineWidth, kMaxLineWidth, "Width of the reflection marks in points", -1, {}, nullptr, &FigureSettings::mark_width, nullptr, true},
-    {{"X Title", "x_title", "--x-title"}, &GraphSettings::x_title, SettingUnit::Text, 0, 0, 0,
-     "Title of the x axis, with the compound's math notation; empty for none", -1, {}, kXAxisTitle, nullptr, &FigureSettings::x_title},
-    {{"Y Title", "y_title", "--y-title"}, &GraphSettings::y_title, SettingUnit::Text, 0, 0, 0,
-     "Title of the y axis; empty for 'Residual / a.u.' and 'Intensity / a.u.' apart by --space-y-axis blanks",
-     -1, {}, "", nullptr, &FigureSettings::y_title, true},
-    {{"Legend Calculated", "legend_calculated", "--legend-calculated"}, &GraphSettings::legend_calculated,
-     SettingUnit::Text, 0, 0, 0, "Legend entry of the calculated curve; empty for none", -1, {}, kRefinementLabel, nullptr, &FigureSettings::legend_calculated, true},
-    {{"Legend Difference", "legend_difference", "--legend-difference"}, &GraphSettings::legend_difference,
-     SettingUnit::Text, 0, 0, 0, "Legend entry of the difference curve; empty for none", -1, {}, "", nullptr, &FigureSettings::legend_difference, true},
-    {{"Legend", "legend", "--legend"}, &GraphSettings::legend, SettingUnit::Choice, 0, 0, 0,
-     "Where the legend goes", -1, kLegendPositionWords, kLegendPositionWords.front().data(), nullptr, nullptr, true},
-    {{"Minus Sign", "minus_sign", "--minus-sign"}, &GraphSettings::minus_sign, SettingUnit::Choice, 0, 0, 0,
-     "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)", -1, kMinusSignWords, kMinusSignWords.front().data()},
+    {.name = {"Figure Width", "figure_width", "--width"}, .member = &GraphSettings::size_x, .unit = SettingUnit::Inches,
+     .defaultValue = kReferenceFigureWidth, .low = kMinFigureInches, .high = kMaxFigureInches,
+     .help = "Figure width in inches, or with a unit: 88.5mm, 8.3cm, 3.25in",
+     .window = SettingWindow::EditGraph, .place = {.row = 6, .half = 0, .captionPadding = 17}},
+    {.name = {"Figure Height", "figure_height", "--height"}, .member = &GraphSettings::size_y, .unit = SettingUnit::Inches,
+     .defaultValue = kReferenceFigureHeight, .low = kMinFigureInches, .high = kMaxFigureInches,
+     .help = "Figure height in inches, or with a unit",
+     .window = SettingWindow::EditGraph, .place = {.row = 1, .half = 1, .captionPadding = 15}},
+    {.name = {"Font Size Axes", "font_size_axes", "--font-size-axes"}, .member = &GraphSettings::font_size_axes,
+     .unit = SettingUnit::Points, .defaultValue = kDefaultFontPoints, .low = kMinFontPoints, .high = kMaxFontShareOfFigure,
+     .help = "Axis title size in points", .number = &FigureSettings::font_size_axes,
+     .window = SettingWindow::EditGraph, .place = {.row = 1, .half = 0, .captionPadding = 8}},
+    {.name = {"Font Size Ticks", "font_size_ticks", "--font-size-ticks"}, .member = &GraphSettings::font_size_ticks,
+     .unit = SettingUnit::Points, .defaultValue = kDefaultFontPoints, .low = kMinFontPoints, .high = kMaxFontShareOfFigure,
+     .help = "Tick label size in points", .number = &FigureSettings::font_size_ticks,
+     .window = SettingWindow::EditGraph, .place = {.row = 2, .half = 0, .captionPadding = 8}},
+    {.name = {"Font Size Legend", "font_size_legend", "--font-size-legend"}, .member = &GraphSettings::font_size_legend,
+     .unit = SettingUnit::Points, .defaultValue = kDefaultFontPoints, .low = kMinFontPoints, .high = kMaxFontShareOfFigure,
+     .help = "Legend text size in points", .number = &FigureSettings::font_size_legend, .patternOnly = true,
+     .window = SettingWindow::EditGraph, .place = {.row = 3, .half = 0, .captionPadding = 8}},
+    {.name = {"Space Y axis", "space_y_axis", "--space-y-axis"}, .member = &GraphSettings::space_y_axis,
+     .unit = SettingUnit::Blanks, .defaultValue = kDefaultTitleBlanks, .low = kNoLowerBound, .high = kMaxTitleBlanks,
+     .help = "Blanks between the y-axis captions", .patternOnly = true,
+     .window = SettingWindow::EditGraph, .place = {.row = 4, .half = 0, .captionPadding = 15}},
+    {.name = {"Plot Start x", "plot_start_x", "--axes LEFT"}, .member = &GraphSettings::size_x_space,
+     .unit = SettingUnit::FigureWidth, .defaultValue = kDefaultAxes.left, .low = -kAxesBand,
+     .high = 1.0 + kAxesBand - kMinAxesShare, .help = "Left edge of the axes", .part = 0,
+     .window = SettingWindow::EditGraph, .place = {.row = 2, .half = 1, .captionPadding = 16}},
+    {.name = {"Plot Start y", "plot_start_y", "--axes BOTTOM"}, .member = &GraphSettings::size_y_space,
+     .unit = SettingUnit::FigureHeight, .defaultValue = kDefaultAxes.bottom, .low = -kAxesBand,
+     .high = 1.0 + kAxesBand - kMinAxesShare, .help = "Bottom edge of the axes", .part = 1,
+     .window = SettingWindow::EditGraph, .place = {.row = 3, .half = 1, .captionPadding = 16}},
+    {.name = {"Plot Width x", "plot_width_x", "--axes WIDTH"}, .member = &GraphSettings::size_x_length,
+     .unit = SettingUnit::FigureWidth, .defaultValue = kDefaultAxes.width, .low = kMinAxesShare,
+     .high = 1.0 + 2 * kAxesBand, .help = "Width of the axes", .part = 2,
+     .window = SettingWindow::EditGraph, .place = {.row = 4, .half = 1, .captionPadding = 20}},
+    {.name = {"Plot Width y", "plot_width_y", "--axes HEIGHT"}, .member = &GraphSettings::size_y_length,
+     .unit = SettingUnit::FigureHeight, .defaultValue = kDefaultAxes.height, .low = kMinAxesShare,
+     .high = 1.0 + 2 * kAxesBand, .help = "Height of the axes", .part = 3,
+     .window = SettingWindow::EditGraph, .place = {.row = 5, .half = 1, .captionPadding = 20}},
+    {.name = {"Difference Offset", "diff_offset", "--diff-offset"}, .member = &GraphSettings::diff_offset,
+     .unit = SettingUnit::Percent, .defaultValue = kDefaultDifferenceOffset, .low = -kDifferenceOffsetReach,
+     .high = kDifferenceOffsetReach,
+     .help = "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: "
+             "the curve just below the lowest row of reflection marks",
+     .words = kAutomaticOffsetWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Magnify From", "magnify_from", "--magnify FROM"}, .member = &GraphSettings::magnify_from,
+     .unit = SettingUnit::Degrees, .defaultValue = kNoValue, .low = kNoLowerBound, .high = kNoUpperBound,
+     .help = "Angle from which the curves are magnified", .part = 0, .patternOnly = true,
+     .window = SettingWindow::PaperSettings},
+    {.name = {"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, .member = &GraphSettings::magnify_factor,
+     .unit = SettingUnit::Factor, .defaultValue = 1, .low = 1, .high = kMaxMagnification,
+     .help = "Magnification of the curves from that angle on", .part = 1, .patternOnly = true,
+     .window = SettingWindow::PaperSettings},
+    {.name = {"Row Pitch", "row_pitch", "--row-pitch"}, .member = &GraphSettings::row_pitch,
+     .unit = SettingUnit::Percent, .defaultValue = kDefaultRowPitch, .low = kMinRowShare, .high = kMaxRowShare,
+     .help = "Distance between the rows of reflection marks, in percent of the highest observed intensity, or auto: "
+             "a phase name's line and a gap in print, whatever the intensity range",
+     .words = kAutomaticRowWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Mark Length", "mark_length", "--mark-length"}, .member = &GraphSettings::mark_length,
+     .unit = SettingUnit::Percent, .defaultValue = kDefaultMarkLength, .low = kMinRowShare, .high = kMaxRowShare,
+     .help = "Length of the reflection marks, in percent of the highest observed intensity, or auto: as long as "
+             "the legend's text is high in print",
+     .words = kAutomaticRowWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Marker Size", "marker_size", "--marker-size"}, .member = &GraphSettings::marker_size,
+     .unit = SettingUnit::SquarePoints, .defaultValue = kDefaultMarkerArea, .low = kMinMarkerArea,
+     .high = kMaxMarkerArea, .help = "Area of the observed points' markers in square points",
+     .number = &FigureSettings::marker_area, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Line Width", "line_width", "--line-width"}, .member = &GraphSettings::line_width,
+     .unit = SettingUnit::LinePoints, .defaultValue = kDefaultLineWidth, .low = kMinLineWidth, .high = kMaxLineWidth,
+     .help = "Width of the calculated and difference curves and of the markers' strokes in points",
+     .number = &FigureSettings::line_width, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Mark Width", "mark_width", "--mark-width"}, .member = &GraphSettings::mark_width,
+     .unit = SettingUnit::LinePoints, .defaultValue = kDefaultLineWidth, .low = kMinLineWidth, .high = kMaxLineWidth,
+     .help = "Width of the reflection marks in points", .number = &FigureSettings::mark_width, .patternOnly = true,
+     .window = SettingWindow::PaperSettings},
+    {.name = {"X Title", "x_title", "--x-title"}, .member = &GraphSettings::x_title, .unit = SettingUnit::Text,
+     .help = "Title of the x axis, with the compound's math notation; empty for none", .defaultWord = kXAxisTitle,
+     .text = &FigureSettings::x_title, .window = SettingWindow::PaperSettings},
+    {.name = {"Y Title", "y_title", "--y-title"}, .member = &GraphSettings::y_title, .unit = SettingUnit::Text,
+     .help = "Title of the y axis; empty for 'Residual / a.u.' and 'Intensity / a.u.' apart by --space-y-axis blanks",
+     .defaultWord = "", .text = &FigureSettings::y_title, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Legend Calculated", "legend_calculated", "--legend-calculated"},
+     .member = &GraphSettings::legend_calculated, .unit = SettingUnit::Text,
+     .help = "Legend entry of the calculated curve; empty for none", .defaultWord = kRefinementLabel,
+     .text = &FigureSettings::legend_calculated, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Legend Difference", "legend_difference", "--legend-difference"},
+     .member = &GraphSettings::legend_difference, .unit = SettingUnit::Text,
+     .help = "Legend entry of the difference curve; empty for none", .defaultWord = "",
+     .text = &FigureSettings::legend_difference, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Legend", "legend", "--legend"}, .member = &GraphSettings::legend, .unit = SettingUnit::Choice,
+     .help = "Where the legend goes", .words = kLegendPositionWords, .defaultWord = kLegendPositionWords.front().data(),
+     .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Minus Sign", "minus_sign", "--minus-sign"}, .member = &GraphSettings::minus_sign,
+     .unit = SettingUnit::Choice,
+     .help = "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)",
+     .words = kMinusSignWords, .defaultWord = kMinusSignWords.front().data(), .window = SettingWindow::PaperSettings},
 };
 // clang-format on
 
@@ -186,7 +243,8 @@ std::span<const std::string_view> choiceWords(const SettingDescriptor& setting);
 // Which of the setting's words a text is, blanks around and case aside; nothing for none.
 std::optional<std::size_t> wordIndex(const SettingDescriptor& setting, std::string_view text);
 
-// The font family, the one setting that is not a number.
+// The font family: kept as GraphSettings::initial_font, not a live setting, and offered by Edit Graph
+// as a menu of the families a figure is drawn in.
 inline constexpr FieldName kFontName{"Font", "font", "--font"};
 inline constexpr const char* kFontHelp = "Font family";
 

@@ -196,10 +196,8 @@ void MainPresenter::choose_color()
     // A cancelled chooser keeps the colour the swatch shows.
     if (!chosen)
         return;
-    if (auto stored = session_.setColor(&PlotColors::color_code, chosen->toStdString()); !stored) {
-        report(messageOf(stored.error()));
+    if (!chooseColorOf(&PlotColors::color_code, chosen->toStdString()))
         return;
-    }
     view_.showSwatch(*chosen);
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velquin {
@@ -96,6 +97,18 @@ public:
     // The Plot menu's series entries. A choice of how a series is drawn was made: the series
     // shown is drawn again with it.
     void seriesSettingChanged();
+    // A series setting chosen in the Plot menu, as the word a project file gives it ("waterfall"
+    // for "kind"); a word the setting does not take changes nothing and is reported.
+    void chooseSeriesSetting(std::string_view key, const std::string& word);
+
+    // What the tool windows set, at every keystroke and choice: taken at once and drawn at the
+    // next redraw. A colour that is refused changes nothing, is reported and gives false.
+    void editSetting(LiveSetting GraphSettings::*setting, const std::string& text);
+    void chooseFont(const std::string& family);
+    void namePhase(int phase, const std::string& name);
+    bool chooseColorOf(std::string PlotColors::*color, const std::string& text);
+    // A colour typed as #rrggbb, taken as it stands at every keystroke and checked when drawn.
+    void editColor(std::string PlotColors::*color, const std::string& text);
     // Waterfall Step…, Series Axis Title…, Series Labels File… and No Series Labels File: a typed
     // value or a file that is refused changes nothing and is reported.
     void askWaterfallStep();

@@ -2,8 +2,7 @@
 
 #include "series/ColorMap.h"
 
-#include "base/AsciiChars.h"
-#include "base/Blanks.h"
+#include "base/WordMatch.h"
 
 #include <algorithm>
 #include <array>
@@ -13,11 +12,6 @@
 namespace velquin {
 
 namespace {
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, {}, asciiLower, asciiLower);
-}
 
 // Made on first use, so that a lookup during another file's start-up finds them.
 const std::array<const ColorMap*, 3>& allMaps()
@@ -56,9 +50,8 @@ std::vector<std::string_view> ColorMap::names()
 
 Result<const ColorMap*> ColorMap::named(std::string_view name)
 {
-    const std::string_view wanted = trimBlanks(name);
     for (const ColorMap* map : allMaps())
-        if (sameNameIgnoringCase(wanted, map->name()))
+        if (namesWord(name, map->name()))
             return map;
     std::string known;
     for (const ColorMap* map : allMaps())

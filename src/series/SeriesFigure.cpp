@@ -2,6 +2,7 @@
 
 #include "series/SeriesFigure.h"
 
+#include "base/FiniteExtent.h"
 #include "figure/SettingTable.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ double transformed(const SeriesSettings& series, double percent)
         return percent;
     return std::copysign(std::sqrt(std::abs(percent)), percent);
 }
-
-struct Extent {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    void add(double v)
-    {
-        if (std::isfinite(v)) {
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    }
-    bool any() const { return low <= high; }
-};
 
 }  // namespace
 
@@ -110,11 +98,11 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
     model.y_title = series.title;
 
     double seriesReference = 0;
-    Extent angles;
+    FiniteExtent angles;
     for (const SeriesMember& m : members) {
         seriesReference = std::max(seriesReference, m.profile->reference);
         for (double a : m.profile->angle)
-            angles.add(a);
+            angles.include(a);
     }
     model.x_range = widenIfEmpty({ranges.minAngle.value_or(angles.any() ? angles.low : 0),
                                   ranges.maxAngle.value_or(angles.any() ? angles.high : 0)});
@@ -131,7 +119,7 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
 
     const std::size_t n = members.size();
     model.entries.reserve(n);
-    Extent drawn;
+    FiniteExtent drawn;
     for (std::size_t i = 0; i < n; ++i) {
         SeriesEntry entry;
         entry.member = std::move(members[i]);
@@ -142,10 +130,10 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         entry.offset = series.kind == SeriesKind::Waterfall ? series.step * double(i) : 0;
         entry.color = model.colorMap->at(n > 1 ? double(i) / double(n - 1) : 0.5);
         for (double v : entry.member.profile->value)
-            drawn.add(v * entry.factor + entry.offset);
+            drawn.include(v * entry.factor + entry.offset);
         if (series.kind == SeriesKind::Waterfall)
             for (double v : entry.member.profile->calculated)
-                drawn.add(v * entry.factor + entry.offset);
+                drawn.include(v * entry.factor + entry.offset);
         model.entries.push_back(std::move(entry));
     }
 

@@ -2,9 +2,9 @@
 
 #pragma once
 
+#include "base/FiniteExtent.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternReader.h"
-#include "series/FiniteExtent.h"
 
 #include <cstddef>
 #include <limits>

@@ -2,11 +2,11 @@
 
 #include "series/SeriesReading.h"
 
+#include "base/FiniteExtent.h"
 #include "figure/DrawableRange.h"
 #include "pattern/DrawableCheck.h"
 #include "pattern/FileBytes.h"
 #include "pattern/PatternFile.h"
-#include "series/FiniteExtent.h"
 
 #include <algorithm>
 #include <atomic>

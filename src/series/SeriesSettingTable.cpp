@@ -2,6 +2,7 @@
 
 #include "series/SeriesSettingTable.h"
 
+#include "base/WordMatch.h"
 #include "figure/GraphSettings.h"
 #include "series/ColorMap.h"
 
@@ -19,7 +20,7 @@ using Words = std::array<std::pair<const char*, Value>, 2>;
 constexpr Words<SeriesScale> kScaleWords{{{"pattern", SeriesScale::EachPattern}, {"global", SeriesScale::Global}}};
 constexpr Words<SeriesIntensity> kIntensityWords{
     {{"linear", SeriesIntensity::Linear}, {"sqrt", SeriesIntensity::SquareRoot}}};
-constexpr Words<bool> kSwitchWords{{{"yes", true}, {"no", false}}};
+constexpr Words<bool> kSwitchWords{{{kSwitchOn, true}, {kSwitchOff, false}}};
 constexpr std::array<std::pair<const char*, SeriesValue>, 3> kValueWords{{{"observed", SeriesValue::Observed},
                                                                           {"calculated", SeriesValue::Calculated},
                                                                           {"difference", SeriesValue::Difference}}};
@@ -56,7 +57,7 @@ Result<void> takeWord(const Table& words, Value& out, const std::string& text, c
 {
     std::string names;
     for (const auto& [word, named] : words) {
-        if (text == word) {
+        if (namesWord(text, word)) {
             out = named;
             return {};
         }
@@ -104,38 +105,42 @@ Result<void> takeColorMap(SeriesSettings& s, const std::string& text, const std:
 
 // clang-format off
 const SeriesSettingDescriptor kTable[] = {
-    {"kind", "Series as", kSeriesOption, "KIND",
-     "Draws all the PATTERNs, or the pattern files (*.txt) of one folder given instead, as one figure of a series "
-     "(a temperature or in-situ run): 'map' (angle across, label up, intensity as colour) or 'waterfall' (stacked "
-     "curves). A pattern's label is the last number in its file name, or comes from --series-labels; the patterns "
-     "go by label, else by name. One that cannot be read is named and left out (exit status 1).",
-     showKind, takeKind, wordsOf<kSeriesKindWords>},
-    {"title", "Series Axis Title", "--series-title", "TEXT",
-     "Title of the labels (the map's label axis), with the compound's math notation, e.g. 'Temperature (K)'.",
-     [](const SeriesSettings& s) { return s.title; },
-     [](SeriesSettings& s, const std::string& text, const std::string&) -> Result<void> { s.title = text; return {}; }},
-    {"value", "Series Colour Shows", "--series-value", "WHAT", "What the series shows: observed (default), calculated or difference.",
-     [](const SeriesSettings& s) { return wordOf(kValueWords, s.value); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kValueWords, s.value, text, field); },
-     wordsOf<kValueWords>},
-    {"scale", "Series Colour Scale", "--series-scale", "SCALE",
-     "100 % of the scale: each pattern's own highest point (pattern, default) or the whole series' (global).",
-     [](const SeriesSettings& s) { return wordOf(kScaleWords, s.scale); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kScaleWords, s.scale, text, field); },
-     wordsOf<kScaleWords>},
-    {"intensity", "Series Colour Intensity", "--series-intensity", "SCALE",
-     "The map's colour in proportion to the intensity (linear, default) or to its square root (sqrt).",
-     [](const SeriesSettings& s) { return wordOf(kIntensityWords, s.intensity); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kIntensityWords, s.intensity, text, field); },
-     wordsOf<kIntensityWords>},
-    {"colormap", "Series Colour Map", "--colormap", "NAME",
-     "Colour map of a series: viridis (default), cividis (for colour-blind readers) or grey.",
-     [](const SeriesSettings& s) { return s.colorMap; }, takeColorMap, colorMapNames},
-    {"step", "Waterfall Step", "--series-step", "PERCENT",
-     "The waterfall's shift between neighbouring curves, in percent (default %1).", showStep, takeStep},
-    {"calculated", "Waterfall with Calculated Curves", "--series-calculated", nullptr, "The waterfall draws each calculated curve too, dashed.",
-     [](const SeriesSettings& s) { return wordOf(kSwitchWords, s.calculated); },
-     [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kSwitchWords, s.calculated, text, field); }},
+    {.key = "kind", .caption = "Series as", .option = kSeriesOption, .valueName = "KIND",
+     .help = "Draws all the PATTERNs, or the pattern files (*.txt) of one folder given instead, as one figure of a "
+             "series (a temperature or in-situ run): 'map' (angle across, label up, intensity as colour) or "
+             "'waterfall' (stacked curves). A pattern's label is the last number in its file name, or comes from "
+             "--series-labels; the patterns go by label, else by name. One that cannot be read is named and left out "
+             "(exit status 1).",
+     .show = showKind, .take = takeKind, .words = wordsOf<kSeriesKindWords>},
+    {.key = "title", .caption = "Series Axis Title", .option = "--series-title", .valueName = "TEXT",
+     .help = "Title of the labels (the map's label axis), with the compound's math notation, e.g. 'Temperature (K)'.",
+     .show = [](const SeriesSettings& s) { return s.title; },
+     .take = [](SeriesSettings& s, const std::string& text, const std::string&) -> Result<void> { s.title = text; return {}; }},
+    {.key = "value", .caption = "Series Colour Shows", .option = "--series-value", .valueName = "WHAT",
+     .help = "What the series shows: observed (default), calculated or difference.",
+     .show = [](const SeriesSettings& s) { return wordOf(kValueWords, s.value); },
+     .take = [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kValueWords, s.value, text, field); },
+     .words = wordsOf<kValueWords>},
+    {.key = "scale", .caption = "Series Colour Scale", .option = "--series-scale", .valueName = "SCALE",
+     .help = "100 % of the scale: each pattern's own highest point (pattern, default) or the whole series' (global).",
+     .show = [](const SeriesSettings& s) { return wordOf(kScaleWords, s.scale); },
+     .take = [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kScaleWords, s.scale, text, field); },
+     .words = wordsOf<kScaleWords>},
+    {.key = "intensity", .caption = "Series Colour Intensity", .option = "--series-intensity", .valueName = "SCALE",
+     .help = "The map's colour in proportion to the intensity (linear, default) or to its square root (sqrt).",
+     .show = [](const SeriesSettings& s) { return wordOf(kIntensityWords, s.intensity); },
+     .take = [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kIntensityWords, s.intensity, text, field); },
+     .words = wordsOf<kIntensityWords>},
+    {.key = "colormap", .caption = "Series Colour Map", .option = "--colormap", .valueName = "NAME",
+     .help = "Colour map of a series: viridis (default), cividis (for colour-blind readers) or grey.",
+     .show = [](const SeriesSettings& s) { return s.colorMap; }, .take = takeColorMap, .words = colorMapNames},
+    {.key = "step", .caption = "Waterfall Step", .option = "--series-step", .valueName = "PERCENT",
+     .help = "The waterfall's shift between neighbouring curves, in percent (default %1).", .show = showStep,
+     .take = takeStep},
+    {.key = "calculated", .caption = "Waterfall with Calculated Curves", .option = "--series-calculated",
+     .valueName = nullptr, .help = "The waterfall draws each calculated curve too, dashed.",
+     .show = [](const SeriesSettings& s) { return wordOf(kSwitchWords, s.calculated); },
+     .take = [](SeriesSettings& s, const std::string& text, const std::string& field) { return takeWord(kSwitchWords, s.calculated, text, field); }},
 };
 // clang-format on
 

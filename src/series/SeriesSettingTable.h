@@ -29,6 +29,10 @@ struct SeriesSettingDescriptor {
     std::vector<std::string> (*words)() = nullptr;
 };
 
+// The words of a setting that is on or off ("calculated").
+inline constexpr const char* kSwitchOn = "yes";
+inline constexpr const char* kSwitchOff = "no";
+
 // The option that draws a series, and says which kind.
 inline constexpr const char* kSeriesOption = "--series";
 

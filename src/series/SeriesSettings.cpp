@@ -2,6 +2,7 @@
 
 #include "series/SeriesSettings.h"
 
+#include "base/WordMatch.h"
 #include "pattern/NumberParse.h"
 
 namespace velquin {
@@ -18,7 +19,7 @@ Result<SeriesKind> seriesKindNamed(const std::string& word, const std::string& f
 {
     std::string names;
     for (const auto& [name, kind] : kSeriesKindWords) {
-        if (word == name)
+        if (namesWord(word, name))
             return kind;
         names += (names.empty() ? "" : ", ") + std::string(name);
     }

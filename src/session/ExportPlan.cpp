@@ -2,6 +2,7 @@
 
 #include "session/ExportPlan.h"
 
+#include "base/WordMatch.h"
 #include "session/InputChecks.h"
 
 #include <algorithm>
@@ -53,14 +54,9 @@ ImageFormat imageFormatForPath(std::string_view path)
 
 std::optional<std::string_view> imageExtensionOfWord(std::string_view word)
 {
-    const auto sameLetters = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
-    };
     for (const ImageFormatInfo& info : kImageFormats)
         for (std::string_view known : info.extensions)
-            if (!known.empty() && sameLetters(word, known))
+            if (!known.empty() && namesWord(word, known))
                 return info.extensions.front();
     return std::nullopt;
 }

@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "last-figure-";
-constexpr std::string_view kFigureEnd = ".velquin";
 constexpr std::string_view kLockEnd = ".lock";
 // What earlier versions kept: one file for the run, one set aside for the next.
 constexpr std::string_view kFormerNames[] = {"last-figure.velquin", "previous-figure.velquin"};
@@ -40,14 +39,15 @@ bool isKeptFigureName(std::string_view name)
 {
     if (std::find(std::begin(kFormerNames), std::end(kFormerNames), name) != std::end(kFormerNames))
         return true;
-    return name.starts_with(kPrefix) && name.ends_with(kFigureEnd) && name.size() > kPrefix.size() + kFigureEnd.size();
+    return name.starts_with(kPrefix) && name.ends_with(kProjectExtension) &&
+           name.size() > kPrefix.size() + kProjectExtension.size();
 }
 
 std::string lockOf(const std::string& figure)
 {
     if (!fs::path(figure).filename().string().starts_with(kPrefix))
         return {};
-    return figure.substr(0, figure.size() - kFigureEnd.size()) + std::string(kLockEnd);
+    return figure.substr(0, figure.size() - kProjectExtension.size()) + std::string(kLockEnd);
 }
 
 std::vector<Kept> keptIn(const std::string& folder)
@@ -146,7 +146,7 @@ Result<void> KeptFigures::claim()
         }
         lock_ = fd;
         lockPath_ = base + std::string(kLockEnd);
-        path_ = base + std::string(kFigureEnd);
+        path_ = base + std::string(kProjectExtension);
         return {};
     }
     return cannotKeep(EEXIST);

@@ -3,7 +3,7 @@
 #include "tools/EditColorsWindow.h"
 
 #include "figure/SettingTable.h"
-#include "session/InputChecks.h"
+#include "presenter/MainPresenter.h"
 #include "widgets/DialogProvider.h"
 #include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
@@ -39,8 +39,8 @@ const EditColorsWindow::Row kRows[] = {
 
 }  // namespace
 
-EditColorsWindow::EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogProvider> dialogs, QWidget* parent)
-    : ToolWindow(tr("Change Colors of the Graph"), parent), colors_(colors), dialogs_(std::move(dialogs))
+EditColorsWindow::EditColorsWindow(MainPresenter& presenter, std::shared_ptr<DialogProvider> dialogs, QWidget* parent)
+    : ToolWindow(tr("Change Colors of the Graph"), parent), presenter_(presenter), dialogs_(std::move(dialogs))
 {
     QGridLayout* grid = this->grid();
     QWidget* host = this->host();
@@ -55,7 +55,7 @@ EditColorsWindow::EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogPro
 
         QLineEdit* swatch = makeEntry(host, kSwatchWidth);
         swatch->setEnabled(false);
-        setSwatchColor(swatch, QString::fromStdString(colors_.*row.color));
+        setSwatchColor(swatch, QString::fromStdString(presenter_.session().colors.*row.color));
         placeOnGrid(grid, swatch, {.row = row.row, .column = 2, .padx = 10});
         this->*row.swatch = swatch;
     }
@@ -73,17 +73,15 @@ void EditColorsWindow::choose(const Row& row)
     // A cancelled chooser keeps the colour.
     if (!alive || !chosen)
         return;
-    if (auto stored = setPlotColor(colors_, row.color, chosen->toStdString()); !stored) {
-        emit refused(QString::fromStdString(stored.error().message()));
+    if (!presenter_.chooseColorOf(row.color, chosen->toStdString()))
         return;
-    }
     setSwatchColor(this->*row.swatch, *chosen);
 }
 
 void EditColorsWindow::showColors()
 {
     for (const Row& row : kRows)
-        setSwatchColor(this->*row.swatch, QString::fromStdString(colors_.*row.color));
+        setSwatchColor(this->*row.swatch, QString::fromStdString(presenter_.session().colors.*row.color));
 }
 
 void EditColorsWindow::close_update_color()

@@ -13,17 +13,17 @@ class QLineEdit;
 namespace velquin {
 
 class DialogProvider;
-struct PlotColors;
+class MainPresenter;
 
-// Chooses five of the plot colours it is given; each choice is stored at once, and one that is
-// no #rrggbb colour is refused (and said through `refused`). "Close & Update" asks for a redraw;
+// Chooses five of the plot colours through the presenter; each choice is stored at once, and one
+// that is no #rrggbb colour is refused (and reported by the presenter). "Close & Update" asks for a redraw;
 // whoever draws closes the window once the drawing succeeded. Closing by the window manager
 // keeps the colours without drawing.
 class EditColorsWindow : public ToolWindow {
     Q_OBJECT
 public:
-    // The colours must outlive the window.
-    EditColorsWindow(PlotColors& colors, std::shared_ptr<DialogProvider> dialogs, QWidget* parent);
+    // The presenter must outlive the window.
+    EditColorsWindow(MainPresenter& presenter, std::shared_ptr<DialogProvider> dialogs, QWidget* parent);
 
     // The "Close & Update" button: asks for the redraw.
     void close_update_color();
@@ -43,7 +43,7 @@ public:
 private:
     void choose(const Row& row);
 
-    PlotColors& colors_;
+    MainPresenter& presenter_;
     std::shared_ptr<DialogProvider> dialogs_;
 };
 

@@ -3,6 +3,7 @@
 #include "tools/EditGraphWindow.h"
 
 #include "figure/SettingTable.h"
+#include "presenter/MainPresenter.h"
 #include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
@@ -13,91 +14,84 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <iterator>
-#include <tuple>
 
 namespace velquin {
 
 namespace {
 
 constexpr int kEntryWidth = 24;
+constexpr int kFieldPadding = 10;
+// The first row of the left half keeps its distance from the heading; the right half's rows, and
+// the font's, keep theirs from each other.
+constexpr Pad kBelowHeading(50, 10);
+constexpr int kRightRowPadding = 10;
+constexpr WindowPlace kFontPlace{.row = 5, .half = 0, .captionPadding = 32};
 
-// One numeric field: its setting, where its entry and caption are held, and their cells.
-struct Field {
-    LiveSetting GraphSettings::*setting;
-    QLineEdit* EditGraphWindow::*entry;
-    QLabel* EditGraphWindow::*label;
-    GridCell entryCell;
-    GridCell labelCell;
-};
+// The cells of a place's entry and caption.
+std::pair<GridCell, GridCell> cellsOf(const WindowPlace& place, Pad pady)
+{
+    const int column = 2 * place.half;
+    return {{.row = place.row, .column = column + 1, .padx = kFieldPadding, .pady = pady},
+            {.row = place.row, .column = column, .padx = kFieldPadding, .pady = pady, .ipadx = place.captionPadding}};
+}
 
-// In creation order, which is also the focus order: the left half, "Figure Width" in the free
-// row below it, then the right half.
-// clang-format off
-constexpr Field kFields[] = {
-    {&GraphSettings::font_size_axes, &EditGraphWindow::font_size_axes_entry, &EditGraphWindow::font_size_axes_label,
-     {.row = 1, .column = 1, .padx = 10, .pady = Pad(50, 10)},
-     {.row = 1, .column = 0, .padx = 10, .pady = Pad(50, 10), .ipadx = 8}},
-    {&GraphSettings::font_size_ticks, &EditGraphWindow::font_size_ticks_entry, &EditGraphWindow::font_size_ticks_label,
-     {.row = 2, .column = 1, .padx = 10}, {.row = 2, .column = 0, .padx = 10, .ipadx = 8}},
-    {&GraphSettings::font_size_legend, &EditGraphWindow::font_size_legend_entry,
-     &EditGraphWindow::font_size_legend_label, {.row = 3, .column = 1, .padx = 10},
-     {.row = 3, .column = 0, .padx = 10, .ipadx = 8}},
-    {&GraphSettings::space_y_axis, &EditGraphWindow::space_y_axis_entry, &EditGraphWindow::space_y_axis_label,
-     {.row = 4, .column = 1, .padx = 10}, {.row = 4, .column = 0, .padx = 10, .ipadx = 15}},
-    {&GraphSettings::size_x, &EditGraphWindow::size_x_entry, &EditGraphWindow::size_x_label,
-     {.row = 6, .column = 1, .padx = 10}, {.row = 6, .column = 0, .padx = 10, .ipadx = 17}},
-    {&GraphSettings::size_y, &EditGraphWindow::size_y_entry, &EditGraphWindow::size_y_label,
-     {.row = 1, .column = 3, .padx = 10, .pady = 10}, {.row = 1, .column = 2, .padx = 10, .pady = 10, .ipadx = 15}},
-    {&GraphSettings::size_x_space, &EditGraphWindow::size_x_space_entry, &EditGraphWindow::size_x_space_label,
-     {.row = 2, .column = 3, .padx = 10, .pady = 10}, {.row = 2, .column = 2, .padx = 10, .pady = 10, .ipadx = 16}},
-    {&GraphSettings::size_y_space, &EditGraphWindow::size_y_space_entry, &EditGraphWindow::size_y_space_label,
-     {.row = 3, .column = 3, .padx = 10, .pady = 10}, {.row = 3, .column = 2, .padx = 10, .pady = 10, .ipadx = 16}},
-    {&GraphSettings::size_x_length, &EditGraphWindow::size_x_length_entry, &EditGraphWindow::size_x_length_label,
-     {.row = 4, .column = 3, .padx = 10, .pady = 10}, {.row = 4, .column = 2, .padx = 10, .pady = 10, .ipadx = 20}},
-    {&GraphSettings::size_y_length, &EditGraphWindow::size_y_length_entry, &EditGraphWindow::size_y_length_label,
-     {.row = 5, .column = 3, .padx = 10, .pady = 10}, {.row = 5, .column = 2, .padx = 10, .pady = 10, .ipadx = 20}},
-};
-// clang-format on
+Pad rowPadding(const WindowPlace& place)
+{
+    if (place.half == 1)
+        return Pad(kRightRowPadding);
+    return place.row == 1 ? kBelowHeading : Pad();
+}
+
+// The window's rows in the focus order: down the left half, then down the right.
+std::vector<const SettingDescriptor*> shownRows()
+{
+    std::vector<const SettingDescriptor*> rows;
+    for (const SettingDescriptor& row : kSettingTable)
+        if (row.window == SettingWindow::EditGraph)
+            rows.push_back(&row);
+    std::ranges::sort(rows, {}, [](const SettingDescriptor* row) {
+        return std::pair{row->place.half, row->place.row};
+    });
+    return rows;
+}
 
 }  // namespace
 
-EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
-    : ToolWindow(tr("Change Parameters of the Graph"), parent), settings_(settings)
+EditGraphWindow::EditGraphWindow(MainPresenter& presenter, QWidget* parent)
+    : ToolWindow(tr("Change Parameters of the Graph"), parent), presenter_(presenter)
 {
+    const GraphSettings& settings = presenter.session().settings;
     QGridLayout* grid = this->grid();
     QWidget* host = this->host();
-    label_input = heading();
-
     TabChain focusOrder;
 
-    // One field: the entry is the setting, so nothing waits for an Apply.
-    const auto addField = [&](LiveSetting GraphSettings::*member, const GridCell& entryCell,
-                              const GridCell& labelCell) {
-        LiveSetting& setting = settings.*member;
+    // One field a setting: the entry is the setting, so nothing waits for an Apply.
+    for (const SettingDescriptor* row : shownRows()) {
+        const LiveSetting& setting = settings.*row->member;
         QLineEdit* entry = makeSettingEntry(kEntryWidth);
         entry->setText(QString::fromStdString(setting.text()));
-        connect(entry, &QLineEdit::textChanged, this,
-                [&setting](const QString& text) { setting.setText(text.toStdString()); });
+        connect(entry, &QLineEdit::textChanged, this, [this, member = row->member](const QString& text) {
+            presenter_.editSetting(member, text.toStdString());
+        });
+        QLabel* caption = makeCaption(host, QString::fromStdString(setting.caption()));
+        const auto [entryCell, captionCell] = cellsOf(row->place, rowPadding(row->place));
         placeOnGrid(grid, entry, entryCell);
-        QLabel* label = makeCaption(host, QString::fromStdString(setting.caption()));
-        placeOnGrid(grid, label, labelCell);
+        placeOnGrid(grid, caption, captionCell);
         focusOrder.add(entry);
-        return std::pair{entry, label};
-    };
-    for (const Field& field : kFields)
-        std::tie(this->*field.entry, this->*field.label) = addField(field.setting, field.entryCell, field.labelCell);
+        fields_.push_back({row->member, entry, caption});
+    }
 
-    font_menu = new QComboBox(host);
+    fontMenu_ = new QComboBox(host);
     for (std::string_view option : GraphSettings::font_options)
-        font_menu->addItem(QString::fromUtf8(option.data(), qsizetype(option.size())));
-    showMenuChoice(font_menu, QString::fromStdString(settings.initial_font));
-    connect(font_menu, &QComboBox::currentTextChanged, this,
-            [&settings](const QString& text) { settings.initial_font = text.toStdString(); });
-    placeOnGrid(grid, font_menu, {.row = 5, .column = 1, .padx = 10, .pady = 10});
-    font_label = makeCaption(host, tr(kFontName.caption));
-    placeOnGrid(grid, font_label, {.row = 5, .column = 0, .padx = 10, .pady = 10, .ipadx = 32});
-    focusOrder.add(font_menu);
+        fontMenu_->addItem(QString::fromUtf8(option.data(), qsizetype(option.size())));
+    showMenuChoice(fontMenu_, QString::fromStdString(settings.initial_font));
+    connect(fontMenu_, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { presenter_.chooseFont(text.toStdString()); });
+    fontCaption_ = makeCaption(host, tr(kFontName.caption));
+    const auto [menuCell, captionCell] = cellsOf(kFontPlace, Pad(kRightRowPadding));
+    placeOnGrid(grid, fontMenu_, menuCell);
+    placeOnGrid(grid, fontCaption_, captionCell);
+    focusOrder.add(fontMenu_);
 
     QPushButton* close = addRedrawButton(tr("Close"));
     connect(close, &QPushButton::clicked, this, &EditGraphWindow::close_update_graph);
@@ -106,20 +100,25 @@ EditGraphWindow::EditGraphWindow(GraphSettings& settings, QWidget* parent)
 
 void EditGraphWindow::showSettings()
 {
-    const auto show = [this](LiveSetting GraphSettings::*member, QLineEdit* entry) {
-        const QString text = QString::fromStdString((settings_.*member).text());
-        if (entry->text() != text)
-            entry->setText(text);
-    };
-    for (const Field& field : kFields)
-        show(field.setting, this->*field.entry);
-    showMenuChoice(font_menu, QString::fromStdString(settings_.initial_font));
+    const GraphSettings& settings = presenter_.session().settings;
+    for (const Field& field : fields_) {
+        const QString text = QString::fromStdString((settings.*field.setting).text());
+        if (field.entry->text() != text)
+            field.entry->setText(text);
+    }
+    showMenuChoice(fontMenu_, QString::fromStdString(settings.initial_font));
 }
 
-bool EditGraphWindow::holds(LiveSetting GraphSettings::*setting)
+QLineEdit* EditGraphWindow::entry(LiveSetting GraphSettings::*setting) const
 {
-    return std::any_of(std::begin(kFields), std::end(kFields),
-                       [setting](const Field& field) { return field.setting == setting; });
+    const auto field = std::ranges::find(fields_, setting, &Field::setting);
+    return field == fields_.end() ? nullptr : field->entry;
+}
+
+QLabel* EditGraphWindow::caption(LiveSetting GraphSettings::*setting) const
+{
+    const auto field = std::ranges::find(fields_, setting, &Field::setting);
+    return field == fields_.end() ? nullptr : field->caption;
 }
 
 void EditGraphWindow::close_update_graph()

@@ -3,7 +3,7 @@
 #include "tools/PaperSettingsWindow.h"
 
 #include "figure/SettingTable.h"
-#include "tools/EditGraphWindow.h"
+#include "presenter/MainPresenter.h"
 #include "widgets/GridPlacement.h"
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
@@ -25,9 +25,10 @@ constexpr int kEditedPhaseNames = 5;
 
 }  // namespace
 
-PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, PlotColors& colors, QWidget* parent)
-    : ToolWindow(tr("Change the Figure for a Paper"), parent), settings_(settings), colors_(colors)
+PaperSettingsWindow::PaperSettingsWindow(MainPresenter& presenter, QWidget* parent)
+    : ToolWindow(tr("Change the Figure for a Paper"), parent), presenter_(presenter)
 {
+    const GraphSettings& settings = presenter.session().settings;
     QGridLayout* grid = this->grid();
     QWidget* host = this->host();
     TabChain focusOrder;
@@ -35,36 +36,33 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, PlotColors& co
     // Settings first, then the phases' names: down the left half, then down the right.
     std::vector<std::pair<QWidget*, QString>> fields;
     for (const SettingDescriptor& setting : kSettingTable) {
-        if (EditGraphWindow::holds(setting.member))
+        if (setting.window != SettingWindow::PaperSettings)
             continue;
-        LiveSetting& live = settings.*setting.member;
+        const LiveSetting& live = settings.*setting.member;
+        const auto edit = [this, member = setting.member](const QString& text) {
+            presenter_.editSetting(member, text.toStdString());
+        };
         if (setting.unit == SettingUnit::Choice) {
             // One of a few words: chosen, not typed.
             auto* menu = new QComboBox(host);
             for (std::string_view word : choiceWords(setting))
                 menu->addItem(QString::fromUtf8(word.data(), qsizetype(word.size())));
             showMenuChoice(menu, QString::fromStdString(live.text()));
-            connect(menu, &QComboBox::currentTextChanged, this,
-                    [&live](const QString& text) { live.setText(text.toStdString()); });
+            connect(menu, &QComboBox::currentTextChanged, this, edit);
             fields.push_back({menu, QString::fromStdString(live.caption())});
             menus_.push_back({setting.member, menu});
             continue;
         }
         QLineEdit* entry = makeSettingEntry(kEntryWidth);
         entry->setText(QString::fromStdString(live.text()));
-        connect(entry, &QLineEdit::textChanged, this,
-                [&live](const QString& text) { live.setText(text.toStdString()); });
+        connect(entry, &QLineEdit::textChanged, this, edit);
         fields.push_back({entry, QString::fromStdString(live.caption())});
         entries_.push_back({setting.member, entry});
     }
     for (int phase = 1; phase <= kEditedPhaseNames; ++phase) {
         QLineEdit* entry = makeSettingEntry(kEntryWidth);
-        connect(entry, &QLineEdit::textChanged, this, [&settings, phase](const QString& text) {
-            if (text.isEmpty())
-                settings.phase_names.erase(phase);
-            else
-                settings.phase_names[phase] = text.toStdString();
-        });
+        connect(entry, &QLineEdit::textChanged, this,
+                [this, phase](const QString& text) { presenter_.namePhase(phase, text.toStdString()); });
         fields.push_back({entry, tr("Phase %1 Name").arg(phase)});
         phaseNameEntries_.push_back(entry);
     }
@@ -74,11 +72,11 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, PlotColors& co
         if (color.button || color.member == &PlotColors::color_code)
             continue;
         QLineEdit* entry = makeSettingEntry(kEntryWidth);
-        entry->setText(QString::fromStdString(colors.*color.member));
+        entry->setText(QString::fromStdString(presenter.session().colors.*color.member));
         if (color.follows)
             entry->setPlaceholderText(tr("as %1").arg(QString::fromLatin1(describe(color.follows).name.caption)));
-        connect(entry, &QLineEdit::textChanged, this, [&colors, member = color.member](const QString& text) {
-            colors.*member = text.trimmed().toStdString();
+        connect(entry, &QLineEdit::textChanged, this, [this, member = color.member](const QString& text) {
+            presenter_.editColor(member, text.trimmed().toStdString());
         });
         fields.push_back({entry, QString::fromLatin1(color.name.caption)});
         colorEntries_.push_back({color.member, entry});
@@ -102,16 +100,17 @@ PaperSettingsWindow::PaperSettingsWindow(GraphSettings& settings, PlotColors& co
 
 void PaperSettingsWindow::showSettings()
 {
+    const GraphSettings& settings = presenter_.session().settings;
     for (const auto& [member, entry] : entries_) {
-        const QString text = QString::fromStdString((settings_.*member).text());
+        const QString text = QString::fromStdString((settings.*member).text());
         if (entry->text() != text)
             entry->setText(text);
     }
     for (const auto& [member, menu] : menus_)
-        showMenuChoice(menu, QString::fromStdString((settings_.*member).text()));
+        showMenuChoice(menu, QString::fromStdString((settings.*member).text()));
     showPhaseNames();
     for (const auto& [member, entry] : colorEntries_) {
-        const QString text = QString::fromStdString(colors_.*member);
+        const QString text = QString::fromStdString(presenter_.session().colors.*member);
         if (entry->text() != text)
             entry->setText(text);
     }
@@ -143,9 +142,10 @@ QLineEdit* PaperSettingsWindow::entry(LiveSetting GraphSettings::*setting) const
 
 void PaperSettingsWindow::showPhaseNames()
 {
+    const GraphSettings& settings = presenter_.session().settings;
     for (std::size_t i = 0; i < phaseNameEntries_.size(); ++i) {
-        const auto name = settings_.phase_names.find(int(i) + 1);
-        const QString text = name == settings_.phase_names.end() ? QString() : QString::fromStdString(name->second);
+        const auto name = settings.phase_names.find(int(i) + 1);
+        const QString text = name == settings.phase_names.end() ? QString() : QString::fromStdString(name->second);
         if (phaseNameEntries_[i]->text() != text)
             phaseNameEntries_[i]->setText(text);
     }

@@ -14,6 +14,8 @@ class QLineEdit;
 
 namespace velquin {
 
+class MainPresenter;
+
 // Edits, live like Edit Graph, the settings a figure for a paper needs beyond Edit Graph's: where
 // the difference curve, the rows of reflection marks and the legend go, markers and lines, the
 // axis titles and legend entries, the minus sign, the magnified region, the phases' names and the
@@ -22,8 +24,8 @@ namespace velquin {
 class PaperSettingsWindow : public ToolWindow {
     Q_OBJECT
 public:
-    // The settings and colours must outlive the window.
-    PaperSettingsWindow(GraphSettings& settings, PlotColors& colors, QWidget* parent);
+    // The presenter must outlive the window.
+    PaperSettingsWindow(MainPresenter& presenter, QWidget* parent);
 
     // The "Close" button: asks for the redraw.
     void close_update_graph();
@@ -42,8 +44,7 @@ public:
 private:
     void showPhaseNames();
 
-    GraphSettings& settings_;
-    PlotColors& colors_;
+    MainPresenter& presenter_;
     std::vector<std::pair<std::string PlotColors::*, QLineEdit*>> colorEntries_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> entries_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QComboBox*>> menus_;

@@ -23,16 +23,14 @@ public:
     static constexpr int kRedrawButtonRow = 6;
 
     QGridLayout* grid() const { return grid_; }
+    QLabel* heading() const { return heading_; }
 
 signals:
     void redrawRequested();
-    // A value the window was given cannot be used and was not taken; the owner reports why.
-    void refused(const QString& message);
 
 protected:
     ToolWindow(const QString& heading, QWidget* parent);
 
-    QLabel* heading() const { return heading_; }
     QWidget* host() const;
     // An entry `chars` characters wide that narrows, down to half that, where the window's size
     // leaves less room: the window opens at its size with nothing cut off.

@@ -4,10 +4,13 @@
 #include "figure/GraphSettings.h"
 #include "figure/PlotColors.h"
 #include "figure/SettingTable.h"
+#include "series/SeriesSettingTable.h"
+#include "session/ExportPlan.h"
 #include "session/InputChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +182,41 @@ TEST(SettingTable, EveryRowSaysItsKindAndItsDefaultText)
     EXPECT_EQ(defaultText(describe(&GraphSettings::x_title)), "2$\\theta$ / deg.");
     EXPECT_EQ(defaultText(describe(&GraphSettings::legend)), "auto");
     EXPECT_EQ(defaultText(describe(&GraphSettings::line_width)), "0.72");
+}
+
+// Every setting that takes one of some words, of figures and of series alike, takes it by one rule:
+// in any case, with blanks around; anything else is refused.
+TEST(SettingTable, EveryWordSettingTakesItsWordsByOneRule)
+{
+    const auto shouted = [](std::string_view word) {
+        std::string text = " ";
+        for (char c : word)
+            text += char(std::toupper(static_cast<unsigned char>(c)));
+        return text + "\t";
+    };
+    for (const SettingDescriptor& row : kSettingTable) {
+        for (std::string_view word : choiceWords(row)) {
+            SCOPED_TRACE(std::string(row.name.styleKey) + " " + std::string(word));
+            for (const auto& [text, taken] : {std::pair{shouted(word), true}, {std::string(word) + "x", false}}) {
+                GraphSettings settings;
+                (settings.*row.member).setText(text);
+                EXPECT_EQ(checkGraphSettings(settings, DrawingKind::PatternPlot).ok(), taken) << text;
+            }
+        }
+    }
+    for (const SeriesSettingDescriptor& row : seriesSettingTable()) {
+        if (!row.words)
+            continue;
+        for (const std::string& word : row.words()) {
+            SCOPED_TRACE(std::string(row.key) + " " + word);
+            SeriesSettings series;
+            ASSERT_TRUE(row.take(series, shouted(word), row.option).ok());
+            EXPECT_EQ(row.show(series), word);
+            EXPECT_FALSE(row.take(series, word + "x", row.option).ok());
+        }
+    }
+    EXPECT_EQ(imageExtensionOfWord(shouted("svg")), "svg");
+    EXPECT_EQ(imageExtensionOfWord("svgx"), std::nullopt);
 }
 
 TEST(GraphSettings, SizesTakeTheirUnitAndMagnificationNeedsAnAngleAndAFactor)

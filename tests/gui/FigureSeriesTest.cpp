@@ -46,7 +46,7 @@ TEST(StyleMenu, SavedStyleLoadsBackIntoSettingsWindowsAndFigure)
     f.dialogs->openAnswers = {dir.filePath("paper.ini")};
     w.presenter().load_style();
     EXPECT_EQ(w.session().settings.size_x.text(), "10.0");
-    EXPECT_EQ(w.parts().Top->size_x_entry->text(), "10.0");
+    EXPECT_EQ(w.parts().Top->entry(&GraphSettings::size_x)->text(), "10.0");
     EXPECT_NE(w.canvas(), before);
     EXPECT_EQ(w.canvas()->figureSize(), QSize(1000, 600));
     EXPECT_GT(countColor(renderCanvas(w), QColor("#00a0a0"), {}, 10), 50);

@@ -234,7 +234,7 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     QTemporaryDir dir;
     w.Edit_graph();
     ASSERT_NE(w.parts().Top, nullptr);
-    w.parts().Top->size_x_length_entry->setText("0");  // typed, Close not pressed
+    w.parts().Top->entry(&GraphSettings::size_x_length)->setText("0");  // typed, Close not pressed
     f.dialogs->saveAnswers = {dir.filePath("paper.ini")};
     testing::internal::CaptureStderr();
     w.presenter().save_style();
@@ -246,7 +246,7 @@ TEST(StyleMenu, SaveStyleRefusesAValueThatWouldNotLoad)
     EXPECT_TRUE(f.dialogs->titles.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("paper.ini")));
 
-    w.parts().Top->size_x_length_entry->setText("0.7");
+    w.parts().Top->entry(&GraphSettings::size_x_length)->setText("0.7");
     w.presenter().save_style();
     EXPECT_EQ(status(w), "Style saved to " + QDir::toNativeSeparators(dir.filePath("paper.ini")));
     EXPECT_TRUE(bytesOf(dir.filePath("paper.ini")).contains("plot_width_x = 0.7\n"));

@@ -231,8 +231,9 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     EXPECT_EQ(view.shown.back().view, ShownView::Kept);
 
     // Its project opens it again as a followed series, drawn as it was.
-    session.seriesSettings.kind = SeriesKind::Waterfall;
-    presenter.replot();
+    const std::size_t drawn = view.shown.size();
+    presenter.chooseSeriesSetting("kind", "waterfall");  // the Plot menu's choice
+    EXPECT_EQ(view.shown.size(), drawn + 1);
     dialogs.saveAnswers = {dir.filePath("series.velquin")};
     presenter.save_project_as();
     presenter.clear();
@@ -243,6 +244,41 @@ TEST_F(MainPresenterTest, ASeriesFolderIsFollowedUntilNewLeavesIt)
     EXPECT_EQ(session.seriesSettings.kind, SeriesKind::Waterfall);
     EXPECT_EQ(presenter.follower()->source().folder, series.path().toStdString());
     EXPECT_EQ(view.status, "Project series.velquin opened; series of 3 patterns");
+}
+
+// The tool windows and the Plot menu change nothing themselves: each value goes through here, is
+// in force at the next redraw, and one that cannot be used is said and changes nothing shown.
+TEST_F(MainPresenterTest, ToolWindowsAndThePlotMenuSetThroughThePresenter)
+{
+    ASSERT_TRUE(presenter.loadFile(writeFile(dir, "p.txt", samplePattern(40))));
+    const std::size_t drawn = view.shown.size();
+
+    presenter.editSetting(&GraphSettings::font_size_axes, "20");
+    presenter.chooseFont("Liberation Serif");
+    presenter.namePhase(2, "Si");
+    ASSERT_TRUE(presenter.redraw());
+    EXPECT_EQ(view.shown.size(), drawn + 1);
+    EXPECT_EQ(session.settings.font_size_axes.text(), "20");
+    EXPECT_EQ(session.settings.initial_font, "Liberation Serif");
+    EXPECT_EQ(session.settings.phase_names.at(2), "Si");
+    presenter.namePhase(2, "");
+    EXPECT_FALSE(session.settings.phase_names.contains(2));
+
+    presenter.editSetting(&GraphSettings::size_x_length, "0");
+    EXPECT_FALSE(presenter.redraw());
+    EXPECT_EQ(view.shown.size(), drawn + 1);
+    EXPECT_TRUE(view.status.contains("Plot Width x")) << view.status.toStdString();
+
+    const std::string residual = session.colors.color_code_residual;
+    EXPECT_FALSE(presenter.chooseColorOf(&PlotColors::color_code_residual, "#12345"));
+    EXPECT_EQ(session.colors.color_code_residual, residual);
+    EXPECT_TRUE(view.status.contains("#12345")) << view.status.toStdString();
+    EXPECT_TRUE(presenter.chooseColorOf(&PlotColors::color_code_residual, "#123456"));
+    EXPECT_EQ(session.colors.color_code_residual, "#123456");
+
+    presenter.chooseSeriesSetting("scale", "everything");
+    EXPECT_EQ(session.seriesSettings.scale, SeriesScale::EachPattern);
+    EXPECT_TRUE(view.status.contains("everything")) << view.status.toStdString();
 }
 
 TEST_F(MainPresenterTest, AFollowedFolderRemovedAndMadeAgainIsFollowedAgain)

@@ -2,9 +2,9 @@
 
 #include "TestSupport.h"
 
+#include "draw/CurveLayers.h"
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
-#include "draw/SeriesLayers.h"
 #include "figure/FigureModel.h"
 
 #include <gtest/gtest.h>

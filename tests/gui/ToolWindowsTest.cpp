@@ -95,8 +95,6 @@ void expectOpenSizeShowingEverything(QWidget* window, QGridLayout* grid)
 }
 
 struct GraphField {
-    QLineEdit* EditGraphWindow::*entry;
-    QLabel* EditGraphWindow::*label;
     LiveSetting GraphSettings::*setting;
     const char* atOpen;  // on the 1536 x 864 test screen
     int row, column;     // of the entry; the caption is one column left
@@ -106,24 +104,16 @@ struct GraphField {
 
 // In focus order.
 const GraphField kGraphFields[] = {
-    {&EditGraphWindow::font_size_axes_entry, &EditGraphWindow::font_size_axes_label, &GraphSettings::font_size_axes,
-     "16", 1, 1, 8, Pad(50, 10)},
-    {&EditGraphWindow::font_size_ticks_entry, &EditGraphWindow::font_size_ticks_label, &GraphSettings::font_size_ticks,
-     "16", 2, 1, 8, Pad()},
-    {&EditGraphWindow::font_size_legend_entry, &EditGraphWindow::font_size_legend_label,
-     &GraphSettings::font_size_legend, "16", 3, 1, 8, Pad()},
-    {&EditGraphWindow::space_y_axis_entry, &EditGraphWindow::space_y_axis_label, &GraphSettings::space_y_axis, "10", 4,
-     1, 15, Pad()},
-    {&EditGraphWindow::size_x_entry, &EditGraphWindow::size_x_label, &GraphSettings::size_x, "10.0", 6, 1, 17, Pad()},
-    {&EditGraphWindow::size_y_entry, &EditGraphWindow::size_y_label, &GraphSettings::size_y, "6.0", 1, 3, 15, Pad(10)},
-    {&EditGraphWindow::size_x_space_entry, &EditGraphWindow::size_x_space_label, &GraphSettings::size_x_space, "0.18",
-     2, 3, 16, Pad(10)},
-    {&EditGraphWindow::size_y_space_entry, &EditGraphWindow::size_y_space_label, &GraphSettings::size_y_space, "0.23",
-     3, 3, 16, Pad(10)},
-    {&EditGraphWindow::size_x_length_entry, &EditGraphWindow::size_x_length_label, &GraphSettings::size_x_length,
-     "0.78", 4, 3, 20, Pad(10)},
-    {&EditGraphWindow::size_y_length_entry, &EditGraphWindow::size_y_length_label, &GraphSettings::size_y_length,
-     "0.68", 5, 3, 20, Pad(10)},
+    {&GraphSettings::font_size_axes, "16", 1, 1, 8, Pad(50, 10)},
+    {&GraphSettings::font_size_ticks, "16", 2, 1, 8, Pad()},
+    {&GraphSettings::font_size_legend, "16", 3, 1, 8, Pad()},
+    {&GraphSettings::space_y_axis, "10", 4, 1, 15, Pad()},
+    {&GraphSettings::size_x, "10.0", 6, 1, 17, Pad()},
+    {&GraphSettings::size_y, "6.0", 1, 3, 15, Pad(10)},
+    {&GraphSettings::size_x_space, "0.18", 2, 3, 16, Pad(10)},
+    {&GraphSettings::size_y_space, "0.23", 3, 3, 16, Pad(10)},
+    {&GraphSettings::size_x_length, "0.78", 4, 3, 20, Pad(10)},
+    {&GraphSettings::size_y_length, "0.68", 5, 3, 20, Pad(10)},
 };
 
 void expectCell(QGridLayout* grid, QWidget* widget, int row, int column, Pad padx, Pad pady, int ipadx,
@@ -156,15 +146,16 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
     EXPECT_TRUE(top->isWindow());
     EXPECT_EQ(top->parentWidget(), &w);
     EXPECT_FALSE(top->isModal());
-    EXPECT_EQ(top->label_input->text(), "Change Parameters of the Graph");
-    EXPECT_EQ(top->label_input->font(), w.parts().font_window);
-    expectCell(top->grid(), top->label_input, 0, 0, Pad(), Pad(10, 5), 0, "heading");
-    EXPECT_EQ(gridCellOf(top->grid(), top->label_input)->columnspan, 3);
+    EXPECT_EQ(top->heading()->text(), "Change Parameters of the Graph");
+    EXPECT_EQ(top->heading()->font(), w.parts().font_window);
+    expectCell(top->grid(), top->heading(), 0, 0, Pad(), Pad(10, 5), 0, "heading");
+    EXPECT_EQ(gridCellOf(top->grid(), top->heading())->columnspan, 3);
 
     for (const GraphField& field : kGraphFields) {
         const std::string caption = (w.session().settings.*field.setting).caption();
-        QLineEdit* entry = top->*field.entry;
-        QLabel* label = top->*field.label;
+        QLineEdit* entry = top->entry(field.setting);
+        QLabel* label = top->caption(field.setting);
+        ASSERT_NE(entry, nullptr) << caption;
         EXPECT_EQ(entry->text(), field.atOpen) << caption;
         EXPECT_EQ(label->text().toStdString(), caption);
         EXPECT_EQ(label->frameShape(), QFrame::Box) << caption;
@@ -172,10 +163,10 @@ TEST(EditGraph, OpensWithTheSettingsLaidOutAsTheTable)
         expectCell(top->grid(), label, field.row, field.column - 1, Pad(10), field.pady, field.ipadx,
                    caption + " caption");
     }
-    expectCell(top->grid(), top->font_menu, 5, 1, Pad(10), Pad(10), 0, "font menu");
-    expectCell(top->grid(), top->font_label, 5, 0, Pad(10), Pad(10), 32, "font caption");
+    expectCell(top->grid(), top->fontMenu(), 5, 1, Pad(10), Pad(10), 0, "font menu");
+    expectCell(top->grid(), top->fontCaption(), 5, 0, Pad(10), Pad(10), 32, "font caption");
     expectCell(top->grid(), button(top, "Close"), 6, 3, Pad(10), Pad(10), 35, "Close");
-    EXPECT_EQ(top->font_label->text(), "Font");
+    EXPECT_EQ(top->fontCaption()->text(), "Font");
 }
 
 TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
@@ -186,10 +177,10 @@ TEST(EditGraph, FocusFollowsTheEntriesThenMenuThenClose)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     std::vector<QWidget*> expected;
     for (const GraphField& field : kGraphFields)
-        expected.push_back(top->*field.entry);
-    expected.push_back(top->font_menu);
+        expected.push_back(top->entry(field.setting));
+    expected.push_back(top->fontMenu());
     expected.push_back(button(top, "Close"));
-    EXPECT_EQ(focusChain(top, top->font_size_axes_entry), expected);
+    EXPECT_EQ(focusChain(top, top->entry(&GraphSettings::font_size_axes)), expected);
 }
 
 TEST(EditGraph, EachEntryWritesItsOwnSettingAtOnceWithoutDrawing)
@@ -201,7 +192,7 @@ TEST(EditGraph, EachEntryWritesItsOwnSettingAtOnceWithoutDrawing)
     QPointer<FigureCanvas> shown = w.canvas();
     for (const GraphField& field : kGraphFields) {
         const GraphSettings before = w.session().settings;
-        QLineEdit* entry = top->*field.entry;
+        QLineEdit* entry = top->entry(field.setting);
         const std::string caption = (w.session().settings.*field.setting).caption();
         QTest::keyClick(entry, Qt::Key_End);
         QTest::keyClicks(entry, "7");
@@ -226,7 +217,7 @@ TEST(EditGraph, FontMenuSetsTheFontAtOnce)
     MainWindowFixture f;
     MainApplication& w = *f.window;
     w.Edit_graph();
-    QComboBox* menu = w.parts().Top->font_menu;
+    QComboBox* menu = w.parts().Top->fontMenu();
     QStringList options;
     for (std::string_view o : GraphSettings::font_options)
         options << QString::fromUtf8(o.data(), qsizetype(o.size()));
@@ -242,7 +233,7 @@ TEST(EditGraph, FontMenuSetsTheFontAtOnce)
     w.parts().Top->close();
     settle();
     w.Edit_graph();
-    EXPECT_EQ(w.parts().Top->font_menu->currentText(), "Courier New");
+    EXPECT_EQ(w.parts().Top->fontMenu()->currentText(), "Courier New");
 }
 
 TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
@@ -252,8 +243,8 @@ TEST(EditGraph, CloseRedrawsWithTheEditsAndCloses)
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
-    top->size_x_entry->selectAll();
-    QTest::keyClicks(top->size_x_entry, "5");
+    top->entry(&GraphSettings::size_x)->selectAll();
+    QTest::keyClicks(top->entry(&GraphSettings::size_x), "5");
     click(top, "Close");
     EXPECT_TRUE(top.isNull());
     EXPECT_NE(w.canvas(), shown);
@@ -268,8 +259,8 @@ TEST(EditGraph, CloseWithARefusedValueKeepsTheWindowAndTheFigure)
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
-    top->font_size_axes_entry->selectAll();
-    QTest::keyClicks(top->font_size_axes_entry, "abc");
+    top->entry(&GraphSettings::font_size_axes)->selectAll();
+    QTest::keyClicks(top->entry(&GraphSettings::font_size_axes), "abc");
     click(top, "Close");
     ASSERT_FALSE(top.isNull());
     EXPECT_TRUE(top->isVisible());
@@ -279,7 +270,7 @@ TEST(EditGraph, CloseWithARefusedValueKeepsTheWindowAndTheFigure)
     EXPECT_TRUE(message.contains("abc")) << message.toStdString();
 
     // Corrected in place, the same button draws and closes.
-    top->font_size_axes_entry->setText("20");
+    top->entry(&GraphSettings::font_size_axes)->setText("20");
     click(top, "Close");
     EXPECT_TRUE(top.isNull());
     EXPECT_NE(w.canvas(), shown);
@@ -293,14 +284,14 @@ TEST(EditGraph, WindowManagerCloseKeepsTheEditsWithoutDrawing)
     w.Edit_graph();
     QPointer<EditGraphWindow> top = w.parts().Top;
     QPointer<FigureCanvas> shown = w.canvas();
-    top->font_size_ticks_entry->setText("11");
+    top->entry(&GraphSettings::font_size_ticks)->setText("11");
     top->close();
     settle();
     EXPECT_TRUE(top.isNull());
     EXPECT_EQ(w.canvas(), shown);
     EXPECT_EQ(w.session().settings.font_size_ticks.text(), "11");
     w.Edit_graph();
-    EXPECT_EQ(w.parts().Top->font_size_ticks_entry->text(), "11");
+    EXPECT_EQ(w.parts().Top->entry(&GraphSettings::font_size_ticks)->text(), "11");
 }
 
 TEST(ToolWindows, OneOfEachAtATime)
@@ -637,14 +628,15 @@ TEST(PaperSettings, EditsEverySettingEditGraphHasNoFieldForAndThePhasesNames)
 
     // Each setting of the table is edited in one of the two windows, and only there.
     for (const SettingDescriptor& row : kSettingTable) {
-        const bool inEditGraph = EditGraphWindow::holds(row.member);
+        const bool inEditGraph = row.window == SettingWindow::EditGraph;
         QLineEdit* entry = top->entry(row.member);
         QComboBox* menu = top->menu(row.member);
         EXPECT_EQ(entry == nullptr && menu == nullptr, inEditGraph) << row.name.caption;
         EXPECT_EQ(menu != nullptr, row.unit == SettingUnit::Choice) << row.name.caption;
         const std::string shown = entry ? entry->text().toStdString() : menu ? menu->currentText().toStdString() : "";
-        if (!inEditGraph)
+        if (!inEditGraph) {
             EXPECT_EQ(shown, (w.session().settings.*row.member).text()) << row.name.caption;
+        }
     }
     // A word is chosen from the menu and is the setting at once.
     QComboBox* legend = top->menu(&GraphSettings::legend);

@@ -10,10 +10,25 @@
 
 namespace velquin {
 
-// The lowest and highest finite values; low > high when there is none.
+// The lowest and highest finite values taken in; low > high while there is none.
 struct FiniteExtent {
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
+
+    bool any() const { return low <= high; }
+    // A value that is not finite is left out.
+    void include(double v)
+    {
+        if (std::isfinite(v)) {
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+    }
+    void include(const FiniteExtent& other)
+    {
+        low = other.low < low ? other.low : low;
+        high = other.high > high ? other.high : high;
+    }
 };
 
 // Kept in four lanes, so that each comparison need not wait for the one before: a series reads
@@ -42,9 +57,10 @@ inline FiniteExtent finiteExtent(std::span<const double> values)
 }
 
 // The extent of both.
-inline FiniteExtent merged(FiniteExtent a, FiniteExtent b)
+inline FiniteExtent merged(FiniteExtent a, const FiniteExtent& b)
 {
-    return {b.low < a.low ? b.low : a.low, b.high > a.high ? b.high : a.high};
+    a.include(b);
+    return a;
 }
 
 }  // namespace velquin

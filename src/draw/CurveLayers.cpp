@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "draw/SeriesLayers.h"
+#include "draw/CurveLayers.h"
 
 #include "base/AscendingRuns.h"
 
@@ -59,7 +59,7 @@ void setDataReduction(bool enabled)
     reductionEnabled = enabled;
 }
 
-CurveLayer::CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen)
+CurveLayer::CurveLayer(QCPAxisRect* axisRect, CurveData data, QPen pen)
     : AxesLayer(axisRect, QCP::aePlottables), data_(std::move(data)), pen_(std::move(pen))
 {
     // Summaries of fixed blocks of points, so that a block falling into one column bin is
@@ -306,7 +306,7 @@ void CurveLayer::draw(QCPPainter* painter)
     flushLine();
 }
 
-MarkerLayer::MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size)
+MarkerLayer::MarkerLayer(QCPAxisRect* axisRect, CurveData data, QPen pen, double size)
     : AxesLayer(axisRect, QCP::aeScatters), data_(std::move(data)), pen_(std::move(pen)), size_(size),
       ascending_(isAscendingFinite(*data_.x))
 {

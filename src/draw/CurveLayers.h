@@ -10,9 +10,9 @@
 
 namespace velquin {
 
-// Data of one drawn series: shared angles and values (NaN leaves a gap); the legend's placement
-// for a view the user chose reads them too.
-struct SeriesData {
+// Data of one drawn curve or set of markers: shared angles and values (NaN leaves a gap); the
+// legend's placement for a view the user chose reads them too.
+struct CurveData {
     std::shared_ptr<const std::vector<double>> x;
     std::shared_ptr<const std::vector<double>> y;
 };
@@ -34,7 +34,7 @@ void setDataReduction(bool enabled);
 // point, as it may be enlarged.
 class CurveLayer : public AxesLayer {
 public:
-    CurveLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen);
+    CurveLayer(QCPAxisRect* axisRect, CurveData data, QPen pen);
 
 protected:
     void draw(QCPPainter* painter) override;
@@ -51,7 +51,7 @@ private:
     // First lowest and first highest point of [first, end), a stretch without gaps.
     std::pair<std::size_t, std::size_t> extremes(std::size_t first, std::size_t end) const;
 
-    SeriesData data_;
+    CurveData data_;
     QPen pen_;
     std::vector<Block> blocks_;
     bool ascending_ = false;         // finite, non-decreasing angles: runs are found by search
@@ -62,13 +62,13 @@ private:
 // already drawn at the same pixel.
 class MarkerLayer : public AxesLayer {
 public:
-    MarkerLayer(QCPAxisRect* axisRect, SeriesData data, QPen pen, double size);
+    MarkerLayer(QCPAxisRect* axisRect, CurveData data, QPen pen, double size);
 
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
-    SeriesData data_;
+    CurveData data_;
     QPen pen_;
     double size_;
     bool ascending_ = false;
