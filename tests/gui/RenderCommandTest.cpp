@@ -723,11 +723,18 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
                                  dir.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     // gamma.dat has no phase 2 to name: said, and drawn all the same. In alpha.txt's small figure
-    // the name has no room beside its row: it goes into the legend, and that is said.
+    // the name has no room beside its row: it goes into the legend, and that is said. In figures
+    // this small the legend finds no free place, even with the top raised: said too.
     QStringList messages = run.messages();
     messages.sort();
-    EXPECT_EQ(messages, (QStringList{"velquin-render: warning: run1/alpha.txt: the name of phase 2 is written in the "
+    const QString hides = QStringLiteral(
+        "the legend hides part of the drawing: the axes have no place free for it, nor room above them; a taller "
+        "figure, a corner or outside (--legend outside) gives it one");
+    EXPECT_EQ(messages, (QStringList{"velquin-render: warning: run1/alpha.txt: " + hides,
+                                     "velquin-render: warning: run1/alpha.txt: the name of phase 2 is written in the "
                                      "legend: no room beside its row's marks",
+                                     "velquin-render: warning: run2/beta.txt: " + hides,
+                                     "velquin-render: warning: run2/gamma.dat: " + hides,
                                      "velquin-render: warning: run2/gamma.dat: the pattern has no reflections "
                                      "of phase 2: its name 'Al, Si' is not drawn"}))
         << run.err.toStdString();
