@@ -8,6 +8,7 @@
 #include "app/StyleMenu.h"
 #include "base/ColorText.h"
 #include "cli/PathText.h"
+#include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FigureExport.h"
 #include "draw/FontResolver.h"
@@ -23,6 +24,7 @@
 #include "widgets/WindowGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -34,6 +36,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -127,6 +130,15 @@ void MainApplication::buildMenus()
     edit->addAction(tr("Edit Graph"), this, &MainApplication::Edit_graph);
     edit->addAction(tr("Edit Colors"), this, &MainApplication::edit_color);
     edit->addAction(tr("Paper Settings"), this, &MainApplication::edit_paper_settings);
+    QMenu* view = menuBar_->addMenu(tr("View"));
+    auto* views = new QActionGroup(view);
+    fitToWindow_ = view->addAction(tr("Fit to Window"), p, [p] { p->setFigureView(FigureView::FitToWindow); });
+    actualSize_ = view->addAction(tr("Actual Size"), p, [p] { p->setFigureView(FigureView::ActualSize); });
+    for (QAction* action : {fitToWindow_, actualSize_}) {
+        action->setCheckable(true);
+        views->addAction(action);
+    }
+    fitToWindow_->setChecked(true);
     QMenu* plot = menuBar_->addMenu(tr("Plot"));
     // No standard key means "draw again" on every desktop, so Replot names its own.
     plot->addAction(tr("Replot Graph"), p, &MainPresenter::replot_graph)->setShortcut(Qt::CTRL | Qt::Key_R);
@@ -278,14 +290,30 @@ void MainApplication::hideProgress()
         part->hide();
 }
 
-void MainApplication::showFigure(FigureModel model, ShownView view)
+std::vector<std::string> MainApplication::showFigure(FigureModel model, ShownView view)
 {
-    plotArea_->show(std::move(model), view);
+    return plotArea_->show(std::move(model), view);
 }
 
 void MainApplication::showFigure(SeriesFigureModel model, ShownView view)
 {
     plotArea_->show(std::move(model), view);
+}
+
+FigureModel MainApplication::laidOut(FigureModel model) const
+{
+    return laidOutFigure(std::move(model));
+}
+
+void MainApplication::setFigureScale(double scale)
+{
+    plotArea_->setScale(scale);
+}
+
+double MainApplication::screenPixelsPerInch() const
+{
+    const QScreen* shown = screen();
+    return shown ? shown->physicalDotsPerInch() / shown->devicePixelRatio() : kFigureDpi;
 }
 
 Result<void> MainApplication::writeShownFigure(const QString& path, int dpi)

@@ -74,6 +74,9 @@ public:
     QAction* reloadAction() const { return reloadAction_; }
     // File > Open Recent.
     RecentMenu* recentMenu() const { return recentMenu_; }
+    // View > Fit to Window and View > Actual Size.
+    QAction* fitToWindowAction() const { return fitToWindow_; }
+    QAction* actualSizeAction() const { return actualSize_; }
 
     // What the window is made of, for tests that press its buttons and type into its fields.
     struct Parts {
@@ -106,8 +109,11 @@ public:
     void showStatus(const QString& message) override;
     void showProgress(const QString& what, std::size_t done, std::size_t total) override;
     void hideProgress() override;
-    void showFigure(FigureModel model, ShownView view) override;
+    std::vector<std::string> showFigure(FigureModel model, ShownView view) override;
     void showFigure(SeriesFigureModel model, ShownView view) override;
+    FigureModel laidOut(FigureModel model) const override;
+    void setFigureScale(double scale) override;
+    double screenPixelsPerInch() const override;
     Result<void> writeShownFigure(const QString& path, int dpi) override;
     QString fontStandIn(const std::string& family) const override;
     bool mayReplaceFigureNow() const override;
@@ -142,6 +148,8 @@ private:
     WindowDialogs windowDialogs_;
     QAction* reloadAction_ = nullptr;
     RecentMenu* recentMenu_ = nullptr;
+    QAction* fitToWindow_ = nullptr;
+    QAction* actualSize_ = nullptr;
     MainPresenter* presenter_ = nullptr;
 };
 

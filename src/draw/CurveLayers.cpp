@@ -65,7 +65,7 @@ CurveLayer::CurveLayer(QCPAxisRect* axisRect, CurveData data, QPen pen)
     // Summaries of fixed blocks of points, so that a block falling into one column bin is
     // taken whole at every drawing instead of point by point.
     const std::vector<double>& xs = *data_.x;
-    const std::vector<double>& ys = data_.y;
+    const std::vector<double>& ys = *data_.y;
     blocks_.reserve(ys.size() / kBlock + 1);
     for (std::size_t start = 0; start < ys.size(); start += kBlock) {
         const std::size_t end = std::min(ys.size(), start + kBlock);
@@ -95,8 +95,8 @@ void CurveLayer::drawAscending(QCPPainter* painter, QPolygonF& line, double lowC
     const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
     const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
     const double* xs = data_.x->data();
-    const double* ys = data_.y.data();
-    const std::size_t n = data_.y.size();
+    const double* ys = data_.y->data();
+    const std::size_t n = data_.y->size();
     // The same bins as the point-by-point path; pixel columns and the coarse bins of dense
     // columns are whole groups of them, so every column function is monotonic in the angle.
     const auto binOf = [&](double x) { return std::clamp(pixelFloor(mapX(x) * kBinsPerPixel), lowColumn, highColumn); };
@@ -193,7 +193,7 @@ std::pair<std::size_t, std::size_t> CurveLayer::extremes(std::size_t first, std:
 {
     // Whole blocks inside the range are taken from their summaries; blocks come in file order,
     // so the strict comparisons keep the first lowest and first highest point.
-    const double* ys = data_.y.data();
+    const double* ys = data_.y->data();
     std::size_t low = first, high = first;
     const auto take = [&](std::size_t lowCandidate, std::size_t highCandidate) {
         if (ys[lowCandidate] < ys[low])
@@ -216,7 +216,7 @@ void CurveLayer::draw(QCPPainter* painter)
     const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
     const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
     const std::vector<double>& xs = *data_.x;
-    const std::vector<double>& ys = data_.y;
+    const std::vector<double>& ys = *data_.y;
     const bool reduce = reduces(painter);
     // Columns far outside the axes collapse into one, so off-screen stretches cost nothing.
     const double lowColumn = (axisRect_->left() - 2.0) * kBinsPerPixel;
@@ -317,7 +317,7 @@ void MarkerLayer::draw(QCPPainter* painter)
     const AxisMap mapX(axisRect_->axis(QCPAxis::atBottom));
     const AxisMap mapY(axisRect_->axis(QCPAxis::atLeft));
     const std::vector<double>& xs = *data_.x;
-    const std::vector<double>& ys = data_.y;
+    const std::vector<double>& ys = *data_.y;
     const bool reduce = reduces(painter);
     const QRect area = axisRect_->rect();
     const double half = size_ / 2;

@@ -10,11 +10,18 @@
 
 namespace velquin {
 
-// Data of one drawn curve or set of markers: shared angles, own values (NaN leaves a gap).
+// Data of one drawn curve or set of markers: shared angles and values (NaN leaves a gap); the
+// legend's placement for a view the user chose reads them too.
 struct CurveData {
     std::shared_ptr<const std::vector<double>> x;
-    std::vector<double> y;
+    std::shared_ptr<const std::vector<double>> y;
 };
+
+// Values the layer shares from now on.
+inline std::shared_ptr<const std::vector<double>> sharedValues(std::vector<double> values)
+{
+    return std::make_shared<const std::vector<double>>(std::move(values));
+}
 
 // Raster drawing reduces the data it draws (below); tests switch that off to compare with the
 // full drawing.

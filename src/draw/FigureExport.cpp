@@ -20,6 +20,9 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velquin {
 
 ImageFormat imageFormatForPath(const QString& path)
@@ -82,6 +85,31 @@ Result<void> writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int
     return notWritten(writer.errorString());
 }
 
+// The page of a PDF the toolkit wrote, in whole points from its top left, made the figure's size
+// to the hundredth of a point: its box keeps the page's top edge, where the drawing starts, and
+// ends where the figure does. Rewritten in place, padded to its length, so that every offset
+// the file records stays right.
+void fitPageToFigure(QByteArray& pdf, double widthPoints, double heightPoints)
+{
+    const QByteArray key("/MediaBox [");
+    const qsizetype start = pdf.indexOf(key);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf(']', start);
+    if (end < 0)
+        return;
+    const QList<QByteArray> numbers = pdf.mid(start + key.size(), end - start - key.size()).simplified().split(' ');
+    bool read = numbers.size() == 4;
+    const double top = read ? numbers[3].toDouble(&read) : 0;
+    if (!read)
+        return;
+    const auto number = [](double points) { return QByteArray::number(std::round(points * 100) / 100, 'f', 2); };
+    QByteArray box = "0 " + number(top - heightPoints) + ' ' + number(widthPoints) + ' ' + number(top);
+    const qsizetype room = end - start - key.size();
+    if (box.size() > room)
+        return;
+    box.append(QByteArray(room - box.size(), ' '));
+    pdf.replace(start + key.size(), room, box);
+}
+
 // A vector drawing that could not be painted says so in the same words for PDF and SVG.
 Result<void> painted(bool done)
 {
@@ -97,14 +125,24 @@ Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int h
     case ImageFormat::Jpeg:
     case ImageFormat::Tiff: return writeRaster(plot, format, widthPx, heightPx, dpi, file);
     case ImageFormat::Pdf: {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Velquin"));
-        // The resolution the figure's fonts are sized by (figureFontDpi), so that text keeps
-        // its points; the figure's pixels are scaled to it.
-        writer.setResolution(figureFontDpi());
-        writer.setPageSize(QPageSize(QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi), QPageSize::Inch));
-        writer.setPageMargins(QMarginsF());
-        return painted(paintVector(plot, writer, widthPx, heightPx, figureFontDpi() / kFigureDpi));
+        QByteArray pdf;
+        QBuffer written(&pdf);
+        written.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&written);
+            writer.setCreator(QStringLiteral("Velquin"));
+            // The resolution the figure's fonts are sized by (figureFontDpi), so that text keeps
+            // its points; the figure's pixels are scaled to it.
+            writer.setResolution(figureFontDpi());
+            writer.setPageSize(QPageSize(QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi), QPageSize::Inch));
+            writer.setPageMargins(QMarginsF());
+            if (auto done = painted(paintVector(plot, writer, widthPx, heightPx, figureFontDpi() / kFigureDpi)); !done)
+                return done;
+        }
+        fitPageToFigure(pdf, widthPx * kPointsPerInch / kFigureDpi, heightPx * kPointsPerInch / kFigureDpi);
+        if (file.write(pdf) != pdf.size())
+            return notWritten(file.errorString());
+        return {};
     }
     case ImageFormat::Svg: {
         QSvgGenerator svg;
@@ -153,6 +191,8 @@ Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
+    // Pictures inside a vector drawing at the resolution asked, and never coarser than print takes.
+    canvas.setVectorImageDpi(std::max(kLeastVectorImageDpi, dpi));
     if (auto drawn = writeInto(canvas, *format, widthPx, heightPx, dpi, buffer); !drawn)
         return refused(drawn.error().reason.empty() ? notWritten({}) : drawn.error());
     buffer.close();

@@ -60,42 +60,126 @@ PixelBox pixelBox(const QRect& rect)
     return {double(rect.left()), double(rect.top()), double(rect.width()), double(rect.height())};
 }
 
-PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font)
-    : AxesLayer(axisRect, QCP::aeOther), gap_(labelGap(font))
+PhaseLabels::PhaseLabels(QCPAxisRect* axisRect, std::vector<MarkGroup> rows, const QFont& font, double markWidth,
+                         std::optional<Magnification> magnification)
+    : AxesLayer(axisRect, QCP::aeOther), rows_(std::move(rows)), magnification_(magnification), gap_(labelGap(font)),
+      markWidth_(markWidth)
 {
-    for (const MarkGroup& g : groups)
-        if (!g.name.empty())
-            labels_.push_back({g.bottom, g.top, g.positions, QColor(QString::fromStdString(g.color)),
-                               std::make_unique<FigureText>(QString::fromStdString(g.name), font)});
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].name.empty())
+            continue;
+        auto text = std::make_unique<FigureText>(QString::fromStdString(rows_[i].name), font);
+        const QSizeF extent = text->extent();
+        labels_.push_back(
+            {i, QColor(QString::fromStdString(rows_[i].color)), std::move(text), {extent.width(), extent.height()}});
+    }
+    // Without a name nothing is drawn, not even the layer's clip.
+    setVisible(!labels_.empty());
 }
 
 PhaseLabels::~PhaseLabels() = default;
 
-void PhaseLabels::draw(QCPPainter* painter)
+QRect PhaseLabels::clipRect() const
+{
+    // A name may stand in the margin, outside the axes.
+    return mParentPlot->viewport();
+}
+
+std::vector<int> PhaseLabels::namedPhases() const
+{
+    std::vector<int> phases;
+    for (const Label& label : labels_)
+        phases.push_back(rows_[label.row].phase);
+    return phases;
+}
+
+NameRequest PhaseLabels::request(const std::set<int>& inLegend) const
 {
     QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
     QCPAxis* y = axisRect_->axis(QCPAxis::atLeft);
-    const QRect axes = axisRect_->rect();
     const QCPRange shown = x->range();
-    for (const Label& label : labels_) {
-        // The row's ends as drawn now, in pixels, whichever way the axis runs.
-        double leftmost = std::numeric_limits<double>::infinity();
-        double rightmost = -leftmost;
-        for (double position : label.positions) {
-            if (!shown.contains(position))
-                continue;
-            const double px = x->coordToPixel(position);
-            leftmost = std::min(leftmost, px);
-            rightmost = std::max(rightmost, px);
-        }
-        const QSizeF size = label.text->size();
-        const double left = phaseNameLeft(leftmost, rightmost, size.width(), pixelBox(axes), gap_);
-        const double middle = (y->coordToPixel(label.bottom) + y->coordToPixel(label.top)) / 2;
-        painter->save();
-        painter->setAntialiasing(true);
-        label.text->draw(painter, QPointF(left, middle), Qt::AlignLeft | Qt::AlignVCenter, label.color);
-        painter->restore();
+    // Marks and the dashed line stand on whole pixels (see ReflectionMarks), their strokes
+    // centred half a pixel on.
+    const auto column = [&](double angle) { return std::floor(x->coordToPixel(angle)) + 0.5; };
+    NameRequest request;
+    request.axes = pixelBox(axisRect_->rect());
+    request.figure = pixelBox(mParentPlot->viewport());
+    for (const MarkGroup& group : rows_) {
+        DrawnRow row;
+        const double y0 = y->coordToPixel(group.bottom), y1 = y->coordToPixel(group.top);
+        row.top = std::min(y0, y1);
+        row.bottom = std::max(y0, y1);
+        for (double position : group.positions)
+            if (shown.contains(position))
+                row.marks.push_back(column(position));
+        request.rows.push_back(std::move(row));
     }
+    if (magnification_ && shown.contains(magnification_->from) && magnification_->from > shown.lower)
+        request.lines.push_back(column(magnification_->from));
+    for (QCPAxis* axis : {x, y}) {
+        if (TickLabels* labels = TickLabels::of(axis)) {
+            const std::vector<PixelBox> boxes = labels->boxes();
+            request.marginTexts.insert(request.marginTexts.end(), boxes.begin(), boxes.end());
+        }
+        for (const RichAxisTitle* title : RichAxisTitle::of(axis))
+            request.marginTexts.push_back(title->box());
+    }
+    request.gap = gap_;
+    request.markWidth = markWidth_;
+    request.marginStart = y->offset() + y->tickLengthOut();
+    for (const Label& label : labels_)
+        request.names.push_back({label.row, label.extent, !inLegend.contains(rows_[label.row].phase)});
+    return request;
+}
+
+void PhaseLabels::setRows(const std::vector<MarkGroup>& rows)
+{
+    for (std::size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
+        rows_[i].bottom = rows[i].bottom;
+        rows_[i].top = rows[i].top;
+    }
+}
+
+void PhaseLabels::settle(std::vector<PlacedName> placed)
+{
+    settled_ = std::move(placed);
+    settledX_ = axisRect_->axis(QCPAxis::atBottom)->range();
+    settledY_ = axisRect_->axis(QCPAxis::atLeft)->range();
+}
+
+std::vector<PlacedName> PhaseLabels::place(const std::set<int>& inLegend)
+{
+    return placeNames(request(inLegend));
+}
+
+void PhaseLabels::draw(QCPPainter* painter)
+{
+    if (labels_.empty())
+        return;
+    const QCPRange x = axisRect_->axis(QCPAxis::atBottom)->range();
+    const QCPRange y = axisRect_->axis(QCPAxis::atLeft)->range();
+    const bool ownView = settled_.size() == labels_.size() && x == settledX_ && y == settledY_;
+    const std::vector<PlacedName> placed = ownView ? settled_ : place(inLegend_);
+    const NameRequest now = request(inLegend_);
+    const QRect axes = axisRect_->rect();
+    painter->save();
+    painter->setAntialiasing(true);
+    for (std::size_t i = 0; i < labels_.size() && i < placed.size(); ++i) {
+        const Label& label = labels_[i];
+        if (inLegend_.contains(rows_[label.row].phase))
+            continue;
+        PixelBox box = placed[i].box;
+        if (placed[i].place == NamePlace::Legend) {
+            // A view zoomed or panned so that the name has no room where it may go: at the axes'
+            // left edge, on its row.
+            const DrawnRow& row = now.rows[label.row];
+            box = {axes.left() + gap_, (row.top + row.bottom - label.extent.height) / 2, label.extent.width,
+                   label.extent.height};
+        }
+        label.text->draw(painter, QPointF(box.left, box.top + box.height / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                         label.color);
+    }
+    painter->restore();
 }
 
 MagnificationMarker::MagnificationMarker(QCPAxisRect* axisRect, Magnification magnification, const QFont& font)
@@ -135,20 +219,36 @@ namespace {
 
 constexpr std::size_t kKeptTickTexts = 200;
 
-// A tick label as the plotting component writes it, "1·10⁶" for "1e+06" included.
-QString tickLabelText(const QString& label)
+// The minus sign typesetters use.
+const QChar kMinusSign(0x2212);
+
+bool hasMinusSign(const QFont& font)
+{
+    return QFontMetricsF(font).inFontUcs4(kMinusSign.unicode());
+}
+
+// A tick label as the plotting component writes it, "1·10⁶" for "1e+06" included; its minus
+// signs the hyphen-minus, or the typeset minus sign.
+QString tickLabelText(const QString& label, bool minusSign)
 {
     static const QRegularExpression power(QStringLiteral("^(-?[0-9.]+)e([+-])0*([0-9]+)$"));
     const QRegularExpressionMatch match = power.match(label);
-    if (!match.hasMatch())
-        return label;
-    const QString sign = match.captured(2) == QLatin1String("-") ? QStringLiteral("-") : QString();
-    return QStringLiteral("$%1\\cdot10^{%2%3}$").arg(match.captured(1), sign, match.captured(3));
+    QString text = label;
+    if (match.hasMatch()) {
+        const QString sign = match.captured(2) == QLatin1String("-") ? QStringLiteral("-") : QString();
+        text = QStringLiteral("$%1\\cdot10^{%2%3}$").arg(match.captured(1), sign, match.captured(3));
+    }
+    if (minusSign)
+        text.replace(QLatin1Char('-'), kMinusSign);
+    return text;
 }
 
 }  // namespace
 
-TickLabels::TickLabels(QCPAxis* axis) : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis) {}
+TickLabels::TickLabels(QCPAxis* axis, bool minusSign)
+    : QCPLayerable(axis->parentPlot(), QString(), axis), axis_(axis), minusSign_(minusSign)
+{
+}
 
 TickLabels::~TickLabels() = default;
 
@@ -176,7 +276,9 @@ std::vector<TickLabels::Tick> TickLabels::ticks()
             continue;
         std::unique_ptr<FigureText>& text = texts_[labels[i]];
         if (!text)
-            text = std::make_unique<FigureText>(tickLabelText(labels[i]), axis_->tickLabelFont());
+            text = std::make_unique<FigureText>(tickLabelText(labels[i],
+                                                              minusSign_ && hasMinusSign(axis_->tickLabelFont())),
+                                                axis_->tickLabelFont());
         ticks.push_back({axis_->coordToPixel(positions[i]), text.get()});
     }
     return ticks;
@@ -196,29 +298,41 @@ void TickLabels::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, false, QCP::aeAxes);
 }
 
-void TickLabels::draw(QCPPainter* painter)
+std::pair<QPointF, Qt::Alignment> TickLabels::anchor(const Tick& tick) const
 {
     const QRect rect = axis_->axisRect()->rect();
     const int distance = axis_->offset() + axis_->tickLengthOut() + axis_->tickLabelPadding();
+    switch (axis_->axisType()) {
+    case QCPAxis::atBottom: return {QPointF(tick.position, rect.bottom() + distance), Qt::AlignHCenter | Qt::AlignTop};
+    case QCPAxis::atTop: return {QPointF(tick.position, rect.top() - distance), Qt::AlignHCenter | Qt::AlignBottom};
+    case QCPAxis::atLeft: return {QPointF(rect.left() - distance, tick.position), Qt::AlignRight | Qt::AlignVCenter};
+    case QCPAxis::atRight: return {QPointF(rect.right() + distance, tick.position), Qt::AlignLeft | Qt::AlignVCenter};
+    }
+    return {QPointF(), Qt::AlignCenter};
+}
+
+std::vector<PixelBox> TickLabels::boxes()
+{
+    std::vector<PixelBox> boxes;
     for (const Tick& tick : ticks()) {
-        switch (axis_->axisType()) {
-        case QCPAxis::atBottom:
-            tick.text->draw(painter, QPointF(tick.position, rect.bottom() + distance), Qt::AlignHCenter | Qt::AlignTop,
-                            axis_->tickLabelColor());
-            break;
-        case QCPAxis::atTop:
-            tick.text->draw(painter, QPointF(tick.position, rect.top() - distance), Qt::AlignHCenter | Qt::AlignBottom,
-                            axis_->tickLabelColor());
-            break;
-        case QCPAxis::atLeft:
-            tick.text->draw(painter, QPointF(rect.left() - distance, tick.position), Qt::AlignRight | Qt::AlignVCenter,
-                            axis_->tickLabelColor());
-            break;
-        case QCPAxis::atRight:
-            tick.text->draw(painter, QPointF(rect.right() + distance, tick.position), Qt::AlignLeft | Qt::AlignVCenter,
-                            axis_->tickLabelColor());
-            break;
-        }
+        const auto [at, align] = anchor(tick);
+        const QSizeF size = tick.text->size();
+        const double left = align & Qt::AlignRight     ? at.x() - size.width()
+                            : align & Qt::AlignHCenter ? at.x() - size.width() / 2
+                                                       : at.x();
+        const double top = align & Qt::AlignBottom    ? at.y() - size.height()
+                           : align & Qt::AlignVCenter ? at.y() - size.height() / 2
+                                                      : at.y();
+        boxes.push_back({left, top, size.width(), size.height()});
+    }
+    return boxes;
+}
+
+void TickLabels::draw(QCPPainter* painter)
+{
+    for (const Tick& tick : ticks()) {
+        const auto [at, align] = anchor(tick);
+        tick.text->draw(painter, at, align, axis_->tickLabelColor());
     }
 }
 
@@ -234,13 +348,39 @@ void RichAxisTitle::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, true, QCP::aeAxes);
 }
 
+std::vector<RichAxisTitle*> RichAxisTitle::of(const QCPAxis* axis)
+{
+    std::vector<RichAxisTitle*> titles;
+    for (QObject* child : axis->parentPlot()->children())
+        if (auto* title = dynamic_cast<RichAxisTitle*>(child); title && title->axis_ == axis)
+            titles.push_back(title);
+    return titles;
+}
+
+double RichAxisTitle::reach() const
+{
+    // Distance from the axis line to the title: ticks, their labels and the usual paddings.
+    TickLabels* labels = TickLabels::of(axis_);
+    return (labels ? labels->reach() : axis_->offset() + axis_->tickLengthOut()) + axis_->labelPadding();
+}
+
+PixelBox RichAxisTitle::box() const
+{
+    const QRect rect = axis_->axisRect()->rect();
+    const QSizeF size = text_->size();
+    const double reach = this->reach();
+    if (axis_->orientation() == Qt::Horizontal)
+        return {rect.center().x() + 0.5 - size.width() / 2, rect.bottom() + 1 + reach, size.width(), size.height()};
+    // Turned upwards: its height runs across, its width up the axis.
+    return {rect.left() - reach - size.height(), rect.center().y() + 0.5 - size.width() / 2, size.height(),
+            size.width()};
+}
+
 void RichAxisTitle::draw(QCPPainter* painter)
 {
     const QRect rect = axis_->axisRect()->rect();
     const QSizeF size = text_->size();
-    // Distance from the axis line to the title: ticks, their labels and the usual paddings.
-    TickLabels* labels = TickLabels::of(axis_);
-    const double reach = (labels ? labels->reach() : axis_->offset() + axis_->tickLengthOut()) + axis_->labelPadding();
+    const double reach = this->reach();
 
     painter->save();
     if (axis_->orientation() == Qt::Horizontal) {
@@ -273,6 +413,11 @@ QSize RichLegendItem::minimumOuterSizeHint() const
     return result;
 }
 
+QRect RichLegendItem::clipRect() const
+{
+    return mParentPlot->viewport();
+}
+
 void RichLegendItem::draw(QCPPainter* painter)
 {
     const QSize iconSize = mParentLegend->iconSize();
@@ -283,7 +428,12 @@ void RichLegendItem::draw(QCPPainter* painter)
 
     painter->save();
     painter->setAntialiasing(true);
-    if (sample_.marker.shape() != QCPScatterStyle::ssNone) {
+    if (sample_.reflectionMark) {
+        QPen pen = sample_.pen;
+        pen.setCapStyle(Qt::FlatCap);
+        painter->setPen(pen);
+        painter->drawLine(QLineF(icon.center().x(), icon.top(), icon.center().x(), icon.bottom()));
+    } else if (sample_.marker.shape() != QCPScatterStyle::ssNone) {
         sample_.marker.applyTo(painter, sample_.pen);
         sample_.marker.drawShape(painter, icon.center());
     } else {

@@ -6,11 +6,16 @@
 #include "draw/FigureText.h"
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
+#include "figure/NamePlacement.h"
 
 #include <qcustomplot.h>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace velquin {
 
@@ -35,25 +40,57 @@ private:
     double penWidth_;
 };
 
-// The phases' names, each beside its row of reflection marks: just right of the row's last mark
-// shown, or left of its first when the right has no room, or at the axes' left edge.
+// The phases' names, each beside its row of reflection marks where the row has room, else in the
+// margin left of the axes (NamePlacement.h), placed anew at every drawing so that they follow
+// their rows through pan and zoom. Names the legend carries are not drawn here.
 class PhaseLabels : public AxesLayer {
 public:
-    PhaseLabels(QCPAxisRect* axisRect, const std::vector<MarkGroup>& groups, const QFont& font);
+    // `rows` are every row of marks, named or not: a name keeps clear of all of them.
+    PhaseLabels(QCPAxisRect* axisRect, std::vector<MarkGroup> rows, const QFont& font, double markWidth,
+                std::optional<Magnification> magnification);
     ~PhaseLabels() override;
 
+    // The names' places in the figure as laid out now: in the order of the named rows. Names
+    // in `inLegend` (by phase) are kept out of the axes.
+    std::vector<PlacedName> place(const std::set<int>& inLegend);
+    // The phases of the named rows, in their order.
+    std::vector<int> namedPhases() const;
+    // The names the legend carries from now on.
+    void keepInLegend(std::set<int> phases) { inLegend_ = std::move(phases); }
+    const std::set<int>& inLegend() const { return inLegend_; }
+    // Each named row's name as drawn, for the legend's placement: its size, and its row.
+    const FigureText& text(std::size_t named) const { return *labels_[named].text; }
+    const MarkGroup& row(std::size_t named) const { return rows_[labels_[named].row]; }
+    // The request of the names' placement, as the axes stand now.
+    NameRequest request(const std::set<int>& inLegend) const;
+    // The rows where they were laid out again (their bottoms and tops).
+    void setRows(const std::vector<MarkGroup>& rows);
+    // The places the figure's drawing settled on, kept while the axes show the figure's own view:
+    // what was decided with the legend is what is drawn. Another view places the names anew.
+    void settle(std::vector<PlacedName> placed);
+    const std::vector<PlacedName>& settled() const { return settled_; }
+    // Drawn after everything else drawn in the axes so far.
+    void moveToTop() { moveToLayer(layer(), false); }
+
 protected:
+    QRect clipRect() const override;
     void draw(QCPPainter* painter) override;
 
 private:
     struct Label {
-        double bottom, top;             // the row, in plot units
-        std::vector<double> positions;  // its marks, for the ends shown
+        std::size_t row;  // into rows_
         QColor color;
         std::unique_ptr<FigureText> text;
+        TextSize extent;
     };
+    std::vector<MarkGroup> rows_;
     std::vector<Label> labels_;
-    double gap_;  // between a row's end and its label, in pixels
+    std::optional<Magnification> magnification_;
+    std::set<int> inLegend_;
+    std::vector<PlacedName> settled_;  // at the figure's own view
+    QCPRange settledX_, settledY_;
+    double gap_;        // between a name and what it keeps clear of, in pixels
+    double markWidth_;  // in pixels
 };
 
 // Where the magnified part of the curves starts: a thin dashed line at its angle, and the factor
@@ -76,11 +113,15 @@ private:
 // component would put its own (whose text it sets in whole pixels of the figure).
 class TickLabels : public QCPLayerable {
 public:
-    explicit TickLabels(QCPAxis* axis);
+    // `minusSign`: negative labels written with U+2212 where the font has it, not with the hyphen.
+    TickLabels(QCPAxis* axis, bool minusSign);
     ~TickLabels() override;
 
     // The labels of this axis; none when it has none.
     static TickLabels* of(const QCPAxis* axis);
+
+    // Where each label shown now is drawn, in figure pixels.
+    std::vector<PixelBox> boxes();
 
     // How far the labels of the axis as shown now reach out from it, tick marks and paddings
     // included: to their bottom below a horizontal axis, to the left of the widest left of a
@@ -97,8 +138,11 @@ private:
         const FigureText* text;
     };
     std::vector<Tick> ticks();
+    // Where a label's anchor is and which of its sides or corners sits there.
+    std::pair<QPointF, Qt::Alignment> anchor(const Tick& tick) const;
 
     QCPAxis* axis_;
+    bool minusSign_;
     std::map<QString, std::unique_ptr<FigureText>> texts_;  // by label, set once
 };
 
@@ -108,11 +152,19 @@ public:
     RichAxisTitle(QCPAxis* axis, const QString& text, const QFont& font);
     ~RichAxisTitle() override;
 
+    // The titles of this axis.
+    static std::vector<RichAxisTitle*> of(const QCPAxis* axis);
+    // Where it is drawn, in figure pixels.
+    PixelBox box() const;
+
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
     void draw(QCPPainter* painter) override;
 
 private:
+    // How far out of the axes' frame the title starts.
+    double reach() const;
+
     QCPAxis* axis_;
     std::unique_ptr<FigureText> text_;
 };
@@ -122,7 +174,8 @@ class RichLegendItem : public QCPAbstractLegendItem {
 public:
     struct Sample {
         QPen pen;
-        QCPScatterStyle marker;  // ssNone for a line sample
+        QCPScatterStyle marker;       // ssNone for a line sample
+        bool reflectionMark = false;  // a reflection mark's upright stroke instead of a line
     };
     RichLegendItem(QCPLegend* legend, const QString& text, const QFont& font, Sample sample);
     ~RichLegendItem() override;
@@ -130,6 +183,9 @@ public:
 protected:
     void draw(QCPPainter* painter) override;
     QSize minimumOuterSizeHint() const override;
+    // The whole figure, not the entry's own rectangle: a text set a little larger on a device than
+    // exact (a script in whole pixels of an image) is never cut.
+    QRect clipRect() const override;
 
 private:
     std::unique_ptr<FigureText> text_;

@@ -48,7 +48,14 @@ void FigureLegend::placeAbove(int pad)
 
 void FigureLegend::setEntriesInOneRow(bool oneRow)
 {
+    setWrap(0);
     setFillOrder(oneRow ? QCPLayoutGrid::foColumnsFirst : QCPLayoutGrid::foRowsFirst, true);
+}
+
+void FigureLegend::setEntriesInTwoColumns()
+{
+    setWrap(2);
+    setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
 }
 
 }  // namespace velquin

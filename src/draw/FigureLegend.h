@@ -23,6 +23,8 @@ public:
     void placeAbove(int pad);
     // Entries side by side (above the axes) or one below the other (inside).
     void setEntriesInOneRow(bool oneRow);
+    // Entries in two columns, filled row by row (inside, where one column finds no room).
+    void setEntriesInTwoColumns();
     // The size the legend's items ask for, whatever room the axes leave.
     QSize naturalSize() const { return QCPLegend::minimumOuterSizeHint(); }
 };

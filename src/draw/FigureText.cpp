@@ -46,10 +46,10 @@ double deviceScale(const QPainter& painter, const QFont& font, qsizetype length)
 
 }  // namespace
 
-FigureText::FigureText(const QString& text, const QFont& font) : text_(text), font_(font)
+FigureText::FigureText(const QString& text, const QFont& font, bool plain) : text_(text), font_(font), plain_(plain)
 {
     const double scale = fineScale(font, text.size());
-    const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale);
+    const std::unique_ptr<QTextDocument> exact = mathTextDocument(text, font, scale, plain);
     size_ = exact->size() / scale;
 }
 
@@ -63,14 +63,21 @@ QSizeF FigureText::size() const
 double FigureText::widestWidth() const
 {
     // Set only for the few texts framed by a box: every other text is placed by its exact size.
-    return std::max(size_.width(), mathTextDocument(text_, font_, 1.0)->size().width());
+    return std::max(size_.width(), mathTextDocument(text_, font_, 1.0, plain_)->size().width());
+}
+
+QSizeF FigureText::extent() const
+{
+    if (!extent_)
+        extent_ = size_.expandedTo(mathTextDocument(text_, font_, 1.0, plain_)->size());
+    return *extent_;
 }
 
 void FigureText::draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const
 {
     const double scale = deviceScale(*painter, font_, text_.size());
     if (!drawn_ || drawnScale_ != scale) {
-        drawn_ = mathTextDocument(text_, font_, scale);
+        drawn_ = mathTextDocument(text_, font_, scale, plain_);
         drawnScale_ = scale;
     }
     // Placed by its size as set, so that text a little smaller or larger than exact on a coarse

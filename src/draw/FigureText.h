@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QTextDocument;
@@ -22,8 +23,8 @@ namespace velquin {
 // stays text.
 class FigureText {
 public:
-    // `font` is made by figureFont.
-    FigureText(const QString& text, const QFont& font);
+    // `font` is made by figureFont. `plain` text is not math: every '$' is shown.
+    FigureText(const QString& text, const QFont& font, bool plain = false);
     ~FigureText();
 
     // In figure pixels, at the exact size.
@@ -31,6 +32,8 @@ public:
     // The width it may take on any device: on the coarsest, the figure's own pixels, whole-pixel
     // glyphs may set it a little wider than exact. A box around it leaves that much room.
     double widestWidth() const;
+    // The width and height it may take on any device, so for its box: at least its exact size.
+    QSizeF extent() const;
 
     // Drawn with its `align` side or corner at `anchor`, in the painter's figure pixels.
     void draw(QPainter* painter, QPointF anchor, Qt::Alignment align, const QColor& color) const;
@@ -38,10 +41,12 @@ public:
 private:
     QString text_;
     QFont font_;
+    bool plain_;
     QSizeF size_;
     // The text as last set for a device, and that device's pixels per figure pixel.
     mutable std::unique_ptr<QTextDocument> drawn_;
     mutable double drawnScale_ = 0;
+    mutable std::optional<QSizeF> extent_;  // set at the first ask
 };
 
 }  // namespace velquin

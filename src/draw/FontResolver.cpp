@@ -2,39 +2,16 @@
 
 #include "draw/FontResolver.h"
 
+#include "figure/FontTwins.h"
 #include "figure/GraphSettings.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 
-#include <array>
-#include <utility>
-
 namespace velquin {
 
 namespace {
-
-// Families often asked for that this desktop has under another name with the same widths, so
-// a figure keeps its layout: Liberation, Carlito and Caladea for the Windows families, TeX Gyre
-// for the PostScript ones.
-constexpr std::array<std::pair<const char*, const char*>, 7> kMetricTwins{{
-    {"Times New Roman", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},
-    {"Cambria", "Caladea"},
-    {"Calibri", "Carlito"},
-    {"Helvetica", "TeX Gyre Heros"},
-    {"Times", "TeX Gyre Termes"},
-}};
-
-const char* metricTwin(const QString& family)
-{
-    for (const auto& [name, twin] : kMetricTwins)
-        if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return twin;
-    return nullptr;
-}
 
 // The family to ask fontconfig for: the one named when installed, else its twin when that is.
 QString drawnFamily(const std::string& family)
@@ -42,8 +19,10 @@ QString drawnFamily(const std::string& family)
     const QString wanted = QString::fromStdString(family);
     if (QFontDatabase::hasFamily(wanted))
         return wanted;
-    if (const char* twin = metricTwin(wanted); twin && QFontDatabase::hasFamily(QLatin1String(twin)))
-        return QLatin1String(twin);
+    const std::string_view twin = metricTwin(family);
+    if (const QString name = QString::fromUtf8(twin.data(), qsizetype(twin.size()));
+        !twin.empty() && QFontDatabase::hasFamily(name))
+        return name;
     return wanted;
 }
 
@@ -68,7 +47,8 @@ QString fontStandIn(const std::string& family)
     const QString drawn = QFontInfo(QFont(drawnFamily(family))).family();
     if (drawn.compare(wanted, Qt::CaseInsensitive) == 0)
         return {};
-    if (const char* twin = metricTwin(wanted); twin && drawn == QLatin1String(twin))
+    // The default family in its twin is how every figure starts: not worth a word each time.
+    if (family == kFontOptions.front() && isMetricTwin(family, drawn.toStdString()))
         return {};
     return drawn;
 }

@@ -20,8 +20,9 @@ double figureFontPoints(const QFont& font);
 // devices a figure is drawn on. figureFont's sizes hold on a device of this resolution.
 int figureFontDpi();
 
-// The face drawn in place of a family that is not installed, when it is not a metric twin made to
-// stand in for it (as Liberation Serif does for Times New Roman); empty otherwise.
+// The face drawn in place of a family that is not installed, a metric twin made to stand in for it
+// (as Liberation Sans does for Arial) or another; empty when the family is installed, and for
+// the default family (Times New Roman) drawn in its twin, as every figure starts.
 QString fontStandIn(const std::string& family);
 
 // Pixels of a length given in points, at the figure's resolution.

@@ -10,6 +10,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <vector>
 
 namespace velquin {
 
@@ -25,7 +26,7 @@ QFont sized(const QFont& font, double points, double scale)
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& figureFont, double scale)
+std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont& figureFont, double scale, bool plain)
 {
     const double textPoints = figureFontPoints(figureFont);
     const QFont font = sized(figureFont, textPoints, scale);
@@ -43,7 +44,9 @@ std::unique_ptr<QTextDocument> mathTextDocument(const QString& text, const QFont
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc.get());
     cursor.beginEditBlock();
-    for (const TextRun& run : parseMathText(text.toStdString())) {
+    const std::vector<TextRun> runs = plain ? std::vector<TextRun>{{text.toStdString()}}
+                                            : parseMathText(text.toStdString());
+    for (const TextRun& run : runs) {
         QTextCharFormat format;
         format.setFont(font);
         format.setFontItalic(run.italic);

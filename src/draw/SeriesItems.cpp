@@ -7,12 +7,10 @@
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
 #include "draw/FontResolver.h"
-#include "draw/MathTextQt.h"
 #include "series/LabelThinning.h"
 #include "series/ReadableColor.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +43,18 @@ QColor qColor(Rgb c)
     return QColor(c.red, c.green, c.blue);
 }
 
-void drawText(QCPPainter* painter, const QTextDocument& document)
+// A picture drawn pixel for pixel: in a PDF kept lossless rather than JPEG-compressed, whose
+// blocks would blur the map's sharp bands.
+void drawPixels(QCPPainter* painter, const QRectF& area, const QImage& image)
 {
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(painter, context);
+    painter->save();
+    painter->setRenderHint(QPainter::LosslessImageRendering);
+    painter->drawImage(area, image);
+    painter->restore();
 }
+
+// The minus sign typesetters use, for the colour bar's negative ticks.
+constexpr char32_t kMinusSign = 0x2212;
 
 // The value of a curve at an angle between its points, or NaN outside them or beside a gap,
 // where `i` is the first point at or after the angle (std::lower_bound's answer).
@@ -136,9 +140,11 @@ void SeriesMapLayer::draw(QCPPainter* painter)
     const double right = std::max(x->coordToPixel(x->range().lower), x->coordToPixel(x->range().upper));
     const double top = std::min(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
     const double bottom = std::max(y->coordToPixel(y->range().lower), y->coordToPixel(y->range().upper));
-    // As many image pixels as the output has device pixels: a 600 dpi export is as sharp as its curves.
+    // As many image pixels as the output has device pixels: a 600 dpi export is as sharp as its
+    // curves. In PDF and SVG, as many as the export asks (at least 300 per inch).
+    const auto* canvas = qobject_cast<const FigureCanvas*>(mParentPlot);
     const ImageKey key{QRectF(left, top, right - left, bottom - top),
-                       std::max(1.0, painter->transform().m11()),
+                       canvas ? canvas->imageScale(*painter) : std::max(1.0, painter->transform().m11()),
                        x->range(),
                        y->range(),
                        x->rangeReversed(),
@@ -148,7 +154,7 @@ void SeriesMapLayer::draw(QCPPainter* painter)
         // The earlier map served the first image; held longer, it would keep its series in memory.
         earlier_.reset();
     }
-    painter->drawImage(key.area, kept_->image);
+    drawPixels(painter, key.area, kept_->image);
 }
 
 std::shared_ptr<const SeriesMapLayer::MapImage> SeriesMapLayer::image(const ImageKey& key) const
@@ -260,9 +266,9 @@ std::shared_ptr<const SeriesMapLayer::MapImage> SeriesMapLayer::image(const Imag
 }
 
 BesideAxes::BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
-                       std::unique_ptr<QTextDocument> title)
+                       const QString& title, const QFont& titleFont)
     : QCPLayerable(axisRect->parentPlot()), axisRect_(axisRect), model_(std::move(model)), font_(font),
-      title_(std::move(title))
+      title_(std::make_unique<FigureText>(title, titleFont))
 {
 }
 
@@ -273,10 +279,17 @@ void BesideAxes::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, true, QCP::aeAxes);
 }
 
+const FigureText& BesideAxes::plainText(const QString& text) const
+{
+    std::unique_ptr<FigureText>& kept = texts_[text];
+    if (!kept)
+        kept = std::make_unique<FigureText>(text, font_, true);
+    return *kept;
+}
+
 ColorBar::ColorBar(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& tickFont,
                    const QFont& titleFont)
-    : BesideAxes(axisRect, model, tickFont,
-                 mathTextDocument(QString::fromStdString(colorBarTitle(model->series)), titleFont))
+    : BesideAxes(axisRect, model, tickFont, QString::fromStdString(colorBarTitle(model->series)), titleFont)
 {
 }
 
@@ -292,17 +305,21 @@ std::vector<std::pair<double, QString>> ColorBar::ticks() const
     std::vector<std::pair<double, QString>> ticks;
     const double lowPercent = percentOf(model_->series, model_->levels.lower);
     const double highPercent = percentOf(model_->series, model_->levels.upper);
-    for (const double percent : roundTicks(lowPercent, highPercent, kColorBarTicks))
-        ticks.emplace_back(percent, QString::number(percent, 'g', 6));
+    const bool minusSign = model_->settings.minus_sign && QFontMetricsF(font_).inFontUcs4(kMinusSign);
+    for (const double percent : roundTicks(lowPercent, highPercent, kColorBarTicks)) {
+        QString label = QString::number(percent, 'g', 6);
+        if (minusSign)
+            label.replace(QLatin1Char('-'), QChar(kMinusSign));
+        ticks.emplace_back(percent, label);
+    }
     return ticks;
 }
 
 double ColorBar::widestTickLabel() const
 {
-    const QFontMetricsF metrics(font_);
     double widest = 0;
     for (const auto& [percent, label] : ticks())
-        widest = std::max(widest, metrics.horizontalAdvance(label));
+        widest = std::max(widest, plainText(label).extent().width());
     return widest;
 }
 
@@ -310,7 +327,7 @@ double ColorBar::reachRight(const QRect& /*axes*/) const
 {
     const QRectF bar = barBeside(0, 0, 1);
     return bar.right() + tickLength() * 1.5 + widestTickLabel() + QFontMetricsF(font_).height() / 3 +
-           title_->size().height();
+           title_->extent().height();
 }
 
 void ColorBar::draw(QCPPainter* painter)
@@ -318,12 +335,13 @@ void ColorBar::draw(QCPPainter* painter)
     const QRect axes = axisRect_->rect();
     const QRectF bar = barBeside(axes.right(), axes.top(), axes.height());
     const AxisRange levels = model_->levels;
-    const double scale = std::max(1.0, painter->transform().m11());
+    const auto* canvas = qobject_cast<const FigureCanvas*>(mParentPlot);
+    const double scale = canvas ? canvas->imageScale(*painter) : std::max(1.0, painter->transform().m11());
     const int rows = std::max(1, int(std::ceil(bar.height() * scale)));
     QImage strip(1, rows, QImage::Format_RGB32);
     for (int r = 0; r < rows; ++r)
         strip.setPixel(0, r, qColor(model_->colorMap->at(1.0 - (r + 0.5) / rows)).rgb());
-    painter->drawImage(bar, strip);
+    drawPixels(painter, bar, strip);
 
     QPen frame(Qt::black, pointsToFigurePixels(kFramePt));
     painter->setPen(frame);
@@ -331,8 +349,6 @@ void ColorBar::draw(QCPPainter* painter)
     painter->drawRect(bar);
 
     // Ticks at round percents between the ends, labelled as percent.
-    const QFontMetricsF metrics(font_);
-    painter->setFont(font_);
     const double tick = tickLength();
     for (const auto& [percent, label] : ticks()) {
         const double level = model_->series.intensity == SeriesIntensity::Linear
@@ -340,21 +356,24 @@ void ColorBar::draw(QCPPainter* painter)
                                  : std::copysign(std::sqrt(std::abs(percent)), percent);
         const double t = (level - levels.lower) / (levels.upper - levels.lower);
         const double py = bar.bottom() - t * bar.height();
+        painter->setPen(frame);
         painter->drawLine(QLineF(bar.right(), py, bar.right() + tick, py));
-        painter->drawText(QPointF(bar.right() + tick * 1.5, py + metrics.capHeight() / 2), label);
+        plainText(label).draw(painter, QPointF(bar.right() + tick * 1.5, py), Qt::AlignLeft | Qt::AlignVCenter,
+                              Qt::black);
     }
+    // The title turned upwards beside the tick labels, centred on the bar.
     const QSizeF size = title_->size();
     painter->save();
-    painter->translate(bar.right() + tick * 1.5 + widestTickLabel() + metrics.height() / 3,
+    painter->translate(bar.right() + tick * 1.5 + widestTickLabel() + QFontMetricsF(font_).height() / 3,
                        bar.center().y() + size.width() / 2);
     painter->rotate(-90);
-    drawText(painter, *title_);
+    title_->draw(painter, QPointF(0, 0), Qt::AlignLeft | Qt::AlignTop, Qt::black);
     painter->restore();
 }
 
 WaterfallLabels::WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model,
                                  const QFont& font)
-    : BesideAxes(axisRect, model, font, mathTextDocument(QString::fromStdString(model->series.title), font))
+    : BesideAxes(axisRect, model, font, QString::fromStdString(model->series.title), font)
 {
 }
 
@@ -374,10 +393,21 @@ std::vector<WaterfallLabels::Written> WaterfallLabels::written(const QRect& axes
         const double py = end == values.rend() ? kNaN : pixelOf(*end * it->factor + it->offset);
         heights.push_back(py >= axes.top() && py <= axes.bottom() ? py : kNaN);
     }
-    // Where they would touch, every n-th of them.
-    std::vector<Written> labels;
-    const std::size_t stride = labelStride(heights, QFontMetricsF(font_).height());
+    // Where they would touch, every n-th of them from the last pattern (the top curve) down, and
+    // the first pattern's in place of the n-th that would touch it.
+    const double height = QFontMetricsF(font_).height();
+    std::vector<std::size_t> kept;
+    const std::size_t stride = labelStride(heights, height);
     for (std::size_t k = 0; k < heights.size(); k += stride)
+        kept.push_back(k);
+    if (const std::size_t first = heights.size() - 1; !heights.empty() && kept.back() != first) {
+        while (kept.size() > 1 && !std::isnan(heights[kept.back()]) && !std::isnan(heights[first]) &&
+               std::abs(heights[kept.back()] - heights[first]) < height)
+            kept.pop_back();
+        kept.push_back(first);
+    }
+    std::vector<Written> labels;
+    for (std::size_t k : kept)
         if (!std::isnan(heights[k]))
             labels.push_back({&model_->entries[model_->entries.size() - 1 - k], heights[k]});
     return labels;
@@ -385,17 +415,16 @@ std::vector<WaterfallLabels::Written> WaterfallLabels::written(const QRect& axes
 
 double WaterfallLabels::reachRight(const QRect& axes) const
 {
-    const QFontMetricsF metrics(font_);
-    double widest = model_->series.title.empty() ? 0 : title_->idealWidth();
+    double widest = model_->series.title.empty() ? 0 : title_->extent().width();
     for (const Written& label : written(axes))
-        widest =
-            std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label.entry->member.pattern.label.text)));
+        widest = std::max(widest,
+                          plainText(QString::fromStdString(label.entry->member.pattern.label.text)).extent().width());
     return 1 + labelGap() + widest;
 }
 
 double WaterfallLabels::reachAbove() const
 {
-    return model_->series.title.empty() ? 0 : title_->size().height();
+    return model_->series.title.empty() ? 0 : title_->extent().height();
 }
 
 double WaterfallLabels::labelGap() const
@@ -406,23 +435,21 @@ double WaterfallLabels::labelGap() const
 void WaterfallLabels::draw(QCPPainter* painter)
 {
     const QRect axes = axisRect_->rect();
-    const QFontMetricsF metrics(font_);
     const double left = axes.right() + 1 + labelGap();
     // Text the axes could not leave room for is cut short with an ellipsis rather than at the edge.
     const double room = std::max(0.0, model_->settings.width_px - 1 - left);
-    painter->setFont(font_);
     for (const Written& label : written(axes)) {
-        painter->setPen(qColor(readableOnWhite(label.entry->color)));
+        const QColor color = qColor(readableOnWhite(label.entry->color));
         const QString text = QString::fromStdString(label.entry->member.pattern.label.text);
-        painter->drawText(QPointF(left, label.height + metrics.capHeight() / 2),
-                          metrics.elidedText(text, Qt::ElideRight, room));
+        if (plainText(text).extent().width() <= room) {
+            plainText(text).draw(painter, QPointF(left, label.height), Qt::AlignLeft | Qt::AlignVCenter, color);
+            continue;
+        }
+        const FigureText cut(QFontMetricsF(font_).elidedText(text, Qt::ElideRight, room), font_, true);
+        cut.draw(painter, QPointF(left, label.height), Qt::AlignLeft | Qt::AlignVCenter, color);
     }
-    if (!model_->series.title.empty()) {
-        painter->save();
-        painter->translate(left, axes.top() - title_->size().height());
-        drawText(painter, *title_);
-        painter->restore();
-    }
+    if (!model_->series.title.empty())
+        title_->draw(painter, QPointF(left, axes.top()), Qt::AlignLeft | Qt::AlignBottom, Qt::black);
 }
 
 namespace {
@@ -513,9 +540,12 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas, const Figur
                 y[i] = values[i] * entry.factor + entry.offset;
             return y;
         };
-        new CurveLayer(rect, {angles, shifted(profile.value)}, QPen(qColor(entry.color), lineWidth));
+        // A curve too light to read on white is darkened as its label is.
+        new CurveLayer(rect, {angles, sharedValues(shifted(profile.value))},
+                       QPen(qColor(readableOnWhite(entry.color)), lineWidth));
         if (model.series.calculated && !profile.calculated.empty())
-            new CurveLayer(rect, {angles, shifted(profile.calculated)}, QPen(Qt::black, lineWidth, Qt::DashLine));
+            new CurveLayer(rect, {angles, sharedValues(shifted(profile.calculated))},
+                           QPen(Qt::black, lineWidth, Qt::DashLine));
     }
     const auto* labels = new WaterfallLabels(rect, std::make_shared<const SeriesFigureModel>(std::move(model)),
                                              figureFont(s.font_family, s.font_size_legend));

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "draw/AxesLayer.h"
+#include "draw/FigureText.h"
 #include "series/SeriesFigure.h"
 
 #include <qcustomplot.h>
 
+#include <map>
 #include <memory>
 #include <vector>
-
-class QTextDocument;
 
 namespace velquin {
 
@@ -60,11 +60,12 @@ private:
     std::shared_ptr<const MapImage> earlier_;  // the map drawn before in its place; let go once used
 };
 
-// What a series figure draws beside its axes, outside them: text and a frame, antialiased.
+// What a series figure draws beside its axes, outside them: text at its exact size in points
+// (FigureText.h) and a frame, antialiased.
 class BesideAxes : public QCPLayerable {
 public:
     BesideAxes(QCPAxisRect* axisRect, std::shared_ptr<const SeriesFigureModel> model, const QFont& font,
-               std::unique_ptr<QTextDocument> title);
+               const QString& title, const QFont& titleFont);
     ~BesideAxes() override;
 
     // How far it reaches right of axes drawn at `axes` and above them, in figure pixels: the
@@ -74,11 +75,16 @@ public:
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    // A short text in `font_` as written, '$' and all; set once.
+    const FigureText& plainText(const QString& text) const;
 
     QCPAxisRect* axisRect_;
     std::shared_ptr<const SeriesFigureModel> model_;
     QFont font_;
-    std::unique_ptr<QTextDocument> title_;
+    std::unique_ptr<FigureText> title_;
+
+private:
+    mutable std::map<QString, std::unique_ptr<FigureText>> texts_;
 };
 
 // The colour bar beside a map's axes: the colour map from the low end of the levels to the high
@@ -101,8 +107,9 @@ private:
 };
 
 // The labels of a waterfall's curves as written, right of the axes at the height where each
-// curve ends, under the series' title, in the curve's colour darkened where it would be too light
-// to read; where they would overlap, every n-th of them.
+// curve ends, under the series' title, in the curve's colour (darkened where it would be too light
+// to read, as the curve is); where they would overlap, every n-th of them, and always the first
+// and the last pattern's.
 class WaterfallLabels : public BesideAxes {
 public:
     WaterfallLabels(QCPAxisRect* axisRect, const std::shared_ptr<const SeriesFigureModel>& model, const QFont& font);

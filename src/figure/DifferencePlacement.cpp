@@ -13,23 +13,6 @@ namespace velquin {
 
 namespace {
 
-// The lowest of the observed and calculated curves over the shown angles.
-double lowestCurve(const FigureModel& model)
-{
-    const double from = std::min(model.x_range.lower, model.x_range.upper);
-    const double to = std::max(model.x_range.lower, model.x_range.upper);
-    double lowest = std::numeric_limits<double>::infinity();
-    for (const DataSeries* series : {&model.observed, &model.calculated})
-        for (std::size_t i = 0; i < series->y.size() && i < series->x.size(); ++i)
-            if (series->x[i] >= from && series->x[i] <= to && std::isfinite(series->y[i]))
-                lowest = std::min(lowest, series->y[i]);
-    return lowest;
-}
-
-// The automatic offset leaves this share of a mark's length between the lowest row and the
-// difference curve.
-constexpr double kAutomaticGapOfMarkLength = 0.5;
-
 // How far either side of a mark the difference curve counts as touching it: a pixel or a few
 // of the axes' width, from a journal column to the screen.
 constexpr double kMarkReachOfShownRange = 0.005;
@@ -77,15 +60,16 @@ bool rowCrossesCurve(const MarkGroup& row, const DataSeries& difference, AxisRan
 
 }  // namespace
 
-double automaticDifferenceOffset(const FigureModel& model, double highest)
+double lowestShownCurve(const FigureModel& model)
 {
-    double floor = lowestCurve(model);
-    for (const MarkGroup& group : model.marks)
-        floor = std::min(floor, group.bottom);
-    if (!std::isfinite(floor))
-        floor = kFirstRowTop;
-    const double gap = kAutomaticGapOfMarkLength * model.settings.mark_length;
-    return floor - gap - highest;
+    const double from = std::min(model.x_range.lower, model.x_range.upper);
+    const double to = std::max(model.x_range.lower, model.x_range.upper);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const DataSeries* series : {&model.observed, &model.calculated})
+        for (std::size_t i = 0; i < series->y.size() && i < series->x.size(); ++i)
+            if (series->x[i] >= from && series->x[i] <= to && std::isfinite(series->y[i]))
+                lowest = std::min(lowest, series->y[i]);
+    return lowest;
 }
 
 std::optional<std::string> differenceCrossingNote(const FigureModel& model, double offset, double lowest,

@@ -11,11 +11,9 @@ namespace velquin {
 
 // Where the difference curve goes among the rows of reflection marks, in plot units.
 
-// The offset that puts the difference curve's highest shown point (`highest`, about its zero
-// line) half a mark's length below the lowest row of marks, or below the observed and
-// calculated curves where they go lower or there are no marks. Reads the model's curves, marks,
-// angle range and mark length.
-double automaticDifferenceOffset(const FigureModel& model, double highest);
+// The lowest of the observed and calculated curves over the shown angles; infinite when they
+// show nothing. The automatic offset keeps the difference curve below it.
+double lowestShownCurve(const FigureModel& model);
 
 // What to say when the difference curve at a fixed `offset`, drawn from `lowest` to `highest`,
 // crosses rows of marks:

@@ -5,11 +5,14 @@
 #include "base/FiniteExtent.h"
 #include "base/HugePages.h"
 #include "figure/DifferencePlacement.h"
+#include "figure/RowLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
+#include <utility>
 
 namespace velquin {
 
@@ -54,15 +57,30 @@ std::vector<double> scaled(std::span<const double> x, std::span<const double> va
     return out;
 }
 
-// The lowest drawn value of the difference curve, relative to its base line; 0 when it has none.
-double lowestDifference(std::span<const double> x, std::span<const double> residual, Scaling scaling)
+// The difference curve about its base line: its lowest value (0 when it has none), and the
+// extent of the values drawn, at finite angles. Adding the base line to these gives exactly
+// what adding it to each value does.
+struct DifferenceExtent {
+    double lowest = 0;
+    FiniteExtent drawn;
+};
+
+DifferenceExtent differenceAboutBase(std::span<const double> x, std::span<const double> residual, Scaling scaling)
 {
     scaling.base = 0;
+    DifferenceExtent e;
     double lowest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < residual.size(); ++i)
-        if (std::isfinite(residual[i]))
-            lowest = std::min(lowest, scaling.at(i < x.size() ? x[i] : kNaN, residual[i]));
-    return std::isfinite(lowest) ? lowest : 0;
+    for (std::size_t i = 0; i < residual.size(); ++i) {
+        if (!std::isfinite(residual[i]))
+            continue;
+        const double angle = i < x.size() ? x[i] : kNaN;
+        const double y = scaling.at(angle, residual[i]);
+        lowest = std::min(lowest, y);
+        if (std::isfinite(y) && std::isfinite(angle))
+            e.drawn.include(y);
+    }
+    e.lowest = std::isfinite(lowest) ? lowest : 0;
+    return e;
 }
 
 // The drawn extent of the difference curve about its base line, over the shown angles.
@@ -172,7 +190,7 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.y_title = settings.y_title.empty() ? yAxisTitle(model.settings.space_y_axis) : settings.y_title;
     model.x_range = widenIfEmpty({minAngle, maxAngle});
 
-    FiniteExtent observedDrawn, differenceDrawn;
+    FiniteExtent observedDrawn;
     model.observed = {angle, scaled(angle, pattern.intensity, curve, &observedDrawn), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
 
@@ -184,48 +202,47 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
         if (inserted) {
             g.phase = p;
             g.color = colors.reflectionColor(p);
-            g.bottom = kFirstRowTop - settings.row_pitch * p;
-            g.top = g.bottom + settings.mark_length;
             if (auto name = settings.phase_names.find(p); name != settings.phase_names.end())
                 g.name = name->second;
         }
         if (std::isfinite(pattern.reflections[i]))
             g.positions.push_back(pattern.reflections[i]);
     }
-    for (auto& [phase, group] : groups)
+    for (auto& [phase, group] : groups) {
+        model.rows.phases.push_back(phase);
         model.marks.push_back(std::move(group));
+    }
     model.notes = unusedSettings(settings, angles, groups);
     for (std::string& note : undrawnPointNotes(pattern))
         model.notes.push_back(std::move(note));
 
+    // What the rows, the difference curve's place and the automatic range are laid out from.
+    RowFit& fit = model.rows;
+    askRows(settings, fit);
     const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
-    const double offset =
-        settings.difference_offset.value_or(automaticDifferenceOffset(model, shown.any() ? shown.high : 0));
-    const Scaling difference{100.0 / iMax, offset, settings.magnification};
-    model.difference = {angle, scaled(angle, pattern.residual, difference, &differenceDrawn),
-                        colors.color_code_residual};
-    if (settings.difference_offset && shown.any())
-        if (auto note = differenceCrossingNote(model, offset, offset + shown.low, offset + shown.high))
-            model.notes.push_back(std::move(*note));
+    fit.lowestShownCurve = lowestShownCurve(model);
+    fit.highestShownDifference = shown.any() ? shown.high : 0;
+    if (observedDrawn.any())
+        std::tie(fit.observedLow, fit.observedHigh) = std::pair{observedDrawn.low, observedDrawn.high};
+    const DifferenceExtent aboutBase = differenceAboutBase(angle, pattern.residual, curve);
+    fit.lowestDifference = aboutBase.lowest;
+    if (aboutBase.drawn.any())
+        std::tie(fit.differenceLow, fit.differenceHigh) = std::pair{aboutBase.drawn.low, aboutBase.drawn.high};
+    fit.minIntensity = ranges.minIntensity;
+    fit.maxIntensity = ranges.maxIntensity;
+    const RowLayout layout = layOutRows(fit);
 
-    // Whatever the difference offset, the automatic range holds the observed points, the
-    // difference curve and every row of marks. The calculated curve follows the observed one;
-    // where it overshoots, the room left above the observed maximum is what it gets.
-    FiniteExtent drawn;
-    const double lowestOfDifference = offset + lowestDifference(angle, pattern.residual, difference);
-    drawn.include(lowestOfDifference);
-    for (const FiniteExtent& e : {observedDrawn, differenceDrawn})
-        drawn.include(e);
-    for (const MarkGroup& group : model.marks) {
-        drawn.include(group.bottom);
-        drawn.include(group.top);
-    }
-    const double minIntensity = ranges.minIntensity.value_or(drawn.low - kDefaultMinIntensityBelowDifference);
-    const double top = drawn.high < kDefaultMaxIntensity ? kDefaultMaxIntensity
-                                                         : drawn.high + kDefaultMaxIntensityAboveData;
-    const double maxIntensity = ranges.maxIntensity.value_or(top);
-    model.y_range = widenIfEmpty({minIntensity, maxIntensity});
+    const Scaling difference{100.0 / iMax, layout.offset, settings.magnification};
+    model.difference = {angle, scaled(angle, pattern.residual, difference), colors.color_code_residual};
+    model.difference_offset = layout.offset;
+    applyRows(model, layout);
     model.y_top_automatic = !ranges.maxIntensity;
+    if (settings.difference_offset && shown.any())
+        if (auto note =
+                differenceCrossingNote(model, layout.offset, layout.offset + shown.low, layout.offset + shown.high))
+            model.notes.push_back(std::move(*note));
+    if (auto note = crowdedRowsNote(fit, layout))
+        model.notes.push_back(std::move(*note));
     return model;
 }
 

@@ -47,6 +47,34 @@ struct MarkGroup {
     std::string name;  // the phase's name as the user gave it, empty for none
 };
 
+// What the rows of reflection marks, the difference curve's automatic place and the automatic
+// intensity range are made of, kept with the model so that the rows can be laid out again for
+// another top of the range (the legend may raise it). In percent of the highest observed
+// intensity, as drawn.
+struct RowFit {
+    std::vector<int> phases;  // one row each, ascending
+    // Fixed in percent, or as a share of the intensity range's height: the points asked for in
+    // print over the axes' height in points.
+    std::optional<double> pitch;
+    std::optional<double> length;
+    double pitchShare = 0;
+    double lengthShare = 0;
+    std::optional<double> offset;  // the difference curve's zero line; none for automatic
+    // The lowest of the observed and calculated curves over the shown angles (infinite for none),
+    // and the difference curve's highest shown point about its zero line (0 for none).
+    double lowestShownCurve = 0;
+    double highestShownDifference = 0;
+    // What the range holds besides the rows: the observed points drawn, and the difference
+    // curve about its zero line (lowest value, and the extent drawn). Each low above its high
+    // when there is none.
+    double observedLow = 0, observedHigh = -1;
+    double differenceLow = 0, differenceHigh = -1;
+    double lowestDifference = 0;
+    // The range fields; an empty one is automatic.
+    std::optional<double> minIntensity;
+    std::optional<double> maxIntensity;
+};
+
 inline constexpr const char* kDefaultCompound = "Experiment";
 // The automatic intensity range: from this far below the lowest thing drawn (the difference
 // curve, in its default place) to the fixed top, or to this far above anything drawn higher.
@@ -73,6 +101,8 @@ struct FigureModel {
     DataSeries difference;
     std::shared_ptr<const std::vector<double>> angles;  // the series' angles, when shared
     std::vector<MarkGroup> marks;                       // ascending phase
+    RowFit rows;                                        // what the rows and the automatic range are made of
+    double difference_offset = 0;                       // the difference curve's zero line as drawn
     std::string cmpd;                                   // legend label of the observed points
     std::vector<std::string> notes;                     // settings that draw nothing for this pattern, said to the user
 };

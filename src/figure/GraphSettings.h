@@ -87,6 +87,12 @@ inline constexpr std::array<std::string_view, 7> kLegendPositionWords{"auto",   
                                                                       "none"};
 // The word a difference offset takes besides numbers: just below the lowest row of marks.
 inline constexpr std::array<std::string_view, 1> kAutomaticOffsetWords{"auto"};
+// The word the rows' pitch and the marks' length take besides numbers: sized in points of the
+// printed figure, to the phases' names.
+inline constexpr std::array<std::string_view, 1> kAutomaticRowWords{"auto"};
+// How a negative tick label is written: with the hyphen-minus of the keyboard ("-50"), or with
+// the minus sign typesetters use (U+2212, "−50").
+inline constexpr std::array<std::string_view, 2> kMinusSignWords{"hyphen", "minus"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -101,8 +107,8 @@ struct FigureSettings {
     int space_y_axis = 0;
     std::string font_family;
     std::optional<double> difference_offset = kDefaultDifferenceOffset;  // none for "auto"
-    double row_pitch = kDefaultRowPitch;
-    double mark_length = kDefaultMarkLength;
+    std::optional<double> row_pitch = kDefaultRowPitch;                  // none for "auto"
+    std::optional<double> mark_length = kDefaultMarkLength;              // none for "auto"
     double marker_area = kDefaultMarkerArea;
     double line_width = kDefaultLineWidth;            // the curves and the markers' strokes
     double mark_width = kDefaultLineWidth;            // the reflection marks
@@ -113,6 +119,7 @@ struct FigureSettings {
     std::optional<Magnification> magnification;       // none for a factor of 1 or no angle
     PhaseNames phase_names;
     LegendPosition legend_position = LegendPosition::Auto;
+    bool minus_sign = false;  // negative tick labels with U+2212, not the hyphen-minus
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -149,6 +156,7 @@ struct GraphSettings {
     LiveSetting legend_calculated;
     LiveSetting legend_difference;  // empty for no entry
     LiveSetting legend;
+    LiveSetting minus_sign;
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

@@ -3,6 +3,7 @@
 #include "figure/LegendPlacement.h"
 
 #include "base/AscendingRuns.h"
+#include "figure/RowLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace velquin {
-
-double phaseNameLeft(double leftmostMark, double rightmostMark, double width, const PixelBox& axes, double gap)
-{
-    if (rightmostMark + gap + width <= axes.right() - gap)
-        return rightmostMark + gap;
-    if (leftmostMark - gap - width >= axes.left + gap)
-        return leftmostMark - gap - width;
-    return axes.left + gap;
-}
 
 PixelBox magnificationLabelBox(double lineX, bool rightwards, TextSize size, const PixelBox& axes, double gap)
 {
@@ -100,14 +92,14 @@ bool segmentHitsBox(double x0, double y0, double x1, double y1, const PixelBox& 
 class SeriesBlocks {
 public:
     // `ascending`: the series' angles are finite and never decrease.
-    SeriesBlocks(const DataSeries& series, bool ascending)
+    SeriesBlocks(const CurvePoints& series, bool ascending)
         : series_(series), ascending_(ascending),
           low_(series.y.size() / kBlock + 1, std::numeric_limits<double>::quiet_NaN()),
           high_(low_.size(), std::numeric_limits<double>::quiet_NaN())
     {
     }
 
-    const DataSeries& series() const { return series_; }
+    const CurvePoints& series() const { return series_; }
     bool ascending() const { return ascending_; }
 
     // The points whose pixel column lies within the box's: all of them unless the angles ascend.
@@ -181,7 +173,7 @@ private:
         return from;
     }
 
-    const DataSeries& series_;
+    const CurvePoints& series_;
     bool ascending_;
     mutable std::vector<double> low_, high_;  // NaN until made
 };
@@ -189,7 +181,7 @@ private:
 // Each count below stops once it reaches `limit`: past it the caller's decision is made.
 long pointsInside(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox& box, long limit)
 {
-    const DataSeries& s = blocks.series();
+    const CurvePoints& s = blocks.series();
     const auto [begin, end] = blocks.columnBand(m, box);
     long n = 0;
     for (std::size_t i = begin; i < end && n < limit; ++i) {
@@ -210,7 +202,7 @@ long pointsInside(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox&
 // Curve vertices inside the box plus segments that cross it; a gap (NaN) breaks the curve.
 long curveBadness(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox& box, long limit)
 {
-    const DataSeries& s = blocks.series();
+    const CurvePoints& s = blocks.series();
     const std::size_t count = s.y.size();
     if (count == 0)
         return 0;
@@ -248,7 +240,7 @@ long curveBadness(const PixelMap& m, const SeriesBlocks& blocks, const PixelBox&
 // The block summaries of the three drawn series, made once for all the boxes tried.
 struct DrawnSeries {
     SeriesBlocks observed, calculated, difference;
-    explicit DrawnSeries(const FigureModel& model)
+    explicit DrawnSeries(const LegendScene& model)
         : observed(model.observed, ascends(model.observed)),
           calculated(model.calculated,
                      sameAngles(model.calculated, model.observed) ? observed.ascending() : ascends(model.calculated)),
@@ -258,9 +250,9 @@ struct DrawnSeries {
     }
 
 private:
-    static bool ascends(const DataSeries& s) { return isAscendingFinite(s.x.first(std::min(s.x.size(), s.y.size()))); }
+    static bool ascends(const CurvePoints& s) { return isAscendingFinite(s.x.first(std::min(s.x.size(), s.y.size()))); }
     // The series share their angles (they always do in a pattern's figure): checked once.
-    static bool sameAngles(const DataSeries& a, const DataSeries& b)
+    static bool sameAngles(const CurvePoints& a, const CurvePoints& b)
     {
         return a.x.data() == b.x.data() && a.x.size() == b.x.size() && a.y.size() == b.y.size();
     }
@@ -269,50 +261,33 @@ private:
 // The factor's text when none was measured: a few characters of the legend's size.
 constexpr double kMagnificationLabelEms = 3.0;
 
-PixelBox magnificationLabel(const FigureModel& model, const PixelMap& m, const LegendRequest* request)
+PixelBox magnificationLabel(const LegendScene& model, const PixelMap& m, const LegendRequest* request)
 {
-    const Magnification& magnification = *model.settings.magnification;
+    const Magnification& magnification = *model.settings->magnification;
     const bool rightwards = model.x_range.lower <= model.x_range.upper;
     const double shownLow = std::min(model.x_range.lower, model.x_range.upper);
     const double lineX = m.px(std::max(magnification.from, shownLow));
     if (request && request->magnificationLabel.width > 0)
         return magnificationLabelBox(lineX, rightwards, request->magnificationLabel, m.axes, request->labelGap);
     // Without measured text, a box a few characters wide on either side of the line.
-    const double em = model.settings.font_size_legend * kFigureDpi / kPointsPerInch;
+    const double em = model.settings->font_size_legend * kFigureDpi / kPointsPerInch;
     const double reach = kMagnificationLabelEms * em;
     return {lineX - reach, m.axes.top, 2 * reach, 1.5 * em};
 }
 
-// The drawn phase names, as PhaseLabels places them.
-std::vector<PixelBox> phaseNameBoxes(const FigureModel& model, const PixelMap& m, const LegendRequest& request)
+// The phases' names written inside the axes, at their rows' heights in this map.
+std::vector<PixelBox> phaseNameBoxes(const PixelMap& m, const LegendRequest& request)
 {
     std::vector<PixelBox> boxes;
-    const double shownLow = std::min(model.x_range.lower, model.x_range.upper);
-    const double shownHigh = std::max(model.x_range.lower, model.x_range.upper);
-    std::size_t named = 0;
-    for (const MarkGroup& g : model.marks) {
-        if (g.name.empty())
-            continue;
-        if (named >= request.phaseNames.size())
-            break;
-        const TextSize size = request.phaseNames[named++];
-        double leftmost = std::numeric_limits<double>::infinity();
-        double rightmost = -leftmost;
-        for (double position : g.positions) {
-            if (position < shownLow || position > shownHigh)
-                continue;
-            leftmost = std::min(leftmost, m.px(position));
-            rightmost = std::max(rightmost, m.px(position));
-        }
-        const double left = phaseNameLeft(leftmost, rightmost, size.width, m.axes, request.labelGap);
-        const double middle = (m.py(g.bottom) + m.py(g.top)) / 2;
-        boxes.push_back({left, middle - size.height / 2, size.width, size.height});
+    for (const LegendRequest::RowName& name : request.phaseNames) {
+        const double middle = (m.py(name.bottom) + m.py(name.top)) / 2;
+        boxes.push_back({name.left, middle - name.size.height / 2, name.size.width, name.size.height});
     }
     return boxes;
 }
 
 // How much the box hides; at least `limit` when that is reached, as the callers only compare.
-long badnessAt(const FigureModel& model, const DrawnSeries& drawn, const PixelMap& m, const PixelBox& box,
+long badnessAt(const LegendScene& model, const DrawnSeries& drawn, const PixelMap& m, const PixelBox& box,
                const LegendRequest* request, long limit)
 {
     // Markers and lines are drawn wider than their points: a point just outside the box still
@@ -325,15 +300,15 @@ long badnessAt(const FigureModel& model, const DrawnSeries& drawn, const PixelMa
         badness += curveBadness(m, drawn.difference, reached, limit - badness);
     if (badness >= limit)
         return badness;
-    if (model.settings.magnification) {
+    if (model.settings->magnification) {
         // The dashed line and the factor beside its top are read, not just seen.
-        const double px = m.px(model.settings.magnification->from);
+        const double px = m.px(model.settings->magnification->from);
         const bool lineShown = px > m.axes.left && px < m.axes.right();
         if (box.overlaps(magnificationLabel(model, m, request)) ||
             (lineShown && segmentHitsBox(px, m.axes.top, px, m.axes.bottom(), reached)))
             badness += kTextWeight;
     }
-    for (const MarkGroup& g : model.marks) {
+    for (const MarkGroup& g : *model.marks) {
         const double y0 = m.py(g.bottom), y1 = m.py(g.top);
         for (double x : g.positions) {
             const double px = m.px(x);
@@ -342,7 +317,7 @@ long badnessAt(const FigureModel& model, const DrawnSeries& drawn, const PixelMa
         }
     }
     if (request)
-        for (const PixelBox& name : phaseNameBoxes(model, m, *request))
+        for (const PixelBox& name : phaseNameBoxes(m, *request))
             if (box.overlaps(name))
                 badness += kTextWeight;
     return badness;
@@ -353,12 +328,13 @@ struct SpotChoice {
     long badness = std::numeric_limits<long>::max();
 };
 
-// The first spot that hides nothing, otherwise the one that hides least.
-SpotChoice bestSpot(const FigureModel& model, const DrawnSeries& drawn, const PixelMap& m, const LegendRequest& request)
+// The first spot that hides nothing, otherwise the one that hides least, for a legend of `size`.
+SpotChoice bestSpot(const LegendScene& model, const DrawnSeries& drawn, const PixelMap& m, const LegendRequest& request,
+                    TextSize size)
 {
     SpotChoice best;
     for (LegendSpot spot : kLegendSpots) {
-        const PixelBox box = legendBox(spot, m.axes, request.stacked.width, request.stacked.height, request.pad);
+        const PixelBox box = legendBox(spot, m.axes, size.width, size.height, request.pad);
         const long badness = badnessAt(model, drawn, m, box, &request, best.badness);
         if (badness < best.badness)
             best = {spot, badness};
@@ -370,13 +346,15 @@ SpotChoice bestSpot(const FigureModel& model, const DrawnSeries& drawn, const Pi
 
 // The lowest top of the intensity range at which the spot hides nothing; none within the growth
 // allowed. Raising the top moves everything drawn down and away from an upper spot.
-std::optional<double> topFreeing(LegendSpot spot, const FigureModel& model, const DrawnSeries& drawn,
-                                 const LegendRequest& request)
+std::optional<double> topFreeing(LegendSpot spot, const LegendScene& model, const DrawnSeries& drawn,
+                                 const LegendRequest& request, TextSize size)
 {
     const AxisRange y = model.y_range;
-    const PixelBox box = legendBox(spot, request.axes, request.stacked.width, request.stacked.height, request.pad);
+    const PixelBox box = legendBox(spot, request.axes, size.width, size.height, request.pad);
+    // Rows sized in print take the taller range's new height, and its bottom goes lower with them.
     const auto freeAt = [&](double top) {
-        return badnessAt(model, drawn, {request.axes, model.x_range, {y.lower, top}}, box, &request, 1) == 0;
+        const AxisRange range{layOutRows(*model.rows, top).y_range.lower, top};
+        return badnessAt(model, drawn, {request.axes, model.x_range, range}, box, &request, 1) == 0;
     };
     const double highest = y.lower + kMostRangeGrowth * (y.upper - y.lower);
     if (!freeAt(highest))
@@ -391,19 +369,35 @@ std::optional<double> topFreeing(LegendSpot spot, const FigureModel& model, cons
 
 }  // namespace
 
-long legendBadness(const FigureModel& model, const PixelBox& axes, const PixelBox& box)
+LegendScene legendScene(const FigureModel& model)
 {
+    const auto points = [](const DataSeries& s) { return CurvePoints{s.x, s.y}; };
+    return {&model.settings,
+            model.x_range,
+            model.y_range,
+            model.y_top_automatic,
+            model.has_pattern,
+            points(model.observed),
+            points(model.calculated),
+            points(model.difference),
+            &model.marks,
+            &model.rows};
+}
+
+long legendBadness(const FigureModel& figure, const PixelBox& axes, const PixelBox& box)
+{
+    const LegendScene model = legendScene(figure);
     if (!model.has_pattern)
         return 0;
     return badnessAt(model, DrawnSeries(model), {axes, model.x_range, model.y_range}, box, nullptr,
                      std::numeric_limits<long>::max());
 }
 
-LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
+LegendLayout placeLegend(const LegendScene& model, const LegendRequest& request, bool fixedView)
 {
     LegendLayout layout;
     layout.y_range = model.y_range;
-    switch (model.settings.legend_position) {
+    switch (model.settings->legend_position) {
     case LegendPosition::None: layout.place = LegendLayout::Place::Hidden; return layout;
     case LegendPosition::Outside: layout.place = LegendLayout::Place::Above; return layout;
     case LegendPosition::UpperRight: layout.spot = LegendSpot::UpperRight; return layout;
@@ -416,29 +410,57 @@ LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
         return layout;
 
     const DrawnSeries drawn(model);
-    const SpotChoice best = bestSpot(model, drawn, {request.axes, model.x_range, model.y_range}, request);
+    const PixelMap shown{request.axes, model.x_range, model.y_range};
+    const SpotChoice best = bestSpot(model, drawn, shown, request, request.stacked);
     layout.spot = best.spot;
     if (best.badness == 0)
         return layout;
+    // A tall legend may find room in two columns.
+    const bool columns = request.columns.width > 0 && request.columns.width <= request.axes.width - 2 * request.pad;
+    if (columns) {
+        if (const SpotChoice wide = bestSpot(model, drawn, shown, request, request.columns); wide.badness == 0) {
+            layout.spot = wide.spot;
+            layout.twoColumns = true;
+            return layout;
+        }
+    }
 
-    if (model.y_top_automatic && model.y_range.lower < model.y_range.upper) {
+    if (!fixedView && model.y_top_automatic && model.y_range.lower < model.y_range.upper) {
         std::optional<double> lowestTop;
-        for (LegendSpot spot : {LegendSpot::UpperRight, LegendSpot::UpperLeft, LegendSpot::UpperCenter}) {
-            const auto top = topFreeing(spot, model, drawn, request);
-            if (top && (!lowestTop || *top < *lowestTop)) {
-                lowestTop = top;
-                layout.spot = spot;
+        for (const bool twoColumns : {false, true}) {
+            if (twoColumns && !columns)
+                continue;
+            for (LegendSpot spot : {LegendSpot::UpperRight, LegendSpot::UpperLeft, LegendSpot::UpperCenter}) {
+                const auto top =
+                    topFreeing(spot, model, drawn, request, twoColumns ? request.columns : request.stacked);
+                if (top && (!lowestTop || *top < *lowestTop)) {
+                    lowestTop = top;
+                    layout.spot = spot;
+                    layout.twoColumns = twoColumns;
+                }
             }
         }
         if (lowestTop) {
-            layout.y_range.upper = *lowestTop;
+            layout.y_range = layOutRows(*model.rows, *lowestTop).y_range;
+            layout.raisedTop = lowestTop;
             return layout;
         }
         layout.spot = best.spot;
+        layout.twoColumns = false;
     }
     if (request.axes.top - request.pad - request.row.height >= 0 && request.row.width <= request.axes.width)
         layout.place = LegendLayout::Place::Above;
+    else
+        layout.hidesDrawing = true;
     return layout;
+}
+
+std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout)
+{
+    if (!layout.hidesDrawing)
+        return std::nullopt;
+    return "the legend hides part of the drawing: the axes have no place free for it, nor room above them; a "
+           "taller figure, a corner or outside (--legend outside) gives it one";
 }
 
 }  // namespace velquin

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "figure/FigureModel.h"
+#include "figure/PixelBox.h"
 
 #include <array>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace velquin {
@@ -29,35 +33,6 @@ inline constexpr std::array<LegendSpot, 10> kLegendSpots{LegendSpot::UpperRight,
                                                          LegendSpot::CenterRight, LegendSpot::LowerCenter,
                                                          LegendSpot::UpperCenter, LegendSpot::Center};
 
-// A rectangle in pixels, y growing downwards.
-struct PixelBox {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    double right() const { return left + width; }
-    double bottom() const { return top + height; }
-    bool contains(double x, double y) const { return x >= left && x <= right() && y >= top && y <= bottom(); }
-    bool overlaps(const PixelBox& other) const
-    {
-        return left < other.right() && other.left < right() && top < other.bottom() && other.top < bottom();
-    }
-    PixelBox grownBy(double margin) const
-    {
-        return {left - margin, top - margin, width + 2 * margin, height + 2 * margin};
-    }
-};
-
-struct TextSize {
-    double width = 0;
-    double height = 0;
-};
-
-// Where a phase's name goes across its row: after the row's rightmost shown mark when it fits
-// there, else before its leftmost, else at the axes' left edge. The marks' ends are infinite when
-// none is shown. Shared by the drawing and the legend's placement.
-double phaseNameLeft(double leftmostMark, double rightmostMark, double width, const PixelBox& axes, double gap);
-
 // Where the magnified part's factor ("×5") goes: beside its line's top, on the magnified side.
 PixelBox magnificationLabelBox(double lineX, bool rightwards, TextSize size, const PixelBox& axes, double gap);
 
@@ -68,16 +43,44 @@ PixelBox legendBox(LegendSpot spot, const PixelBox& axes, double width, double h
 // and mark segments that cross it, and the line where a magnified part starts.
 long legendBadness(const FigureModel& model, const PixelBox& axes, const PixelBox& box);
 
+// A drawn curve: its angles and its values as drawn.
+struct CurvePoints {
+    std::span<const double> x;
+    std::span<const double> y;
+};
+
+// What the legend keeps clear of, as a figure draws it: a model's, or a drawn figure's shown
+// in a view the user chose. The pointers outlive the placement.
+struct LegendScene {
+    const FigureSettings* settings = nullptr;
+    AxisRange x_range;
+    AxisRange y_range;
+    bool y_top_automatic = false;
+    bool has_pattern = false;
+    CurvePoints observed, calculated, difference;
+    const std::vector<MarkGroup>* marks = nullptr;
+    const RowFit* rows = nullptr;
+};
+LegendScene legendScene(const FigureModel& model);
+
 // What the drawing measured for the legend, in pixels of the figure as laid out.
 struct LegendRequest {
     PixelBox axes;
-    TextSize stacked;                  // the entries one below the other, as inside the axes
-    TextSize row;                      // the entries side by side, as above the axes
-    double pad = 0;                    // between the legend and the axes' frame
-    double reach = 0;                  // how far a marker or a line is drawn beyond its point
-    double labelGap = 0;               // between a text and what it labels
-    std::vector<TextSize> phaseNames;  // of the named rows of marks, in the model's order
-    TextSize magnificationLabel;       // the factor's text, when a part is magnified
+    TextSize stacked;     // the entries one below the other, as inside the axes
+    TextSize columns;     // the entries in two columns; none for a legend of two entries or fewer
+    TextSize row;         // the entries side by side, as above the axes
+    double pad = 0;       // between the legend and the axes' frame
+    double reach = 0;     // how far a marker or a line is drawn beyond its point
+    double labelGap = 0;  // between a text and what it labels
+    // The phases' names written inside the axes: across their rows where the names' placement
+    // put them, and up and down with their rows (in plot units) as the range changes.
+    struct RowName {
+        double left = 0;
+        TextSize size;
+        double bottom = 0, top = 0;
+    };
+    std::vector<RowName> phaseNames;
+    TextSize magnificationLabel;  // the factor's text, when a part is magnified
 };
 
 // Where the legend is drawn, and the intensity range that leaves it room.
@@ -86,13 +89,25 @@ struct LegendLayout {
     Place place = Place::Inside;
     LegendSpot spot = LegendSpot::UpperRight;
     AxisRange y_range;
+    std::optional<double> raisedTop;  // the automatic top it rose to, when it rose: the rows follow (RowLayout.h)
+    bool twoColumns = false;          // inside, its entries in two columns
+    bool hidesDrawing = false;        // placed automatically, it hides what no free place could spare
 };
+
+// What to say of a legend that hides part of the drawing; nothing when it hides none.
+std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout);
 
 // The figure's setting decides: a corner, above the axes, no legend, or automatically the first
 // spot inside the axes that hides nothing drawn (points, curves, marks, phase names, the magnified
-// part's line and factor). When every spot hides something, an automatic top intensity rises just
-// enough to free an upper spot; where it may not, the legend goes above the axes if the figure
-// has room there, else to the spot that hides least.
-LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request);
+// part's line and factor), its entries in one column, else in two. When every spot hides
+// something, an automatic top intensity rises just enough to free an upper spot for either
+// (rows sized in print taking the range's new height); where it may not, the legend goes above
+// the axes if the figure has room there, else to the spot that hides least. A view the user chose
+// (`fixedView`) keeps its range: the legend only takes a spot.
+LegendLayout placeLegend(const LegendScene& scene, const LegendRequest& request, bool fixedView = false);
+inline LegendLayout placeLegend(const FigureModel& model, const LegendRequest& request)
+{
+    return placeLegend(legendScene(model), request);
+}
 
 }  // namespace velquin

@@ -162,12 +162,14 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .window = SettingWindow::PaperSettings},
     {.name = {"Row Pitch", "row_pitch", "--row-pitch"}, .member = &GraphSettings::row_pitch,
      .unit = SettingUnit::Percent, .defaultValue = kDefaultRowPitch, .low = kMinRowShare, .high = kMaxRowShare,
-     .help = "Distance between the rows of reflection marks, in percent of the highest observed intensity",
-     .number = &FigureSettings::row_pitch, .patternOnly = true, .window = SettingWindow::PaperSettings},
+     .help = "Distance between the rows of reflection marks, in percent of the highest observed intensity, or auto: "
+             "a phase name's line and a gap in print, whatever the intensity range",
+     .words = kAutomaticRowWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
     {.name = {"Mark Length", "mark_length", "--mark-length"}, .member = &GraphSettings::mark_length,
      .unit = SettingUnit::Percent, .defaultValue = kDefaultMarkLength, .low = kMinRowShare, .high = kMaxRowShare,
-     .help = "Length of the reflection marks, in percent of the highest observed intensity",
-     .number = &FigureSettings::mark_length, .patternOnly = true, .window = SettingWindow::PaperSettings},
+     .help = "Length of the reflection marks, in percent of the highest observed intensity, or auto: as long as "
+             "the legend's text is high in print",
+     .words = kAutomaticRowWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
     {.name = {"Marker Size", "marker_size", "--marker-size"}, .member = &GraphSettings::marker_size,
      .unit = SettingUnit::SquarePoints, .defaultValue = kDefaultMarkerArea, .low = kMinMarkerArea,
      .high = kMaxMarkerArea, .help = "Area of the observed points' markers in square points",
@@ -197,6 +199,10 @@ inline constexpr SettingDescriptor kSettingTable[] = {
     {.name = {"Legend", "legend", "--legend"}, .member = &GraphSettings::legend, .unit = SettingUnit::Choice,
      .help = "Where the legend goes", .words = kLegendPositionWords, .defaultWord = kLegendPositionWords.front().data(),
      .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Minus Sign", "minus_sign", "--minus-sign"}, .member = &GraphSettings::minus_sign,
+     .unit = SettingUnit::Choice,
+     .help = "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)",
+     .words = kMinusSignWords, .defaultWord = kMinusSignWords.front().data(), .window = SettingWindow::PaperSettings},
 };
 // clang-format on
 
@@ -252,15 +258,17 @@ std::string defaultText(const SettingDescriptor& setting, double value);
 // word or text of a Text or Choice row.
 std::string defaultText(const SettingDescriptor& setting);
 
-// One of the six colours wherever it appears: the name a refusal reports it under, its style key
-// and option, velquin-render's help, and the Edit Colors button and chooser title (none for the
-// calculated curve, which that window does not offer).
+// One of the colours wherever it appears: the name a refusal reports it under, its style key and
+// option, velquin-render's help, and the Edit Colors button and chooser title (none for the
+// calculated curve and phases 4 to 8, which that window does not offer: Paper Settings does).
 struct ColorDescriptor {
     FieldName name;
     std::string PlotColors::*member;
     const char* help;
     const char* button;
     const char* chooserTitle;
+    // The colour an empty text stands for (phase 4 takes phase 1's); none where it must be given.
+    std::string PlotColors::*follows = nullptr;
 };
 
 // In the order style files and --help list them.
@@ -273,13 +281,23 @@ inline constexpr ColorDescriptor kColorTable[] = {
     {{"Residual colour", "residual", "--color-diff"}, &PlotColors::color_code_residual, "Difference curve, #rrggbb",
      "Select color for residual", "Choose color for residual"},
     {{"Reflection 1 colour", "reflection1", "--color-refl1"}, &PlotColors::color_code_reflection1,
-     "Marks of phases 1 and 4, #rrggbb", "Select color for reflection 1",
+     "Marks of phase 1 (and of 4 while --color-refl4 is empty), #rrggbb", "Select color for reflection 1",
      "Choose color for the first set of reflections"},
     {{"Reflection 2 colour", "reflection2", "--color-refl2"}, &PlotColors::color_code_reflection2,
-     "Marks of phases 2 and 5, #rrggbb", "Select color for reflection 2",
+     "Marks of phase 2 (and of 5 while --color-refl5 is empty), #rrggbb", "Select color for reflection 2",
      "Choose color for the second set of reflections"},
     {{"Reflection 3 colour", "reflection3", "--color-refl3"}, &PlotColors::color_code_reflection3,
      "Marks of phase 3, #rrggbb", "Select color for reflection 3", "Choose color for the third set of reflections"},
+    {{"Reflection 4 colour", "reflection4", "--color-refl4"}, &PlotColors::color_code_reflection4,
+     "Marks of phase 4, #rrggbb; empty: as phase 1", nullptr, nullptr, &PlotColors::color_code_reflection1},
+    {{"Reflection 5 colour", "reflection5", "--color-refl5"}, &PlotColors::color_code_reflection5,
+     "Marks of phase 5, #rrggbb; empty: as phase 2", nullptr, nullptr, &PlotColors::color_code_reflection2},
+    {{"Reflection 6 colour", "reflection6", "--color-refl6"}, &PlotColors::color_code_reflection6,
+     "Marks of phase 6, #rrggbb", nullptr, nullptr},
+    {{"Reflection 7 colour", "reflection7", "--color-refl7"}, &PlotColors::color_code_reflection7,
+     "Marks of phase 7, #rrggbb", nullptr, nullptr},
+    {{"Reflection 8 colour", "reflection8", "--color-refl8"}, &PlotColors::color_code_reflection8,
+     "Marks of phase 8 (phases 9 and above are pure blue), #rrggbb", nullptr, nullptr},
 };
 // clang-format on
 

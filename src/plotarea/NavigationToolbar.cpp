@@ -88,6 +88,7 @@ void NavigationToolbar::applyView(const View& view)
 {
     FigureCanvas::setOrientedRange(canvas_->xAxis, view.x0, view.x1);
     FigureCanvas::setOrientedRange(canvas_->yAxis, view.y0, view.y1);
+    canvas_->placeLegendForView();
     canvas_->replot();
 }
 
@@ -96,6 +97,9 @@ void NavigationToolbar::pushView()
     const View view = currentView();
     if (view == history_[current_])
         return;
+    // A drag or a zoom rectangle moved the view: the legend moves off what it shows now.
+    canvas_->placeLegendForView();
+    canvas_->replot();
     history_.resize(current_ + 1);
     history_.append(view);
     current_ = int(history_.size()) - 1;

@@ -26,9 +26,18 @@ bool PlotArea::mayReplaceNow()
     return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
-void PlotArea::show(FigureModel model, ShownView view)
+void PlotArea::setScale(double scale)
 {
-    place([&model](FigureCanvas& canvas) { buildFigure(std::move(model), canvas); }, view);
+    scale_ = scale;
+    if (canvas_)
+        canvas_->setDisplayScale(scale);
+}
+
+std::vector<std::string> PlotArea::show(FigureModel model, ShownView view)
+{
+    std::vector<std::string> notes;
+    place([&](FigureCanvas& canvas) { notes = buildFigure(std::move(model), canvas); }, view);
+    return notes;
 }
 
 void PlotArea::show(SeriesFigureModel model, ShownView view)
@@ -42,6 +51,7 @@ void PlotArea::place(const std::function<void(FigureCanvas&)>& draw, ShownView v
     QWidget* host = grid_->parentWidget();
     auto* canvas = new FigureCanvas(host);
     draw(*canvas);
+    canvas->setDisplayScale(scale_);
     canvas->replot();
 
     auto* frame = new QFrame(host);

@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QFrame;
 class QGridLayout;
@@ -28,10 +30,13 @@ public:
     PlotArea(QGridLayout* grid, const GridCell& canvasCell, const GridCell& toolbarCell, QObject* parent);
 
     // Puts a figure in place of the shown one. The keyboard focus, when it was in the plot area,
-    // goes to the new canvas.
-    void show(FigureModel model, ShownView view);
+    // goes to the new canvas. Returns what the drawing says (buildFigure).
+    std::vector<std::string> show(FigureModel model, ShownView view);
     // The same for the figure of a series.
     void show(SeriesFigureModel model, ShownView view);
+
+    // Shows this figure and the next ones `scale` times their own pixels (FigureView.h).
+    void setScale(double scale);
 
     // Nothing is replaced while a dialog or menu runs its own event loop: that loop may be using
     // the canvas or the toolbar.
@@ -52,6 +57,7 @@ private:
     QGridLayout* grid_;
     GridCell canvasCell_;
     GridCell toolbarCell_;
+    double scale_ = 1.0;
     FigureCanvas* canvas_ = nullptr;
     QFrame* frame_ = nullptr;
     NavigationToolbar* toolbar_ = nullptr;

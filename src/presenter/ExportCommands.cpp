@@ -161,13 +161,13 @@ void MainPresenter::export_data()
         if (!mayWrite(qtPath(path), tr("Data not exported")))
             return;
     // The figure as a drawing of the fields now would show it; the shown figure stays.
-    const auto figure = checkedPatternFigure(session_.pattern(), session_.settings, session_.colors, session_.fields,
-                                             session_.patternPath());
+    auto figure = checkedPatternFigure(session_.pattern(), session_.settings, session_.colors, session_.fields,
+                                       session_.patternPath());
     if (!figure) {
         report(tr("Data not exported: %1").arg(messageOf(figure.error())));
         return;
     }
-    if (auto written = writeFigureData(*figure, dataPath); !written) {
+    if (auto written = writeFigureData(view_.laidOut(std::move(figure).value()), dataPath); !written) {
         report(tr("Data not exported: %1").arg(messageOf(written.error())));
         return;
     }

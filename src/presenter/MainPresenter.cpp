@@ -52,8 +52,24 @@ MainPresenter::MainPresenter(Session& session, MainView& view, MainDialogs& dial
 void MainPresenter::start(int screenWidth, int screenHeight)
 {
     session_.settings = GraphSettings::forScreen(screenWidth, screenHeight);
+    // The window is laid out for the default figure of its screen: that is the room a figure has.
+    if (const auto checked = checkGraphSettings(session_.settings, DrawingKind::EmptyPlot))
+        plotArea_ = QSizeF(checked->width_px, checked->height_px);
     view_.showSwatch(QString::fromStdString(session_.colors.color_code));
     create_empty_plot();
+}
+
+void MainPresenter::setFigureView(FigureView view)
+{
+    figureView_ = view;
+    if (!shownFigure_.isEmpty())
+        scaleFigure(int(shownFigure_.width()), int(shownFigure_.height()));
+}
+
+void MainPresenter::scaleFigure(int widthPx, int heightPx)
+{
+    shownFigure_ = QSizeF(widthPx, heightPx);
+    view_.setFigureScale(figureScale(figureView_, shownFigure_, plotArea_, view_.screenPixelsPerInch()));
 }
 
 void MainPresenter::report(const QString& message)
@@ -139,8 +155,11 @@ void MainPresenter::placeFigure(FigureModel model, ShownView view)
     }
     for (const std::string& note : model.notes)
         notes << QString::fromStdString(note);
+    const int widthPx = model.settings.width_px, heightPx = model.settings.height_px;
+    for (const std::string& note : view_.showFigure(std::move(model), view))
+        notes << QString::fromStdString(note);
+    scaleFigure(widthPx, heightPx);
     figureNote_ = notes.join(QStringLiteral("; "));
-    view_.showFigure(std::move(model), view);
     showStatus(figureNote_);
     projectChanged();
 }

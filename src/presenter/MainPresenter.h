@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "follow/FileFollower.h"
+#include "presenter/FigureView.h"
 #include "presenter/MainDialogs.h"
 #include "presenter/MainView.h"
 #include "presenter/SeriesWorker.h"
@@ -110,6 +111,8 @@ public:
     void chooseFont(const std::string& family);
     void namePhase(int phase, const std::string& name);
     bool chooseColorOf(std::string PlotColors::*color, const std::string& text);
+    // A colour typed as #rrggbb, taken as it stands at every keystroke and checked when drawn.
+    void editColor(std::string PlotColors::*color, const std::string& text);
     // Waterfall Step…, Series Axis Title…, Series Labels File… and No Series Labels File: a typed
     // value or a file that is refused changes nothing and is reported.
     void askWaterfallStep();
@@ -131,6 +134,10 @@ public:
     void keepLastFigureIn(std::unique_ptr<KeptFigures> kept);
     // The figure kept by an earlier run (or another window) to offer; empty when there is none.
     QString offeredLastFigure() const;
+
+    // View > Fit to Window and View > Actual Size: how the window shows figures from now on.
+    void setFigureView(FigureView view);
+    FigureView figureView() const { return figureView_; }
 
     // Shows a message in the status bar and on stderr.
     void report(const QString& message);
@@ -237,6 +244,8 @@ private:
                        const std::vector<std::string>& skipped);
     // A figure was drawn or exported: the kept last figure and the title's modified mark follow.
     void projectChanged();
+    // Shows the figure of this many pixels as the figure view asks.
+    void scaleFigure(int widthPx, int heightPx);
 
     Session& session_;
     MainView& view_;
@@ -255,6 +264,10 @@ private:
     std::unique_ptr<KeptFigures> kept_;  // the last figure, kept for the next run
     std::string keptLastFigure_;         // the text kept there
     bool keepFailureSaid_ = false;       // a failure to keep it is said once
+    FigureView figureView_ = FigureView::FitToWindow;
+    // The room the window has for a figure: the default figure's pixels on this screen.
+    QSizeF plotArea_;
+    QSizeF shownFigure_;  // the pixels of the figure shown
 
     // How the drawing under way is shown; none when no drawing is under way.
     std::optional<SeriesShowing> showing_;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velquin {
 
@@ -40,9 +41,18 @@ public:
     virtual void showProgress(const QString& what, std::size_t done, std::size_t total) = 0;
     virtual void hideProgress() = 0;
 
-    // Puts a figure in place of the shown one.
-    virtual void showFigure(FigureModel model, ShownView view) = 0;
+    // Puts a figure in place of the shown one; returns what its drawing says (a phase's name
+    // moved, rows closer than their names).
+    virtual std::vector<std::string> showFigure(FigureModel model, ShownView view) = 0;
     virtual void showFigure(SeriesFigureModel model, ShownView view) = 0;
+    // The model as its drawing lays it out: the rows and the difference curve where the legend's
+    // range puts them, for the data written of it.
+    virtual FigureModel laidOut(FigureModel model) const = 0;
+    // Shows the figure `scale` times its own pixels (FigureView.h); the figure itself, and what
+    // is written of it, stay as they are.
+    virtual void setFigureScale(double scale) = 0;
+    // The screen's pixels per inch of its physical size, in the pixels the window is laid out in.
+    virtual double screenPixelsPerInch() const = 0;
     // Writes the figure shown, as its format takes it, at `dpi` for raster images.
     virtual Result<void> writeShownFigure(const QString& path, int dpi) = 0;
     // Which family draws the figure's font when `family` is not installed; empty when it is.

@@ -253,7 +253,9 @@ void MainPresenter::showSeries(SeriesDrawing drawing, ShownView view, const QStr
     for (const std::string& note : drawing.figure.notes)
         message += QStringLiteral("; ") + QString::fromStdString(note);
     const SeriesLeftOut& leftOut = drawing.leftOut;
+    const int widthPx = drawing.figure.settings.width_px, heightPx = drawing.figure.settings.height_px;
     view_.showFigure(std::move(drawing.figure), view);
+    scaleFigure(widthPx, heightPx);
     figureNote_.clear();
     projectChanged();
     for (const std::string& file : firstOfList(leftOut.skipped))

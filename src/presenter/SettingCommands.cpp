@@ -21,6 +21,11 @@ void MainPresenter::editSetting(LiveSetting GraphSettings::*setting, const std::
     (session_.settings.*setting).setText(text);
 }
 
+void MainPresenter::editColor(std::string PlotColors::*color, const std::string& text)
+{
+    session_.colors.*color = text;
+}
+
 void MainPresenter::chooseFont(const std::string& family)
 {
     session_.settings.initial_font = family;

@@ -75,10 +75,18 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
                 fail(figure.error());
                 continue;
             }
-            for (const std::string& note : figure->notes)
+            const auto warn = [&](const std::string& note) {
                 printWarning((nameInputs ? input + QLatin1String(": ") : QString()) + QString::fromStdString(note));
-            // The figure and its data are replaced together or not at all. The data goes first,
-            // as the model's series move into the figure.
+            };
+            for (const std::string& note : figure->notes)
+                warn(note);
+            // The figure and its data are replaced together or not at all. The data goes once the
+            // figure is laid out (the rows and the difference curve may follow the legend's
+            // range), before the model's series move into the figure.
+            FigureCanvas canvas;
+            const FigureLayout laidOut = layOutFigure(*figure, canvas);
+            for (const std::string& note : laidOut.notes)
+                warn(note);
             FileBatch files;
             if (!job.data.isEmpty()) {
                 if (auto added = addFigureData(files, *figure, localPath(job.data)); !added) {
@@ -86,8 +94,7 @@ int renderJobs(const Session& base, const std::vector<BatchJob>& jobs, int dpi, 
                     continue;
                 }
             }
-            FigureCanvas canvas;
-            buildFigure(std::move(figure).value(), canvas);
+            drawLaidOutFigure(std::move(figure).value(), laidOut, canvas);
             if (auto added = addFigure(files, canvas, localPath(job.output), dpi); !added) {
                 fail(job.data.isEmpty()
                          ? added.error()

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "draw/FontResolver.h"
+#include "figure/FontTwins.h"
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
 #include "render/ProgressLine.h"
@@ -64,8 +65,10 @@ void warnOfFigure(const RunPlan& plan)
     if (const std::string small = smallTextWarning(*figure, DrawingKind::PatternPlot, &FieldName::option);
         !small.empty())
         printWarning(QString::fromStdString(small));
+    // A metric twin keeps the figure's layout: a note, not a warning.
     if (const QString standIn = fontStandIn(figure->font_family); !standIn.isEmpty())
-        printWarning(QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
+        (isMetricTwin(figure->font_family, standIn.toStdString()) ? printNote : printWarning)(
+            QString::fromStdString(fontStandInNote(figure->font_family, standIn.toStdString())));
 }
 
 // Refuses outputs that cannot be written, each said, before anything is drawn.

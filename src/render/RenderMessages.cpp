@@ -45,4 +45,9 @@ void printWarning(const QString& message)
     printProgramLine(QLatin1String(kRenderProgram), QLatin1String("warning: ") + message);
 }
 
+void printNote(const QString& message)
+{
+    printProgramLine(QLatin1String(kRenderProgram), QLatin1String("note: ") + message);
+}
+
 }  // namespace velquin

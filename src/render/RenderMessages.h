@@ -18,6 +18,10 @@ void printError(const QString& message);
 // One line on stderr, "velquin-render: warning: MESSAGE".
 void printWarning(const QString& message);
 
+// One line on stderr, "velquin-render: note: MESSAGE": something worth knowing that is no fault
+// of the figure (a font drawn in its metric twin).
+void printNote(const QString& message);
+
 // The message of a refusal: a value is named by its option, not by the window's caption.
 QString refusalText(const Error& error);
 

@@ -156,7 +156,8 @@ std::string figureBesidePattern(const std::string& patternPath)
            std::string(kDefaultImageExtension);
 }
 
-Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure)
+Result<int> exportResolution(ImageFormat /*format*/, const std::optional<std::string>& given,
+                             const FigureSettings& figure)
 {
     int dpi = int(kFigureDpi);
     if (given) {
@@ -165,7 +166,7 @@ Result<int> exportResolution(ImageFormat format, const std::optional<std::string
             return Error::of(kResolutionName, *given, checked.error().reason);
         dpi = *checked;
     }
-    return takesResolution(format) ? dpi : int(kFigureDpi);
+    return dpi;
 }
 
 }  // namespace velquin

@@ -98,8 +98,9 @@ std::string figureBesidePattern(const std::string& patternPath);
 inline constexpr FieldName kResolutionName{"Resolution", nullptr, "--dpi"};
 
 // The dots per inch a figure of `format` is written at. A resolution that was given is checked
-// whatever the format (a typo is said, not passed over); a vector format is then drawn at the
-// figure's own 100 dots per inch, as is a raster image given none.
+// whatever the format (a typo is said, not passed over). A raster image given none is drawn at the
+// figure's own 100 dots per inch; a vector drawing is drawn as vectors whatever the resolution,
+// which gives only the pixels of the pictures inside it (a series map's).
 Result<int> exportResolution(ImageFormat format, const std::optional<std::string>& given, const FigureSettings& figure);
 
 }  // namespace velquin

@@ -5,6 +5,7 @@
 #include "base/Blanks.h"
 #include "base/ColorText.h"
 #include "base/ShownText.h"
+#include "figure/FontTwins.h"
 #include "figure/MathText.h"
 #include "pattern/NumberParse.h"
 
@@ -233,6 +234,7 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
                                f.axes.height);
         !r)
         return r.error();
+    f.minus_sign = *readChoice(settings, &GraphSettings::minus_sign) == 1;
     if (!pattern) {
         // The empty plot has no legend; its text size is kept for the figure that follows.
         f.font_size_legend = settings.font_size_legend.value().value_or(kDefaultFontPoints);
@@ -242,6 +244,11 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
     f.space_y_axis = blanks > 0 ? static_cast<int>(blanks) : 0;
     const double offset = *readSetting(settings, &GraphSettings::diff_offset);
     f.difference_offset = std::isnan(offset) ? std::nullopt : std::optional(offset);
+    for (auto [member, out] :
+         {std::pair{&GraphSettings::row_pitch, &f.row_pitch}, std::pair{&GraphSettings::mark_length, &f.mark_length}}) {
+        const double value = *readSetting(settings, member);
+        *out = std::isnan(value) ? std::nullopt : std::optional(value);
+    }
     f.legend_position = static_cast<LegendPosition>(*readChoice(settings, &GraphSettings::legend));
     const double from = *readSetting(settings, &GraphSettings::magnify_from);
     const double factor = *readSetting(settings, &GraphSettings::magnify_factor);
@@ -384,13 +391,17 @@ Result<void> checkFontFamily(const std::string& family)
 
 std::string fontStandInNote(const std::string& family, const std::string& drawn)
 {
-    return shownText(family) + " is not installed; drawn in " + drawn;
+    return shownText(family) + " is not installed; drawn in " + drawn +
+           (isMetricTwin(family, drawn) ? ", a metric twin (the same widths)" : "");
 }
 
 namespace {
 
 Result<void> checkColor(const ColorDescriptor& row, const std::string& text)
 {
+    // A colour that follows another may be left empty.
+    if (row.follows && text.empty())
+        return {};
     if (!isColorText(text))
         return Error::of(row.name, text, "is not a #rrggbb colour");
     return {};

@@ -63,14 +63,15 @@ Result<int> checkResolution(const std::string& caption, const std::string& text,
 // The window offers kFontOptions; style files and velquin-render take any installed family.
 Result<void> checkFontFamily(const std::string& family);
 
-// What the window and velquin-render say when a family is not installed and `drawn`, of other
-// metrics, stands in for it.
+// What the window and velquin-render say when a family is not installed and `drawn` stands in
+// for it: named a metric twin where it is one.
 std::string fontStandInNote(const std::string& family, const std::string& drawn);
 
-// Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
+// Stores one of the colours; a text that is not #rrggbb (or empty, for one that follows another)
+// is refused and changes nothing.
 Result<void> setPlotColor(PlotColors& colors, std::string PlotColors::*color, const std::string& text);
 
-// The six colours of a figure.
+// The colours of a figure.
 Result<void> checkPlotColors(const PlotColors& colors);
 
 }  // namespace velquin

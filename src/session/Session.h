@@ -154,7 +154,7 @@ public:
     // file or its labels file ("p.txt is the pattern shown; it is not written over").
     Result<void> checkNotAnInput(const std::string& output) const;
 
-    // Stores one of the six colours; a text that is not #rrggbb is refused and changes nothing.
+    // Stores one of the colours; a text it does not take is refused and changes nothing.
     Result<void> setColor(std::string PlotColors::*color, const std::string& text);
 
 private:

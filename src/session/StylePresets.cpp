@@ -6,6 +6,7 @@
 #include "figure/PlotColors.h"
 #include "figure/SettingTable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velquin {
@@ -22,8 +23,9 @@ constexpr ColumnLayout kSingleColumn{{0.17, 0.17, 0.8, 0.79}, 2};
 constexpr ColumnLayout kDoubleColumn{{0.08, 0.11, 0.90, 0.86}, 8};
 
 // What reads at a column's printed size: thin lines and small markers, so that thousands of
-// background points stay points; the difference curve just below the marks, whatever the number
-// of phases; and one y-axis title, since two captions close together read as one.
+// background points stay points; rows of marks spaced for their names in print, and the
+// difference curve just below them, whatever the number of phases and the range; one y-axis
+// title, since two captions close together read as one; and the typeset minus sign.
 constexpr const char* kColumnMarkerArea = "2.5";  // square points
 constexpr const char* kColumnLineWidth = "0.5";   // points
 constexpr const char* kColumnYTitle = "Intensity / a.u.";
@@ -58,7 +60,7 @@ constexpr JournalColumn kJournalColumns[] = {
 // clang-format on
 
 // The Okabe-Ito palette, whose eight colours stay apart for the common kinds of colour blindness;
-// yellow is left out, being faint on white.
+// yellow is left out, being faint on white. It sets the six colours Edit Colors offers.
 // clang-format off
 const PlotColors kColorBlindSafe{
     .color_code = "#D55E00",              // vermillion
@@ -67,6 +69,33 @@ const PlotColors kColorBlindSafe{
     .color_code_reflection1 = "#009E73",  // bluish green
     .color_code_reflection2 = "#CC79A7",  // reddish purple
     .color_code_reflection3 = "#E69F00",  // orange
+};
+// clang-format on
+constexpr std::string PlotColors::*kColorBlindSafeMembers[] = {
+    &PlotColors::color_code,
+    &PlotColors::color_code_experiment,
+    &PlotColors::color_code_residual,
+    &PlotColors::color_code_reflection1,
+    &PlotColors::color_code_reflection2,
+    &PlotColors::color_code_reflection3,
+};
+
+// What the journal presets draw in: ten colours besides the black points, each at least 3:1
+// against white, which stay apart in normal vision and in the three common colour-vision
+// deficiencies (tests/core/PresetPaletteTest.cpp measures them).
+// clang-format off
+const PlotColors kPrintPalette{
+    .color_code = "#e84900",              // vermillion
+    .color_code_experiment = "#000000",   // black
+    .color_code_residual = "#249988",     // teal
+    .color_code_reflection1 = "#000899",  // navy
+    .color_code_reflection2 = "#7722ee",  // violet
+    .color_code_reflection3 = "#882211",  // dark red
+    .color_code_reflection4 = "#125544",  // dark green
+    .color_code_reflection5 = "#8e7dff",  // lavender
+    .color_code_reflection6 = "#ab6655",  // brick
+    .color_code_reflection7 = "#604466",  // plum
+    .color_code_reflection8 = "#8877aa",  // grey violet
 };
 // clang-format on
 
@@ -89,10 +118,13 @@ std::string columnStyle(const JournalColumn& column)
         {&GraphSettings::size_x_length, plainDecimal(column.layout.axes.width)},
         {&GraphSettings::size_y_length, plainDecimal(column.layout.axes.height)},
         {&GraphSettings::diff_offset, std::string(kAutomaticOffsetWords.front())},
+        {&GraphSettings::row_pitch, std::string(kAutomaticRowWords.front())},
+        {&GraphSettings::mark_length, std::string(kAutomaticRowWords.front())},
         {&GraphSettings::marker_size, kColumnMarkerArea},
         {&GraphSettings::line_width, kColumnLineWidth},
         {&GraphSettings::mark_width, kColumnLineWidth},
         {&GraphSettings::y_title, kColumnYTitle},
+        {&GraphSettings::minus_sign, std::string(kMinusSignWords.back())},
     };
     std::string text = "[graph]\n";
     for (const auto& [member, value] : values)
@@ -102,11 +134,13 @@ std::string columnStyle(const JournalColumn& column)
     return text;
 }
 
-std::string colorStyle(const PlotColors& colors)
+// The colours given, or all of them.
+std::string colorStyle(const PlotColors& colors, std::span<std::string PlotColors::*const> members = {})
 {
     std::string text = "[colors]\n";
     for (const ColorDescriptor& color : kColorTable)
-        text += line(color.name, colors.*color.member);
+        if (members.empty() || std::find(members.begin(), members.end(), color.member) != members.end())
+            text += line(color.name, colors.*color.member);
     return text;
 }
 
@@ -114,8 +148,9 @@ std::vector<StylePreset> allPresets()
 {
     std::vector<StylePreset> presets;
     for (const JournalColumn& column : kJournalColumns)
-        presets.push_back({column.name, column.caption, columnStyle(column)});
-    presets.push_back({"colorblind", "Colours for colour-blind readers (Okabe-Ito)", colorStyle(kColorBlindSafe)});
+        presets.push_back({column.name, column.caption, columnStyle(column) + colorStyle(kPrintPalette)});
+    presets.push_back({"colorblind", "Colours for colour-blind readers (Okabe-Ito)",
+                       colorStyle(kColorBlindSafe, kColorBlindSafeMembers)});
     return presets;
 }
 

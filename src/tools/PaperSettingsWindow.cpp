@@ -67,6 +67,20 @@ PaperSettingsWindow::PaperSettingsWindow(MainPresenter& presenter, QWidget* pare
         phaseNameEntries_.push_back(entry);
     }
     showPhaseNames();
+    // The colours Edit Colors has no row for: typed as #rrggbb, checked when the figure is drawn.
+    for (const ColorDescriptor& color : kColorTable) {
+        if (color.button || color.member == &PlotColors::color_code)
+            continue;
+        QLineEdit* entry = makeSettingEntry(kEntryWidth);
+        entry->setText(QString::fromStdString(presenter.session().colors.*color.member));
+        if (color.follows)
+            entry->setPlaceholderText(tr("as %1").arg(QString::fromLatin1(describe(color.follows).name.caption)));
+        connect(entry, &QLineEdit::textChanged, this, [this, member = color.member](const QString& text) {
+            presenter_.editColor(member, text.trimmed().toStdString());
+        });
+        fields.push_back({entry, QString::fromLatin1(color.name.caption)});
+        colorEntries_.push_back({color.member, entry});
+    }
 
     const int rows = int(fields.size() + 1) / 2;
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -95,6 +109,19 @@ void PaperSettingsWindow::showSettings()
     for (const auto& [member, menu] : menus_)
         showMenuChoice(menu, QString::fromStdString((settings.*member).text()));
     showPhaseNames();
+    for (const auto& [member, entry] : colorEntries_) {
+        const QString text = QString::fromStdString(presenter_.session().colors.*member);
+        if (entry->text() != text)
+            entry->setText(text);
+    }
+}
+
+QLineEdit* PaperSettingsWindow::colorEntry(std::string PlotColors::*color) const
+{
+    for (const auto& [member, entry] : colorEntries_)
+        if (member == color)
+            return entry;
+    return nullptr;
 }
 
 QComboBox* PaperSettingsWindow::menu(LiveSetting GraphSettings::*setting) const

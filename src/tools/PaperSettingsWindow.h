@@ -3,6 +3,7 @@
 #pragma once
 
 #include "figure/GraphSettings.h"
+#include "figure/PlotColors.h"
 #include "widgets/ToolWindow.h"
 
 #include <utility>
@@ -17,8 +18,9 @@ class MainPresenter;
 
 // Edits, live like Edit Graph, the settings a figure for a paper needs beyond Edit Graph's: where
 // the difference curve, the rows of reflection marks and the legend go, markers and lines, the
-// axis titles and legend entries, the magnified region and the phases' names. "Close" asks for a redraw; closing by the
-// window manager keeps the edits without drawing.
+// axis titles and legend entries, the minus sign, the magnified region, the phases' names and the
+// colours of phases 4 to 8 (#rrggbb; Edit Colors has those of 1 to 3). "Close" asks for a redraw;
+// closing by the window manager keeps the edits without drawing.
 class PaperSettingsWindow : public ToolWindow {
     Q_OBJECT
 public:
@@ -36,11 +38,14 @@ public:
     QComboBox* menu(LiveSetting GraphSettings::*setting) const;
     // The names of phases 1, 2, … as the user types them; an empty field names none.
     const std::vector<QLineEdit*>& phaseNameEntries() const { return phaseNameEntries_; }
+    // The entry of a colour; nullptr for one Edit Colors offers.
+    QLineEdit* colorEntry(std::string PlotColors::*color) const;
 
 private:
     void showPhaseNames();
 
     MainPresenter& presenter_;
+    std::vector<std::pair<std::string PlotColors::*, QLineEdit*>> colorEntries_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QLineEdit*>> entries_;
     std::vector<std::pair<LiveSetting GraphSettings::*, QComboBox*>> menus_;
     std::vector<QLineEdit*> phaseNameEntries_;

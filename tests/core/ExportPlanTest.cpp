@@ -33,14 +33,14 @@ TEST(ExportPlan, NamesGiveTheFormatAndTheFileBesideThePattern)
         EXPECT_EQ(figureBesidePattern(c.pattern), c.figure) << c.pattern;
 }
 
-TEST(ExportPlan, AGivenResolutionIsCheckedForEveryFormatAndUsedForPixelsOnly)
+TEST(ExportPlan, AGivenResolutionIsCheckedForEveryFormatAndGivesThePixelsOfImagesAndPictures)
 {
     FigureSettings figure;
     figure.width_in = 10;
     figure.height_in = 6;
     EXPECT_EQ(*exportResolution(ImageFormat::Png, "300", figure), 300);
     EXPECT_EQ(*exportResolution(ImageFormat::Tiff, std::nullopt, figure), 100);
-    EXPECT_EQ(*exportResolution(ImageFormat::Pdf, "600", figure), 100) << "vectors take no resolution";
+    EXPECT_EQ(*exportResolution(ImageFormat::Pdf, "600", figure), 600) << "for the pictures inside a vector drawing";
     EXPECT_EQ(*exportResolution(ImageFormat::Svg, std::nullopt, figure), 100);
     for (ImageFormat format : {ImageFormat::Png, ImageFormat::Pdf}) {
         const auto refused = exportResolution(format, "abc", figure);

@@ -2,6 +2,7 @@
 
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
+#include "figure/RowLayout.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 
@@ -281,6 +282,79 @@ TEST(FigureModel, RowsFollowPitchAndLengthAndAnAutomaticOffsetGoesBelowThem)
         // The automatic range still holds everything.
         EXPECT_LT(m.y_range.lower, *std::min_element(m.difference.y.begin(), m.difference.y.end()));
     }
+}
+
+// Rows sized in print keep their points at the figure's size whatever the range: a magnified
+// region that lifts the top, a fixed or automatic offset, one to eight phases, a column or a page;
+// the automatic range makes room for them, and the difference curve keeps below them.
+TEST(FigureModel, AutomaticRowsKeepTheirPointsWhateverTheRange)
+{
+    struct Case {
+        const char* preset;
+        int phases;
+        bool magnified;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"iucr-single", 1, false, "auto"}, {"iucr-single", 2, true, "auto"},   {"iucr-single", 5, true, "auto"},
+        {"iucr-single", 8, false, "-35"},  {"nature-double", 8, true, "auto"}, {"acs-single", 3, true, "-200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.preset) + " " + std::to_string(c.phases) + (c.magnified ? " magnified " : " ") +
+                     c.offset);
+        Session session;
+        ASSERT_TRUE(session.applyPreset(c.preset));
+        session.settings.diff_offset.setText(c.offset);
+        if (c.magnified) {
+            session.settings.magnify_from.setText("40");
+            session.settings.magnify_factor.setText("5");
+        }
+        PatternData p = fourPhasesMisfit(false);
+        for (int phase = 1; phase <= c.phases; ++phase)
+            for (double at : {22.0, 30.0, 41.0, 48.0})
+                p.reflections.push_back(at + 0.1 * phase), p.phase.push_back(phase);
+        const FigureModel m = build(p, {}, session.settings);
+        ASSERT_EQ(m.marks.size(), std::size_t(c.phases));
+        const double pointsPerPercent = axesHeightPoints(m.settings) / (m.y_range.upper - m.y_range.lower);
+        const double em = m.settings.font_size_legend;
+        for (std::size_t i = 0; i < m.marks.size(); ++i) {
+            EXPECT_NEAR((m.marks[i].top - m.marks[i].bottom) * pointsPerPercent, kAutomaticMarkLengthEms * em, 1e-6);
+            if (i > 0) {
+                EXPECT_NEAR((m.marks[i - 1].bottom - m.marks[i].bottom) * pointsPerPercent, kAutomaticRowPitchEms * em,
+                            1e-6);
+            }
+            EXPECT_GT(m.marks[i].bottom, m.y_range.lower);
+        }
+        EXPECT_GT(*std::min_element(m.difference.y.begin(), m.difference.y.end()), m.y_range.lower);
+        // Below the rows where its place is automatic, with nothing to say; a fixed offset may cross them.
+        if (std::string_view(c.offset) == "auto") {
+            EXPECT_LT(*std::max_element(m.difference.y.begin(), m.difference.y.end()), m.marks.back().bottom);
+            EXPECT_TRUE(m.notes.empty()) << m.notes.front();
+        }
+    }
+}
+
+// Rows that would take most of the axes at their printed size are drawn closer, and that is said;
+// rows fixed in percent stay where the numbers put them.
+TEST(FigureModel, RowsTooManyForTheAxesAreDrawnCloserAndSaid)
+{
+    Session session;
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    PatternData p = fourPhasesMisfit(false);
+    for (int phase = 1; phase <= 30; ++phase)
+        p.reflections.push_back(30), p.phase.push_back(phase);
+    const FigureModel crowded = build(p, {}, session.settings);
+    ASSERT_EQ(crowded.notes.size(), 1u);
+    EXPECT_EQ(crowded.notes[0], "the 30 rows of reflection marks would take more than 75 percent of the intensity "
+                                "axis at their printed size: they are drawn closer");
+    const double height = crowded.y_range.upper - crowded.y_range.lower;
+    EXPECT_LE((crowded.marks.front().top - crowded.marks.back().bottom) / height, kMostRowsShare);
+
+    session.settings.row_pitch.setText("2");
+    session.settings.mark_length.setText("1");
+    const FigureModel fixed = build(p, {}, session.settings);
+    EXPECT_TRUE(fixed.notes.empty());
+    EXPECT_DOUBLE_EQ(fixed.marks.back().bottom, -2 - 2 * 30);
 }
 
 TEST(FigureModel, AFixedOffsetAcrossTheMarksIsNotedAndAutomaticClearsThem)
@@ -591,6 +665,7 @@ TEST(LegendPlacement, TheTopRisesForTheUpperSpotThatNeedsLeast)
     EXPECT_GT(layout.y_range.upper, m.y_range.upper);
 }
 
+// Only a legend that had to hide part of the drawing is said.
 TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)
 {
     const PatternData p = flatPattern();
@@ -598,11 +673,16 @@ TEST(LegendPlacement, AFixedTopSendsTheLegendAboveTheAxesWhenThereIsRoom)
     fields.maxIntensity = "105";
     const FigureModel m = build(p, fields);
     // Room above the axes for one row: above them.
-    EXPECT_EQ(placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80)).place, LegendLayout::Place::Above);
-    // None: inside, where it hides least.
+    const LegendLayout above = placeLegend(m, legendRequest({0, 100, 1000, 500}, 200, 80));
+    EXPECT_EQ(above.place, LegendLayout::Place::Above);
+    EXPECT_FALSE(hiddenByLegendNote(above));
+    // None: inside, where it hides least, and said.
     const LegendLayout cramped = placeLegend(m, legendRequest({0, 0, 1000, 500}, 200, 80));
     EXPECT_EQ(cramped.place, LegendLayout::Place::Inside);
     EXPECT_EQ(cramped.y_range, m.y_range);
+    EXPECT_TRUE(hiddenByLegendNote(cramped).value_or("").starts_with("the legend hides part of the drawing"));
+    // A top that rises to free a place hides nothing.
+    EXPECT_FALSE(hiddenByLegendNote(placeLegend(build(p), legendRequest({0, 0, 1000, 500}, 200, 80))));
 }
 
 TEST(LegendPlacement, KeepsClearOfPhaseNames)
@@ -623,6 +703,31 @@ TEST(LegendPlacement, KeepsClearOfPhaseNames)
     const PixelBox axes{0, 0, 1000, 600};
     LegendRequest request = legendRequest(axes, 200, 80);
     EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::UpperLeft);
-    request.phaseNames = {{300, 1200}};
+    // Written just right of the mark, on its row.
+    request.phaseNames = {{10, {300, 1200}, m.marks[0].bottom, m.marks[0].top}};
     EXPECT_EQ(placeLegend(m, request).spot, LegendSpot::LowerRight);
+}
+
+TEST(LegendPlacement, ATallLegendTakesTwoColumnsWhereOneFindsNoRoom)
+{
+    // A flat pattern at 60 % and its difference curve at -35 % in a fixed range of -40 to 110 %: a
+    // legend half the axes tall crosses one of them wherever it stands, one half as tall fits above
+    // both.
+    std::vector<double> angle, obs;
+    for (int a = 0; a <= 100; ++a) {
+        angle.push_back(a);
+        obs.push_back(a == 0 ? 100 : 60);  // the highest point at the left edge
+    }
+    const PatternData flat = makePattern(angle, obs, obs);
+    const FigureModel m = build(flat, {"", "", "", "", "-40", "110"});
+    LegendRequest request = legendRequest({0, 0, 1000, 600}, 200, 300);
+    EXPECT_FALSE(placeLegend(m, request).twoColumns);
+    request.columns = {400, 150};
+    const LegendLayout layout = placeLegend(m, request);
+    EXPECT_TRUE(layout.twoColumns);
+    EXPECT_EQ(layout.place, LegendLayout::Place::Inside);
+    EXPECT_EQ(layout.spot, LegendSpot::UpperRight);
+    // Two columns wider than the axes are no choice.
+    request.columns = {990, 150};
+    EXPECT_FALSE(placeLegend(m, request).twoColumns);
 }

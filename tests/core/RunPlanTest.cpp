@@ -93,7 +93,7 @@ TEST_F(RunPlanTest, TheProjectThenTheStyleThenTheValuesGivenAreInForce)
     EXPECT_EQ(run->fields.compound, "B");
     EXPECT_EQ(run->fields.minAngle, "5");
     EXPECT_EQ(run->image, path("fig.pdf")) << "beside the project, in its format";
-    EXPECT_EQ(run->dpi, 100) << "a vector format takes no resolution";
+    EXPECT_EQ(run->dpi, 300) << "kept: in a vector drawing it is the resolution of a map's picture";
     ASSERT_EQ(run->warnings.size(), 1u);
     EXPECT_EQ(run->warnings.front(), path("fig.velquin") + ", line 11: unknown key 'glow' in [graph]; skipped");
     EXPECT_EQ(run->reading().pattern, path("p.txt"));

@@ -334,7 +334,6 @@ TEST(StylePresets, EachAppliesWholeAndGivesTheSizeItPromises)
     ASSERT_EQ(stylePresets().size(), std::size(widths) + 1);
     for (const auto& [name, widthPx] : widths) {
         Session session;
-        session.colors.color_code = "#123456";
         const auto applied = session.applyPreset(name);
         ASSERT_TRUE(applied) << name << ": " << applied.error().message();
         EXPECT_TRUE(applied->empty()) << name;
@@ -342,14 +341,14 @@ TEST(StylePresets, EachAppliesWholeAndGivesTheSizeItPromises)
         ASSERT_TRUE(figure) << name << ": " << figure.error().message();
         EXPECT_EQ(figure->width_px, widthPx) << name;
         EXPECT_LT(figure->height_px, figure->width_px) << name;
-        // Journal sizes of text, none too small for print; the colours are left alone.
+        // Journal sizes of text, none too small for print, and the print palette.
         EXPECT_EQ(smallTextWarning(*figure, DrawingKind::PatternPlot), "") << name;
         EXPECT_LE(figure->font_size_axes, 8) << name;
         // Sub- and superscripts as well: Elsevier asks for 6 points of them.
         const double smallestScript = std::string_view(name).starts_with("elsevier") ? 6 : kSmallestReadablePoints;
         for (double points : {figure->font_size_axes, figure->font_size_legend})
             EXPECT_GE(scriptPoints(points, 1), smallestScript) << name;
-        EXPECT_EQ(session.colors.color_code, "#123456") << name;
+        EXPECT_EQ(session.colors.color_code, "#e84900") << name;
     }
 
     Session session;

@@ -42,6 +42,7 @@ public:
         ShownView view = ShownView::Fresh;
     };
     std::vector<Shown> shown;
+    std::vector<double> scales;  // every scale a figure was shown at, in order
     bool dialogOpen = false;
     QStringList recent;
 
@@ -55,7 +56,11 @@ public:
     void showStatus(const QString& message) override { status = message; }
     void showProgress(const QString& what, std::size_t, std::size_t) override { progress = what; }
     void hideProgress() override { progress.clear(); }
-    void showFigure(FigureModel model, ShownView view) override { shown.push_back({false, model.has_pattern, view}); }
+    std::vector<std::string> showFigure(FigureModel model, ShownView view) override
+    {
+        shown.push_back({false, model.has_pattern, view});
+        return {};
+    }
     void showFigure(SeriesFigureModel, ShownView view) override { shown.push_back({true, false, view}); }
     Result<void> writeShownFigure(const QString& path, int) override
     {
@@ -65,6 +70,9 @@ public:
         return {};
     }
     QString fontStandIn(const std::string&) const override { return {}; }
+    FigureModel laidOut(FigureModel model) const override { return model; }
+    void setFigureScale(double scale) override { scales.push_back(scale); }
+    double screenPixelsPerInch() const override { return 96; }
     bool mayReplaceFigureNow() const override { return !dialogOpen; }
     void showSettingsInToolWindows() override {}
     void noteRecent(RecentKind, const QString& path) override { recent << path; }
@@ -542,6 +550,32 @@ TEST_F(MainPresenterTest, AProjectKeepsTheFigureAndAMissingPatternIsAskedFor)
     EXPECT_TRUE(view.status.startsWith("Project not opened: newer.velquin, line 2: this project is of version 9"))
         << view.status.toStdString();
     EXPECT_EQ(view.shown.size(), shown);
+}
+
+TEST_F(MainPresenterTest, AFigureIsShownAsLargeAsTheWindowAllowsOrAtTheScreensSize)
+{
+    // The default figure is the room the window has for a figure: shown as it is.
+    ASSERT_FALSE(view.scales.empty());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 1.0);
+    ASSERT_TRUE(presenter.loadFile(writeFile(dir, "p.txt", samplePattern(40))));
+    EXPECT_DOUBLE_EQ(view.scales.back(), 1.0);
+
+    // A column's figure, 348 x 255 pixels, fills the 1000 x 600 room in its tighter direction.
+    ASSERT_TRUE(presenter.applyPreset("iucr-single"));
+    EXPECT_DOUBLE_EQ(view.scales.back(), 600.0 / 255);
+    // At the screen's size: its 96 pixels an inch for the figure's 100.
+    presenter.setFigureView(FigureView::ActualSize);
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.96);
+    ASSERT_TRUE(presenter.redraw());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.96);
+    presenter.setFigureView(FigureView::FitToWindow);
+    EXPECT_DOUBLE_EQ(view.scales.back(), 600.0 / 255);
+
+    // A figure larger than the room is shown whole.
+    session.settings.size_x.setText("20");
+    session.settings.size_y.setText("6");
+    ASSERT_TRUE(presenter.redraw());
+    EXPECT_DOUBLE_EQ(view.scales.back(), 0.5);
 }
 
 // A figure kept for the next run opens as a new, untitled project: Save Project asks where, and

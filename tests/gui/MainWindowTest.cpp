@@ -40,7 +40,8 @@ TEST(MainWindow, MenusInTheirOrder)
               "File:|New|Open File|Open Series…|Open Series Folder…|Open Recent|Reload When File Changes|-|"
               "Export Figure…|Export Data…|Load Style…|Style Presets|Save Style…|-|Open Project…|Save Project|"
               "Save Project As…|-|Exit|Edit:|Edit Graph|Edit Colors|"
-              "Paper Settings|Plot:|Replot Graph|-|Series as Map|Series as Waterfall|-|Series Colour Map|Series Colour "
+              "Paper Settings|View:|Fit to Window|Actual Size|Plot:|Replot Graph|-|Series as Map|Series as "
+              "Waterfall|-|Series Colour Map|Series Colour "
               "Shows|Series Colour Scale|Series Colour Intensity|-|Waterfall with Calculated Curves|Waterfall "
               "Step…|-|Series Axis Title…|Series Labels File…|No Series Labels File|"
               "Help:|Welcome|Documentations|-|About");
@@ -129,7 +130,8 @@ TEST(MainWindow, CanvasFollowsTheSettingsAndNothingOfTheOldOneRemains)
     w.presenter().create_empty_plot();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(w.canvas()->figureSize(), QSize(500, 350));
-    EXPECT_EQ(w.canvas()->size(), QSize(500, 350));
+    // Shown as large as the window's room for a figure (the default 1000 x 600) allows.
+    EXPECT_EQ(w.canvas()->size(), QSize(858, 600));
     EXPECT_EQ(w.findChildren<FigureCanvas*>().size(), 1);
     EXPECT_EQ(w.findChildren<NavigationToolbar*>().size(), 1);
 }
@@ -272,7 +274,9 @@ TEST(MainWindow, FontChoicesResolveToInstalledFamilies)
                                                          {"Times", "TeX Gyre Termes"}};
     for (auto [asked, installed] : twins) {
         EXPECT_EQ(QFontInfo(figureFont(asked, 16)).family(), installed) << asked;
-        EXPECT_EQ(fontStandIn(asked), QString()) << asked;  // a twin is not worth a word
+        // Named as the twin it is, but for the family every figure starts with.
+        EXPECT_EQ(fontStandIn(asked), std::string_view(asked) == "Times New Roman" ? QString() : QString(installed))
+            << asked;
     }
     EXPECT_EQ(fontStandIn("DejaVu Sans"), QString());
     EXPECT_FALSE(fontStandIn("Gabriola").isEmpty());
@@ -335,4 +339,47 @@ TEST(MainWindow, ToolbarReadoutMarginsAndSavingTheShownView)
     ASSERT_EQ(saved.size(), QSize(1000, 600));
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), renderCanvas(w));
     EXPECT_EQ(canvas->xAxis->range(), QCPRange(25, 35));
+}
+
+// A column's figure fills the window's room for a figure, drawn at that size with its text and
+// lines in proportion, and the toolbar reads the pointer in the figure's units; Actual Size shows it
+// at the screen's physical size. What is saved stays the figure's own pixels.
+TEST(MainWindow, AColumnFigureFillsTheWindowAndTheToolbarStillReadsItsUnits)
+{
+    LoadedWindowFixture f(1500);
+    ASSERT_TRUE(f.loaded);
+    MainApplication& w = *f.window;
+    EXPECT_TRUE(w.fitToWindowAction()->isChecked());
+    ASSERT_TRUE(w.presenter().applyPreset("iucr-single"));
+    FigureCanvas* canvas = w.canvas();
+    ASSERT_EQ(canvas->figureSize(), QSize(348, 255));
+    const double scale = 600.0 / 255;
+    EXPECT_DOUBLE_EQ(canvas->displayScale(), scale);
+    EXPECT_EQ(canvas->size(), QSize(819, 600));
+
+    // On the screen, the axes' frame stands where the figure's is, times the scale.
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect axes = canvas->axesPixels();
+    const int frameX = qRound((axes.left() + 0.5) * scale), middleY = qRound(axes.center().y() * scale);
+    int darkest = 255;
+    for (int x = frameX - 2; x <= frameX + 2; ++x)
+        darkest = std::min(darkest, qGray(shown.pixel(x, middleY)));
+    EXPECT_LT(darkest, 80);
+    EXPECT_GT(qGray(shown.pixel(qRound(axes.left() * scale) + 12, middleY - 40)), 200);
+
+    // The pointer over 40 degrees and 50 % reads so.
+    const QPointF over(canvas->xAxis->coordToPixel(40) * scale, canvas->yAxis->coordToPixel(50) * scale);
+    QMouseEvent move(QEvent::MouseMove, over, canvas->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &move);
+    EXPECT_TRUE(w.toolbar()->positionText().startsWith("x=40.0")) << w.toolbar()->positionText().toStdString();
+    EXPECT_TRUE(w.toolbar()->positionText().contains("y=50.")) << w.toolbar()->positionText().toStdString();
+
+    // Actual Size: the screen's pixels per inch over the figure's.
+    w.actualSizeAction()->trigger();
+    const QScreen* screen = w.screen();
+    EXPECT_NEAR(canvas->displayScale(), screen->physicalDotsPerInch() / screen->devicePixelRatio() / 100, 1e-9);
+    // Save Plot writes the figure's own pixels whichever is shown.
+    f.dialogs->saveAnswers.push_back(f.dir.filePath("saved.png"));
+    w.presenter().save();
+    EXPECT_EQ(QImage(f.dir.filePath("saved.png")).size(), QSize(348, 255));
 }

@@ -5,6 +5,7 @@
 
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
+#include "draw/FigureItems.h"
 #include "session/Session.h"
 #include "tools/PaperSettingsWindow.h"
 
@@ -259,15 +260,15 @@ TEST(PaperFigure, TheMagnifiedPartIsTheFactorHigherWithItsLineAndLabel)
 TEST(PaperFigure, APhaseNameSitsBesideItsRow)
 {
     PatternData pattern = twoEqualPeaks();
-    pattern.reflections = {20, 30, 40, 60, 79.5};
+    pattern.reflections = {20, 25, 40, 60, 79.5};
     pattern.phase = {1, 1, 2, 2, 2};
     GraphSettings settings;
     settings.phase_names = {{1, "MMM"}, {2, "WWW"}};
     const Drawn named = draw(pattern, settings);
     const Drawn plain = draw(pattern, GraphSettings{});
 
-    // Phase 1 ends at 30 degrees: its name follows, in its colour and within its row.
-    const QRect rightOfRow1(named.px(30) + 3, named.py(-2), named.px(45) - named.px(30), named.py(-12) - named.py(-2));
+    // Phase 1 ends at 25 degrees: its name follows, in its colour and within its row.
+    const QRect rightOfRow1(named.px(25) + 3, named.py(-2), named.px(45) - named.px(25), named.py(-12) - named.py(-2));
     EXPECT_GT(tinted(named.image, kPhase1, rightOfRow1), 20);
     EXPECT_EQ(tinted(plain.image, kPhase1, rightOfRow1), 0);
     // Phase 2 reaches the right end of the axes: its name goes left of its first mark instead.
@@ -295,7 +296,8 @@ TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromThePaperSettings)
     EXPECT_EQ(presets->actions().front()->text(), "iucr-single — IUCr journals, single column, 88.5 mm");
     presets->actions().front()->trigger();
     EXPECT_EQ(w.canvas()->figureSize(), QSize(348, 255));
-    EXPECT_EQ(w.statusBar()->currentMessage(), "Style preset iucr-single applied");
+    EXPECT_EQ(w.statusBar()->currentMessage(), "Style preset iucr-single applied; Arial is not installed; drawn in "
+                                               "Liberation Sans, a metric twin (the same widths)");
 
     // A name typed into the paper settings is drawn at the Close, beside its row.
     w.edit_paper_settings();
@@ -306,18 +308,25 @@ TEST(PaperFigure, TheWindowAppliesAPresetAndNamesAPhaseFromThePaperSettings)
     EXPECT_EQ(w.session().settings.phase_names, (PhaseNames{{1, "LaB$_6$"}}));
     top->close_update_graph();
     const QImage after = renderCanvas(w);
-    // Right of the row's one mark, at 15 degrees.
+    // Right of the row's one mark, at 15 degrees, in the preset's colour of phase 1; the row's
+    // height follows the legend's text size in print.
     FigureCanvas& canvas = *w.canvas();
+    const MarkGroup* row = nullptr;
+    for (QObject* child : canvas.children())
+        if (auto* names = dynamic_cast<PhaseLabels*>(child))
+            row = &names->row(0);
+    ASSERT_NE(row, nullptr);
     const int left = qRound(canvas.xAxis->coordToPixel(15)) + 2;
-    const QRect row1(left, qRound(canvas.yAxis->coordToPixel(-2)), qRound(canvas.xAxis->coordToPixel(40)) - left,
-                     qRound(canvas.yAxis->coordToPixel(-12) - canvas.yAxis->coordToPixel(-2)));
-    EXPECT_EQ(tinted(before, kPhase1, row1), 0);
-    EXPECT_GT(tinted(after, kPhase1, row1), 20);
+    const QRect row1(left, qRound(canvas.yAxis->coordToPixel(row->top)), qRound(canvas.xAxis->coordToPixel(40)) - left,
+                     qRound(canvas.yAxis->coordToPixel(row->bottom) - canvas.yAxis->coordToPixel(row->top)));
+    const QColor phase1(QString::fromStdString(w.session().colors.reflectionColor(1)));
+    EXPECT_EQ(tinted(before, phase1, row1), 0);
+    EXPECT_GT(tinted(after, phase1, row1), 20);
 
     // Text too small for print is said, not refused.
     w.session().settings.font_size_ticks.setText("4");
     EXPECT_TRUE(w.presenter().redraw());
-    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Font Size Ticks 4 points: text smaller than 5 points"))
+    EXPECT_TRUE(w.statusBar()->currentMessage().contains("Font Size Ticks 4 points: text smaller than 5 points"))
         << w.statusBar()->currentMessage().toStdString();
 }
 

@@ -248,7 +248,7 @@ TEST(SavePlot, WritesEachFormatAtTheFigureSize)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray pdfBytes = pdf.readAll();
     EXPECT_TRUE(pdfBytes.startsWith("%PDF"));
-    EXPECT_TRUE(pdfBytes.contains("/MediaBox [0 0 360.000000 288.000000]"));  // 5 x 4 inches in points
+    EXPECT_TRUE(pdfBytes.contains("/MediaBox [0 0.00 360.00 288.00"));  // 5 x 4 inches in points
 
     f.dialogs->saveAnswers = {dir.filePath("v.svg")};
     w.presenter().save();

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTransform>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -27,91 +26,12 @@ using namespace velquin::test;
 
 namespace {
 
-struct PrintedText {
-    QString text;
-    double points;
-};
-
-// The scale a transform attribute of QSvgGenerator's gives lengths: matrix(a,b,c,d,e,f).
-double svgScale(const QString& transform)
-{
-    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^,]+),([^,]+),([^,]+),([^,]+),"));
-    const QRegularExpressionMatch m = matrix.match(transform);
-    if (!m.hasMatch())
-        return 1.0;
-    const double a = m.captured(1).toDouble(), b = m.captured(2).toDouble();
-    const double c = m.captured(3).toDouble(), d = m.captured(4).toDouble();
-    return std::sqrt(std::abs(a * d - b * c));
-}
-
-// A font-size in the drawing's units: "8.3" and "8.3px" are units, "6pt" is 4/3 of them as in CSS.
-double svgLength(QString size)
-{
-    if (size.endsWith(QLatin1String("pt")))
-        return size.chopped(2).toDouble() * 4 / 3;
-    if (size.endsWith(QLatin1String("px")))
-        size.chop(2);
-    return size.toDouble();
-}
-
-// Every text of an SVG file at its printed size: its font-size (inherited from the groups around
-// it) through the groups' transforms, the view box onto the width given in millimetres.
-std::vector<PrintedText> svgTexts(const QByteArray& svg)
-{
-    std::vector<PrintedText> texts;
-    QXmlStreamReader xml(svg);
-    double pointsPerUnit = 0;
-    struct Level {
-        double scale;
-        double fontSize;
-    };
-    std::vector<Level> levels{{1.0, 0.0}};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            levels.pop_back();
-            continue;
-        }
-        if (!xml.isStartElement())
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        Level level = levels.back();
-        if (xml.name() == QLatin1String("svg")) {
-            const QString width = a.value(QLatin1String("width")).toString();
-            const QStringList box = a.value(QLatin1String("viewBox")).toString().split(' ', Qt::SkipEmptyParts);
-            if (width.endsWith(QLatin1String("mm")) && box.size() == 4)
-                pointsPerUnit = width.chopped(2).toDouble() / 25.4 * 72 / box[2].toDouble();
-        }
-        if (a.hasAttribute(QLatin1String("transform")))
-            level.scale *= svgScale(a.value(QLatin1String("transform")).toString());
-        if (a.hasAttribute(QLatin1String("font-size")))
-            level.fontSize = svgLength(a.value(QLatin1String("font-size")).toString());
-        levels.push_back(level);
-        if (xml.name() == QLatin1String("text")) {
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            levels.pop_back();  // the text's end was read with it
-            if (!text.trimmed().isEmpty())
-                texts.push_back({text, level.fontSize * level.scale * pointsPerUnit});
-        }
-    }
-    return texts;
-}
-
 // The sizes at which a PDF file sets its text, in points: each Tf size through the text matrix
 // and the transformations in force.
 std::vector<double> pdfTextSizes(const QByteArray& pdf)
 {
     std::vector<double> sizes;
-    qsizetype at = 0;
-    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
-        at += 7;
-        const qsizetype end = pdf.indexOf("endstream", at);
-        if (end < 0)
-            break;
-        // Flate streams: qUncompress wants the length first; a generous one does.
-        QByteArray zipped = pdf.mid(at, end - at);
-        zipped.prepend(QByteArray("\x00\x40\x00\x00", 4));
-        const QByteArray content = qUncompress(zipped);
+    for (const QByteArray& content : pdfStreams(pdf)) {
         if (!content.contains(" Tf"))
             continue;
         std::vector<QTransform> saved;

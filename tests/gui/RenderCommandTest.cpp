@@ -393,8 +393,11 @@ TEST(RenderCommand, AnyInstalledFontAndAWordWhenAnotherFaceStandsIn)
         EXPECT_EQ(run.status, 0) << family.toStdString() << ": " << run.err.toStdString();
         return run;
     };
-    // Helvetica is drawn in its metric twin, without a word; the same pixels as asked by name.
-    EXPECT_EQ(drawn("Helvetica", "h.png").messages(), QStringList());
+    // Helvetica is drawn in its metric twin, named as such in a note (no warning: nothing is amiss);
+    // the same pixels as asked by name.
+    EXPECT_EQ(drawn("Helvetica", "h.png").messages(),
+              QStringList{"velquin-render: note: Helvetica is not installed; drawn in TeX Gyre Heros, a metric twin "
+                          "(the same widths)"});
     drawn("TeX Gyre Heros", "t.png");
     EXPECT_EQ(QImage(dir.filePath("h.png")), QImage(dir.filePath("t.png")));
     EXPECT_EQ(drawn("DejaVu Sans", "d.png").messages(), QStringList());
@@ -725,9 +728,21 @@ TEST(RenderCommand, DataWritesThePointsAndTheMarksBesideTheFigure)
                                      limits,
                                  dir.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    // gamma.dat has no phase 2 to name: said, and drawn all the same.
-    EXPECT_EQ(run.messages(), QStringList{"velquin-render: warning: run2/gamma.dat: the pattern has no reflections "
-                                          "of phase 2: its name 'Al, Si' is not drawn"})
+    // gamma.dat has no phase 2 to name: said, and drawn all the same. In alpha.txt's small figure
+    // the name has no room beside its row: it goes into the legend, and that is said. In figures
+    // this small the legend finds no free place, even with the top raised: said too.
+    QStringList messages = run.messages();
+    messages.sort();
+    const QString hides = QStringLiteral(
+        "the legend hides part of the drawing: the axes have no place free for it, nor room above them; a taller "
+        "figure, a corner or outside (--legend outside) gives it one");
+    EXPECT_EQ(messages, (QStringList{"velquin-render: warning: run1/alpha.txt: " + hides,
+                                     "velquin-render: warning: run1/alpha.txt: the name of phase 2 is written in the "
+                                     "legend: no room beside its row's marks",
+                                     "velquin-render: warning: run2/beta.txt: " + hides,
+                                     "velquin-render: warning: run2/gamma.dat: " + hides,
+                                     "velquin-render: warning: run2/gamma.dat: the pattern has no reflections "
+                                     "of phase 2: its name 'Al, Si' is not drawn"}))
         << run.err.toStdString();
     EXPECT_EQ(filesBelow(dir.path()),
               (QStringList{"figs/alpha.png", "figs/beta.png", "figs/gamma.png", "run1/alpha-reflections.csv",

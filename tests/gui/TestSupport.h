@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Failed comparisons of texts show the text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -120,6 +121,20 @@ QImage renderFigure(FigureCanvas& canvas);
 // `settings` and the compound name; laid out, so that it answers mouse events at once.
 std::unique_ptr<FigureCanvas> patternCanvas(int points, const GraphSettings& settings = {},
                                             const std::string& compound = "");
+
+// A text of a vector drawing at its printed size.
+struct PrintedText {
+    QString text;
+    double points;
+};
+
+// Every text of an SVG file QSvgGenerator wrote, at its printed size: its font-size (inherited
+// from the groups around it) through the groups' transforms, the view box onto the width given in
+// millimetres.
+std::vector<PrintedText> svgTexts(const QByteArray& svg);
+
+// The content of a PDF file's streams, uncompressed; those that are not Flate streams are left out.
+std::vector<QByteArray> pdfStreams(const QByteArray& pdf);
 
 // Pixels in the image whose colour equals `color` (within a small tolerance), inside rect.
 int countColor(const QImage& image, const QColor& color, const QRect& rect = {}, int tolerance = 40);

@@ -669,3 +669,46 @@ TEST(PaperSettings, EditsEverySettingEditGraphHasNoFieldForAndThePhasesNames)
     EXPECT_TRUE(closing.isNull());
     EXPECT_NE(w.canvas(), shown);
 }
+
+// The colours of phases 4 to 8, which Edit Colors has no row for, are typed in Paper Settings: the
+// text is the colour at once (empty: phase 4 and 5 as 1 and 2), a bad one is refused at Close and
+// keeps the window open.
+TEST(PaperSettings, TheColoursOfPhasesFourToEight)
+{
+    LoadedWindowFixture f(300);
+    ASSERT_TRUE(f.loaded);
+    MainApplication& w = *f.window;
+    w.edit_paper_settings();
+    PaperSettingsWindow* top = w.parts().TopPaper;
+    ASSERT_NE(top, nullptr);
+    for (const ColorDescriptor& color : kColorTable) {
+        QLineEdit* entry = top->colorEntry(color.member);
+        // Edit Colors' rows and the calculated curve's swatch are not here.
+        EXPECT_EQ(entry == nullptr, color.button != nullptr || color.member == &PlotColors::color_code)
+            << color.name.caption;
+        if (entry) {
+            EXPECT_EQ(entry->text().toStdString(), w.session().colors.*color.member) << color.name.caption;
+        }
+    }
+    QLineEdit* fourth = top->colorEntry(&PlotColors::color_code_reflection4);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->placeholderText(), "as Reflection 1 colour");
+    QTest::keyClicks(fourth, "#123456");
+    EXPECT_EQ(w.session().colors.color_code_reflection4, "#123456");
+    EXPECT_EQ(w.session().colors.reflectionColor(4), "#123456");
+    fourth->clear();
+    EXPECT_EQ(w.session().colors.reflectionColor(4), w.session().colors.color_code_reflection1);
+
+    QLineEdit* sixth = top->colorEntry(&PlotColors::color_code_reflection6);
+    ASSERT_NE(sixth, nullptr);
+    sixth->setText("teal");
+    QPointer<PaperSettingsWindow> open = top;
+    button(top, "Close")->click();
+    settle();
+    EXPECT_FALSE(open.isNull());
+    EXPECT_EQ(status(w), "Nothing drawn: Reflection 6 colour: 'teal' is not a #rrggbb colour");
+    sixth->setText("#abcdef");
+    button(top, "Close")->click();
+    settle();
+    EXPECT_TRUE(open.isNull());
+}
