@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,24 +28,19 @@ QString caption(std::string_view key)
 
 SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), presenter_(presenter)
 {
-    addChoices(plot, "kind", {{tr("Series as Map"), "map"}, {tr("Series as Waterfall"), "waterfall"}});
+    addChoices(plot, "kind", {tr("Series as Map"), tr("Series as Waterfall")});
     plot->addSeparator();
     QMenu* colors = plot->addMenu(caption("colormap"));
-    std::vector<std::pair<QString, std::string>> maps;
+    QStringList maps;
     for (std::string_view name : ColorMap::names())
-        maps.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size())), std::string(name));
+        maps << QString::fromUtf8(name.data(), qsizetype(name.size()));
     addChoices(colors, "colormap", maps);
     QMenu* shows = plot->addMenu(caption("value"));
-    addChoices(shows, "value",
-               {{tr("Observed Intensity"), "observed"},
-                {tr("Calculated Intensity"), "calculated"},
-                {tr("Difference"), "difference"}});
+    addChoices(shows, "value", {tr("Observed Intensity"), tr("Calculated Intensity"), tr("Difference")});
     QMenu* scale = plot->addMenu(caption("scale"));
-    addChoices(scale, "scale",
-               {{tr("Each Pattern's Highest Point"), "pattern"}, {tr("The Whole Series' Highest Point"), "global"}});
+    addChoices(scale, "scale", {tr("Each Pattern's Highest Point"), tr("The Whole Series' Highest Point")});
     QMenu* intensity = plot->addMenu(caption("intensity"));
-    addChoices(intensity, "intensity",
-               {{tr("In Proportion"), "linear"}, {tr("Square Root (Weak Peaks Show)"), "sqrt"}});
+    addChoices(intensity, "intensity", {tr("In Proportion"), tr("Square Root (Weak Peaks Show)")});
     plot->addSeparator();
     addToggle(plot, "calculated");
     plot->addAction(caption("step") + QStringLiteral("…"), &presenter, &MainPresenter::askWaterfallStep);
@@ -56,13 +52,15 @@ SeriesMenu::SeriesMenu(QMenu* plot, MainPresenter& presenter) : QObject(plot), p
 
 // The menu owns the group, as a Qt parent owns its children: the analyzer cannot see that.
 // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
-void SeriesMenu::addChoices(QMenu* menu, std::string_view key,
-                            const std::vector<std::pair<QString, std::string>>& choices)
+void SeriesMenu::addChoices(QMenu* menu, std::string_view key, const QStringList& captions)
 {
     const SeriesSettingDescriptor& row = describeSeriesSetting(key);
+    const std::vector<std::string> words = row.words();
+    Q_ASSERT(std::size_t(captions.size()) == words.size());
     auto* group = new QActionGroup(menu);
-    for (const auto& [caption, word] : choices) {
-        QAction* entry = menu->addAction(caption);
+    for (std::size_t i = 0; i < std::min(words.size(), std::size_t(captions.size())); ++i) {
+        const std::string& word = words[i];
+        QAction* entry = menu->addAction(captions[qsizetype(i)]);
         entry->setCheckable(true);
         entry->setChecked(row.show(presenter_.session().seriesSettings) == word);
         group->addAction(entry);

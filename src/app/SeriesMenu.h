@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -27,8 +28,9 @@ public:
     SeriesMenu(QMenu* plot, MainPresenter& presenter);
 
 private:
-    // Adds checkable entries, one of which is checked, that set one setting to their word.
-    void addChoices(QMenu* menu, std::string_view key, const std::vector<std::pair<QString, std::string>>& choices);
+    // Adds checkable entries, one of which is checked, that set one setting: the captions name
+    // the setting's words in the order its row gives them.
+    void addChoices(QMenu* menu, std::string_view key, const QStringList& captions);
     void addToggle(QMenu* menu, std::string_view key);
 
     MainPresenter& presenter_;

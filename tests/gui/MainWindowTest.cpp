@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velquin;
 using namespace velquin::test;
 
@@ -45,6 +47,53 @@ TEST(MainWindow, MenusInTheirOrder)
               "Shows|Series Colour Scale|Series Colour Intensity|-|Waterfall with Calculated Curves|Waterfall "
               "Step…|-|Series Axis Title…|Series Labels File…|No Series Labels File|"
               "Help:|Welcome|Documentations|-|About");
+}
+
+// Each series entry of the Plot menu sets the word of its caption, as a project file would give it.
+TEST(MainWindow, PlotMenuSeriesEntriesSetTheirWords)
+{
+    MainWindowFixture f;
+    QMenu* plot = nullptr;
+    for (QAction* menu : f.window->menuBar()->actions())
+        if (menu->text() == "Plot")
+            plot = menu->menu();
+    ASSERT_NE(plot, nullptr);
+    const auto entry = [plot](const QString& submenu, const QString& caption) -> QAction* {
+        QMenu* in = plot;
+        if (!submenu.isEmpty())
+            for (QAction* action : plot->actions())
+                if (action->text() == submenu)
+                    in = action->menu();
+        for (QAction* action : in->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    };
+    const SeriesSettings& series = f.window->session().seriesSettings;
+    const struct {
+        const char* submenu;
+        const char* caption;
+        std::function<bool(const SeriesSettings&)> set;
+    } cases[] = {
+        {"", "Series as Waterfall", [](const SeriesSettings& s) { return s.kind == SeriesKind::Waterfall; }},
+        {"", "Series as Map", [](const SeriesSettings& s) { return s.kind == SeriesKind::Map; }},
+        {"Series Colour Map", "cividis", [](const SeriesSettings& s) { return s.colorMap == "cividis"; }},
+        {"Series Colour Shows", "Difference",
+         [](const SeriesSettings& s) { return s.value == SeriesValue::Difference; }},
+        {"Series Colour Scale", "The Whole Series' Highest Point",
+         [](const SeriesSettings& s) { return s.scale == SeriesScale::Global; }},
+        {"Series Colour Intensity", "Square Root (Weak Peaks Show)",
+         [](const SeriesSettings& s) { return s.intensity == SeriesIntensity::SquareRoot; }},
+        {"", "Waterfall with Calculated Curves", [](const SeriesSettings& s) { return s.calculated; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QAction* action = entry(c.submenu, c.caption);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(c.set(series));
+        EXPECT_TRUE(action->isChecked());
+    }
 }
 
 TEST(MainWindow, WidgetsSitInTheirCells)
