@@ -1032,8 +1032,13 @@ TerminalRun renderOnTerminal(const QStringList& arguments, const QString& workin
         run.written.append(buffer, got);
     }
     ::close(terminal);
+    // The terminal closes a moment before the program has ended: it is waited for within the
+    // time left, and only then ended by force.
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && clock.elapsed() < kRenderTimeoutMs)
+        QThread::msleep(10);
+    if (ended != pid) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return run;
