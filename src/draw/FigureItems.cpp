@@ -114,7 +114,7 @@ NameRequest PhaseLabels::request(const std::set<int>& inLegend) const
                 row.marks.push_back(column(position));
         request.rows.push_back(std::move(row));
     }
-    if (magnification_ && shown.contains(magnification_->from) && magnification_->from > shown.lower)
+    if (magnification_ && magnification_->lineWithin(shown.lower, shown.upper))
         request.lines.push_back(column(magnification_->from));
     for (QCPAxis* axis : {x, y}) {
         if (TickLabels* labels = TickLabels::of(axis)) {
@@ -195,13 +195,16 @@ void MagnificationMarker::draw(QCPPainter* painter)
     QCPAxis* x = axisRect_->axis(QCPAxis::atBottom);
     const QRect axes = axisRect_->rect();
     const QCPRange shown = x->range();
-    if (magnification_.from >= shown.upper)
+    const bool downward = magnification_.downward;
+    if (downward ? magnification_.from <= shown.lower : magnification_.from >= shown.upper)
         return;  // nothing shown is magnified
-    // The magnified side in pixels: right on an ascending axis, left on a reversed one.
-    const bool rightwards = !x->rangeReversed();
-    const double start = x->coordToPixel(std::max(magnification_.from, shown.lower));
+    // The magnified side in pixels: that of the higher values on an ascending axis (right), the
+    // other on a reversed one, and the other again where the lower values are magnified.
+    const bool rightwards = x->rangeReversed() == downward;
+    const double start = x->coordToPixel(downward ? std::min(magnification_.from, shown.upper)
+                                                  : std::max(magnification_.from, shown.lower));
     painter->save();
-    if (shown.contains(magnification_.from) && magnification_.from > shown.lower) {
+    if (magnification_.lineWithin(shown.lower, shown.upper)) {
         QPen pen(Qt::black, pointsToFigurePixels(kMagnificationLinePt), Qt::DashLine, Qt::FlatCap);
         painter->setPen(pen);
         const double px = std::floor(start);

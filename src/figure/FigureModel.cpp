@@ -11,6 +11,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -29,7 +32,7 @@ struct Scaling {
 
     double at(double x, double value) const
     {
-        const double magnified = magnification && x >= magnification->from ? magnification->factor : 1.0;
+        const double magnified = magnification && magnification->covers(x) ? magnification->factor : 1.0;
         return value * factor * magnified + base;
     }
 };
@@ -101,14 +104,17 @@ FiniteExtent shownDifference(std::span<const double> x, std::span<const double> 
 
 // What the settings ask for that this pattern gives nothing to draw: a magnified region past its
 // last angle, a name for a phase without reflections.
-std::vector<std::string> unusedSettings(const FigureSettings& settings, const FiniteExtent& angles,
+std::vector<std::string> unusedSettings(const FigureSettings& settings, const FiniteExtent& xs,
                                         const std::map<int, MarkGroup>& groups)
 {
     std::vector<std::string> notes;
-    if (settings.magnification && angles.any() && settings.magnification->from > angles.high)
-        notes.push_back("the magnified region from " + plainDecimal(settings.magnification->from) +
-                        " degrees starts beyond the pattern's last angle, " + plainDecimal(angles.high) +
-                        " degrees: nothing is magnified");
+    const auto& magnification = settings.magnification;
+    if (magnification && xs.any() && !magnification->covers(magnification->downward ? xs.low : xs.high)) {
+        const std::string unit = " " + xUnitWords(settings.x_axis.quantity);
+        notes.push_back("the magnified region from " + plainDecimal(magnification->from) + unit +
+                        " starts beyond the pattern's last angle, " +
+                        plainDecimal(magnification->downward ? xs.low : xs.high) + unit + ": nothing is magnified");
+    }
     for (const auto& [phase, name] : settings.phase_names)
         if (!name.empty() && !groups.contains(phase))
             notes.push_back("the pattern has no reflections of phase " + std::to_string(phase) + ": its name '" + name +
@@ -142,6 +148,22 @@ std::vector<std::string> undrawnPointNotes(const PatternData& pattern)
     return notes;
 }
 
+// The x values of the pattern's angles in the axis' quantity, and how many finite angles have none.
+std::pair<std::shared_ptr<std::vector<double>>, std::size_t> convertedAngles(std::span<const double> angles,
+                                                                             const XAxisQuantity& axis)
+{
+    auto x = std::make_shared<std::vector<double>>();
+    reserveOnHugePages(*x, angles.size());
+    std::size_t undrawable = 0;
+    for (double angle : angles) {
+        const double value = axis.fromAngle(angle);
+        if (std::isfinite(angle) && !std::isfinite(value))
+            ++undrawable;
+        x->push_back(value);
+    }
+    return {std::move(x), undrawable};
+}
+
 }  // namespace
 
 std::string yAxisTitle(int blanks)
@@ -171,13 +193,23 @@ FigureModel buildEmptyFigure(const FigureSettings& settings)
 FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings& settings, const PlotColors& colors,
                                const PlotRanges& ranges)
 {
-    const std::span<const double> angle(pattern.angle);
+    const XAxisQuantity& axis = settings.x_axis;
+    FigureModel model;
+    // The curves' x values: the angles themselves, or their Q or d, which the model keeps.
+    std::span<const double> angle(pattern.angle);
+    std::size_t undrawablePoints = 0;
+    if (axis.converts()) {
+        auto [x, undrawable] = convertedAngles(pattern.angle, axis);
+        angle = *x;
+        model.angles = std::move(x);
+        undrawablePoints = undrawable;
+    }
+    model.two_theta = pattern.angle;
     const FiniteExtent angles = finiteExtent(angle);
     const FiniteExtent observed = finiteExtent(pattern.intensity);
     // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
     const double iMax = observed.any() && observed.high > 0 ? observed.high : 1.0;
 
-    FigureModel model;
     model.settings = settings;
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
     const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.low : 0);
@@ -186,15 +218,17 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
 
     model.has_pattern = true;
     model.i_max = iMax;
-    model.x_title = settings.x_title;
+    model.x_title = xAxisTitle(settings.x_title, axis.quantity);
     model.y_title = settings.y_title.empty() ? yAxisTitle(model.settings.space_y_axis) : settings.y_title;
-    model.x_range = widenIfEmpty({minAngle, maxAngle});
+    // d runs from its highest value on the left to its lowest on the right, as the angles rise.
+    model.x_range = widenIfEmpty(axis.descending() ? AxisRange{maxAngle, minAngle} : AxisRange{minAngle, maxAngle});
 
     FiniteExtent observedDrawn;
     model.observed = {angle, scaled(angle, pattern.intensity, curve, &observedDrawn), colors.color_code_experiment};
     model.calculated = {angle, scaled(angle, pattern.intensity_ref, curve), colors.color_code};
 
     std::map<int, MarkGroup> groups;
+    std::size_t undrawableMarks = 0;
     for (std::size_t i = 0; i < pattern.reflections.size(); ++i) {
         const int p = pattern.phase[i];
         auto [it, inserted] = groups.try_emplace(p);
@@ -205,8 +239,17 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
             if (auto name = settings.phase_names.find(p); name != settings.phase_names.end())
                 g.name = name->second;
         }
-        if (std::isfinite(pattern.reflections[i]))
-            g.positions.push_back(pattern.reflections[i]);
+        const double reflection = pattern.reflections[i];
+        if (!std::isfinite(reflection))
+            continue;
+        if (!axis.converts()) {
+            g.positions.push_back(reflection);
+        } else if (const double x = axis.fromAngle(reflection); std::isfinite(x)) {
+            g.positions.push_back(x);
+            g.angles.push_back(reflection);
+        } else {
+            ++undrawableMarks;
+        }
     }
     for (auto& [phase, group] : groups) {
         model.rows.phases.push_back(phase);
@@ -215,6 +258,8 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.notes = unusedSettings(settings, angles, groups);
     for (std::string& note : undrawnPointNotes(pattern))
         model.notes.push_back(std::move(note));
+    if (auto note = undrawableAnglesNote(undrawablePoints, undrawableMarks, axis.quantity))
+        model.notes.push_back(std::move(*note));
 
     // What the rows, the difference curve's place and the automatic range are laid out from.
     RowFit& fit = model.rows;

@@ -29,7 +29,8 @@ struct AxisRange {
     bool operator==(const AxisRange&) const = default;
 };
 
-// One drawn series: x in degrees, y in percent of the highest observed intensity.
+// One drawn series: x in the x axis' quantity (degrees 2θ, or Q or d), y in percent of the
+// highest observed intensity.
 // Values that are not finite are NaN in y, which leaves a gap.
 struct DataSeries {
     std::span<const double> x;
@@ -44,7 +45,8 @@ struct MarkGroup {
     double bottom = 0;
     double top = 0;
     std::vector<double> positions;
-    std::string name;  // the phase's name as the user gave it, empty for none
+    std::vector<double> angles;  // 2θ of each position where the x axis shows Q or d; empty for 2θ
+    std::string name;            // the phase's name as the user gave it, empty for none
 };
 
 // What the rows of reflection marks, the difference curve's automatic place and the automatic
@@ -85,7 +87,8 @@ inline constexpr double kDefaultMaxIntensityAboveData = 20.0;
 // Everything a figure shows, checked and in plot units; the Qt side only turns it into pixels.
 // The curves' values are as drawn: with the difference offset and any magnification applied.
 // The series refer to the pattern's angles, so the pattern must outlive the model, unless
-// `angles` holds them: then the figure drawn shares them instead of copying them.
+// `angles` holds them: then the figure drawn shares them instead of copying them. Where the x
+// axis shows Q or d, `angles` holds the series' x values and `two_theta` the pattern's angles.
 struct FigureModel {
     FigureSettings settings;
     std::string x_title{kXAxisTitle};
@@ -99,7 +102,8 @@ struct FigureModel {
     DataSeries observed;
     DataSeries calculated;
     DataSeries difference;
-    std::shared_ptr<const std::vector<double>> angles;  // the series' angles, when shared
+    std::shared_ptr<const std::vector<double>> angles;  // the series' x values, when shared
+    std::span<const double> two_theta;                  // the pattern's angles, point by point
     std::vector<MarkGroup> marks;                       // ascending phase
     RowFit rows;                                        // what the rows and the automatic range are made of
     double difference_offset = 0;                       // the difference curve's zero line as drawn

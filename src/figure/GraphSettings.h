@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FieldName.h"
+#include "figure/XQuantity.h"
 
 #include <array>
 #include <map>
@@ -68,9 +69,19 @@ inline constexpr std::array<std::string_view, 6> kFontOptions{"Times New Roman",
 
 // From an angle on, the curves drawn this many times higher to show weak peaks.
 struct Magnification {
-    double from = 0;  // degrees 2θ
+    double from = 0;  // in the x axis' quantity
     double factor = 1;
+    // The magnified values lie below `from`, not above: those of d, which falls as the angle rises.
+    bool downward = false;
     bool operator==(const Magnification&) const = default;
+
+    bool covers(double x) const { return downward ? x <= from : x >= from; }
+    // Whether the line at `from` stands within a shown range from `low` to `high`: not at the end
+    // where the magnified part starts with the axes.
+    bool lineWithin(double low, double high) const
+    {
+        return downward ? from >= low && from < high : from > low && from <= high;
+    }
 };
 
 // The name of each phase's row of reflection marks, by phase number; a phase without one has no label.
@@ -120,6 +131,7 @@ struct FigureSettings {
     PhaseNames phase_names;
     LegendPosition legend_position = LegendPosition::Auto;
     bool minus_sign = false;  // negative tick labels with U+2212, not the hyphen-minus
+    XAxisQuantity x_axis;     // what the x axis shows of the angles
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -157,6 +169,8 @@ struct GraphSettings {
     LiveSetting legend_difference;  // empty for no entry
     LiveSetting legend;
     LiveSetting minus_sign;
+    LiveSetting x_quantity;
+    LiveSetting wavelength;  // empty for none
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

@@ -264,9 +264,11 @@ constexpr double kMagnificationLabelEms = 3.0;
 PixelBox magnificationLabel(const LegendScene& model, const PixelMap& m, const LegendRequest* request)
 {
     const Magnification& magnification = *model.settings->magnification;
-    const bool rightwards = model.x_range.lower <= model.x_range.upper;
+    const bool rightwards = (model.x_range.lower <= model.x_range.upper) != magnification.downward;
     const double shownLow = std::min(model.x_range.lower, model.x_range.upper);
-    const double lineX = m.px(std::max(magnification.from, shownLow));
+    const double shownHigh = std::max(model.x_range.lower, model.x_range.upper);
+    const double lineX =
+        m.px(magnification.downward ? std::min(magnification.from, shownHigh) : std::max(magnification.from, shownLow));
     if (request && request->magnificationLabel.width > 0)
         return magnificationLabelBox(lineX, rightwards, request->magnificationLabel, m.axes, request->labelGap);
     // Without measured text, a box a few characters wide on either side of the line.

@@ -35,7 +35,8 @@ enum class SettingUnit {
     FigureWidth,   // fraction of the figure's width
     FigureHeight,  // fraction of the figure's height
     Percent,       // of the highest observed intensity
-    Degrees,       // of 2θ
+    Degrees,       // of 2θ, or the x axis' quantity where it is Q or d
+    Angstroms,     // a wavelength
     Factor,        // a multiplier
     SquarePoints,  // the area of a marker
     LinePoints,    // the width of a line
@@ -154,7 +155,7 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .words = kAutomaticOffsetWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
     {.name = {"Magnify From", "magnify_from", "--magnify FROM"}, .member = &GraphSettings::magnify_from,
      .unit = SettingUnit::Degrees, .defaultValue = kNoValue, .low = kNoLowerBound, .high = kNoUpperBound,
-     .help = "Angle from which the curves are magnified", .part = 0, .patternOnly = true,
+     .help = "Angle (or Q or d, as --x-quantity says) from which the curves are magnified", .part = 0, .patternOnly = true,
      .window = SettingWindow::PaperSettings},
     {.name = {"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, .member = &GraphSettings::magnify_factor,
      .unit = SettingUnit::Factor, .defaultValue = 1, .low = 1, .high = kMaxMagnification,
@@ -203,6 +204,18 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .unit = SettingUnit::Choice,
      .help = "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)",
      .words = kMinusSignWords, .defaultWord = kMinusSignWords.front().data(), .window = SettingWindow::PaperSettings},
+    {.name = {"X Quantity", "x_quantity", "--x-quantity"}, .member = &GraphSettings::x_quantity,
+     .unit = SettingUnit::Choice,
+     .help = "What the x axis shows: 2theta in degrees, q = 4 pi sin(theta) / wavelength in 1/Angstrom, or d = "
+             "wavelength / (2 sin(theta)) in Angstrom, descending to the right; the range fields and --magnify "
+             "take it too, and q and d need --wavelength",
+     .words = kXQuantityWords, .defaultWord = kXQuantityWords.front().data(), .patternOnly = true,
+     .window = SettingWindow::PaperSettings},
+    {.name = {"Wavelength", "wavelength", "--wavelength"}, .member = &GraphSettings::wavelength,
+     .unit = SettingUnit::Angstroms, .defaultValue = kNoValue, .low = kMinWavelength, .high = kMaxWavelength,
+     .help = "Wavelength of the pattern in Angstrom, or the name of a line: CuKa1 1.5405929, CuKa 1.5418711, "
+             "MoKa1 0.70931715, CoKa1 1.7889965, AgKa1 0.55942178; empty for none",
+     .words = kWavelengthWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
 };
 // clang-format on
 
@@ -216,8 +229,9 @@ struct CompositeOption {
 // clang-format off
 inline constexpr CompositeOption kCompositeOptions[] = {
     {"--axes", "Axes rectangle as fractions of the figure", nullptr},
-    {"--magnify", "From the angle FROM on, the observed, calculated and difference curves drawn FACTOR times "
-                  "higher (1 to 100), with a dashed line at FROM and the factor written above", "none"},
+    {"--magnify", "From FROM on to the right of the figure (an angle, or a Q or d as --x-quantity says), the "
+                  "observed, calculated and difference curves drawn FACTOR times higher (1 to 100), with a dashed "
+                  "line at FROM and the factor written above", "none"},
 };
 // clang-format on
 

@@ -54,6 +54,9 @@ QString settingHelp(const SettingDescriptor& setting, const std::string& value)
     return QStringLiteral("%1 (default %2).").arg(help, QString::fromStdString(value));
 }
 
+// The most words an option's value name spells out, which keeps the help's column narrow.
+constexpr std::size_t kValueNameWords = 2;
+
 // What an option's value is called in the help.
 QString valueName(const SettingDescriptor& setting)
 {
@@ -62,8 +65,10 @@ QString valueName(const SettingDescriptor& setting)
     case SettingUnit::Choice: return QStringLiteral("WORD");
     default: break;
     }
-    // A number that takes words too: "N|auto".
+    // A number that takes words too: "N|auto"; "N|NAME" where the help lists many names.
     QString name = QStringLiteral("N");
+    if (choiceWords(setting).size() > kValueNameWords)
+        return name + QStringLiteral("|NAME");
     for (std::string_view word : choiceWords(setting))
         name += QLatin1Char('|') + QString::fromUtf8(word.data(), qsizetype(word.size()));
     return name;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 namespace velquin {
 
@@ -44,6 +46,35 @@ void takeColumn(FiniteExtent& extent, const std::vector<double>& column, const F
     }
     for (double v : column)
         extent.include(v * factor + offset);
+}
+
+// A profile over the x axis' quantity: its angles as Q or d, ascending as the drawing reads
+// them (d reversed), without the points that have no value in the quantity; their count goes to
+// `undrawable`.
+std::shared_ptr<const SeriesProfile> profileInQuantity(const SeriesProfile& profile, const XAxisQuantity& axis,
+                                                       std::size_t& undrawable)
+{
+    auto out = std::make_shared<SeriesProfile>();
+    out->reference = profile.reference;
+    const bool withCalculated = profile.calculated.size() == profile.angle.size();
+    for (std::size_t i = 0; i < profile.angle.size() && i < profile.value.size(); ++i) {
+        const double x = axis.fromAngle(profile.angle[i]);
+        if (!std::isfinite(x)) {
+            undrawable += std::isfinite(profile.angle[i]) ? 1 : 0;
+            continue;
+        }
+        out->angle.push_back(x);
+        out->value.push_back(profile.value[i]);
+        if (withCalculated)
+            out->calculated.push_back(profile.calculated[i]);
+    }
+    if (axis.descending())
+        for (std::vector<double>* column : {&out->angle, &out->value, &out->calculated})
+            std::reverse(column->begin(), column->end());
+    out->angleExtent = finiteExtent(out->angle);
+    out->valueExtent = finiteExtent(out->value);
+    out->calculatedExtent = finiteExtent(out->calculated);
+    return out;
 }
 
 }  // namespace
@@ -118,14 +149,24 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
     model.colorMap = *colorMap;
     model.y_title = series.title;
 
+    const XAxisQuantity& axis = settings.x_axis;
+    model.x_title = xAxisTitle(model.x_title, axis.quantity);
+    std::size_t undrawable = 0;
+    if (axis.converts())
+        for (SeriesMember& m : members)
+            m.profile = profileInQuantity(*m.profile, axis, undrawable);
+    if (auto note = undrawableAnglesNote(undrawable, 0, axis.quantity))
+        model.notes.push_back(std::move(*note));
+
     double seriesReference = 0;
     FiniteExtent angles;
     for (const SeriesMember& m : members) {
         seriesReference = std::max(seriesReference, m.profile->reference);
         takeColumn(angles, m.profile->angle, m.profile->angleExtent);
     }
-    model.x_range = widenIfEmpty({ranges.minAngle.value_or(angles.any() ? angles.low : 0),
-                                  ranges.maxAngle.value_or(angles.any() ? angles.high : 0)});
+    const double low = ranges.minAngle.value_or(angles.any() ? angles.low : 0);
+    const double high = ranges.maxAngle.value_or(angles.any() ? angles.high : 0);
+    model.x_range = widenIfEmpty(axis.descending() ? AxisRange{high, low} : AxisRange{low, high});
 
     std::vector<double> positions;
     positions.reserve(members.size());

@@ -30,16 +30,28 @@ double valueAt(const DataSeries& series, std::size_t i)
     return i < series.y.size() ? series.y[i] : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The column of the x axis' quantity after two_theta's, ",q" or ",d"; none for 2θ.
+std::string quantityColumn(const FigureModel& model)
+{
+    const std::string_view name = xColumnName(model.settings.x_axis.quantity);
+    return name.empty() ? std::string() : "," + std::string(name);
+}
+
 }  // namespace
 
 std::string figureDataCsv(const FigureModel& model)
 {
-    std::string text = "two_theta,observed,calculated,difference\n";
-    const std::span<const double> angles = model.observed.x;
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-        if (!inShownRange(angles[i], model.x_range))
+    const std::string quantity = quantityColumn(model);
+    std::string text = "two_theta" + quantity + ",observed,calculated,difference\n";
+    const std::span<const double> xs = model.observed.x;
+    // The angles as read, where the x values are their Q or d; a gap where the model lacks them.
+    const bool withAngles = !quantity.empty() && model.two_theta.size() == xs.size();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (!inShownRange(xs[i], model.x_range))
             continue;
-        text += csvNumber(angles[i]);
+        if (!quantity.empty())
+            text += (withAngles ? csvNumber(model.two_theta[i]) : std::string()) + ',';
+        text += csvNumber(xs[i]);
         for (const DataSeries* series : {&model.observed, &model.calculated, &model.difference}) {
             text += ',';
             text += csvNumber(valueAt(*series, i));
@@ -51,13 +63,19 @@ std::string figureDataCsv(const FigureModel& model)
 
 std::string reflectionsCsv(const FigureModel& model)
 {
-    std::string text = "phase,two_theta,phase_name\n";
+    const std::string quantity = quantityColumn(model);
+    std::string text = "phase,two_theta" + quantity + ",phase_name\n";
     for (const MarkGroup& group : model.marks) {
         const std::string name = csvText(group.name);
-        for (double position : group.positions) {
+        const bool withAngles = !quantity.empty() && group.angles.size() == group.positions.size();
+        for (std::size_t i = 0; i < group.positions.size(); ++i) {
+            const double position = group.positions[i];
             if (!inShownRange(position, model.x_range))
                 continue;
-            text += std::to_string(group.phase) + ',' + csvNumber(position) + ',' + name + '\n';
+            text += std::to_string(group.phase) + ',';
+            if (!quantity.empty())
+                text += (withAngles ? csvNumber(group.angles[i]) : std::string()) + ',';
+            text += csvNumber(position) + ',' + name + '\n';
         }
     }
     return text;

@@ -19,11 +19,12 @@ inline constexpr std::string_view kDataExtension = ".csv";
 
 // "two_theta,observed,calculated,difference", then each point whose angle lies in the shown
 // angle range, ends included: the values as drawn (percent of the highest observed intensity,
-// the difference shifted by its offset), a gap as an empty field.
+// the difference shifted by its offset), a gap as an empty field. Where the x axis shows Q or
+// d, its column follows the angle's: "two_theta,d,observed,…", the angle as read.
 std::string figureDataCsv(const FigureModel& model);
 
 // "phase,two_theta,phase_name", then each reflection mark in the shown angle range, phase by
-// phase as the figure stacks them.
+// phase as the figure stacks them; "phase,two_theta,q,phase_name" where the x axis shows Q.
 std::string reflectionsCsv(const FigureModel& model);
 
 // The name written: a name without an extension gets ".csv".

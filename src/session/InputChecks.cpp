@@ -75,6 +75,7 @@ std::string unitWords(SettingUnit unit)
     case SettingUnit::FigureHeight: return " (fraction of the figure height)";
     case SettingUnit::Percent: return " percent";
     case SettingUnit::Degrees: return " degrees";
+    case SettingUnit::Angstroms: return " Å";
     case SettingUnit::Factor: return "";
     case SettingUnit::SquarePoints: return " square points";
     case SettingUnit::LinePoints: return " points";
@@ -176,6 +177,26 @@ Result<void> checkAxesSide(const GraphSettings& settings, LiveSetting GraphSetti
     return {};
 }
 
+// The x axis' quantity and the wavelength it needs: a number within its bounds or a line's name.
+// Q and d without a wavelength are refused; 2θ reads none.
+Result<XAxisQuantity> readXAxisQuantity(const GraphSettings& settings)
+{
+    XAxisQuantity axis;
+    axis.quantity = static_cast<XQuantity>(*readChoice(settings, &GraphSettings::x_quantity));
+    auto wavelength = readSetting(settings, &GraphSettings::wavelength);
+    if (!wavelength)
+        return wavelength.error();
+    axis.wavelength = std::isnan(*wavelength) ? namedWavelength(settings.wavelength.text()).value_or(kNoValue)
+                                              : *wavelength;
+    if (axis.converts() && std::isnan(axis.wavelength)) {
+        const SettingDescriptor& wavelengthRow = describe(&GraphSettings::wavelength);
+        return Error::of(describe(&GraphSettings::x_quantity).name, settings.x_quantity.text(),
+                         std::string("needs a wavelength: set ") + wavelengthRow.name.caption + " (" +
+                             wavelengthRow.name.option + ") in Å or to one of " + wordList(wavelengthRow.words));
+    }
+    return axis;
+}
+
 }  // namespace
 
 Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, DrawingKind kind)
@@ -250,10 +271,14 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         *out = std::isnan(value) ? std::nullopt : std::optional(value);
     }
     f.legend_position = static_cast<LegendPosition>(*readChoice(settings, &GraphSettings::legend));
+    const auto axis = readXAxisQuantity(settings);
+    if (!axis)
+        return axis.error();
+    f.x_axis = *axis;
     const double from = *readSetting(settings, &GraphSettings::magnify_from);
     const double factor = *readSetting(settings, &GraphSettings::magnify_factor);
     if (!std::isnan(from) && factor != 1)
-        f.magnification = Magnification{from, factor};
+        f.magnification = Magnification{from, factor, f.x_axis.descending()};
     f.phase_names = settings.phase_names;
     return f;
 }

@@ -67,7 +67,9 @@ Result<FigureModel> Session::patternFigure()
 {
     auto model = checkedPatternFigure(*pattern_, settings, colors, fields, patternPath_);
     if (model) {
-        model->angles = std::shared_ptr<const std::vector<double>>(pattern_, &pattern_->angle);
+        // Q and d are the model's own; the angles are shared with the pattern.
+        if (!model->angles)
+            model->angles = std::shared_ptr<const std::vector<double>>(pattern_, &pattern_->angle);
         leaveSeries();
         shown_ = Shown::PatternPlot;
     }

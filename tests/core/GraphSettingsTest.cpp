@@ -199,6 +199,7 @@ TEST(SettingTable, EveryWordSettingTakesItsWordsByOneRule)
             SCOPED_TRACE(std::string(row.name.styleKey) + " " + std::string(word));
             for (const auto& [text, taken] : {std::pair{shouted(word), true}, {std::string(word) + "x", false}}) {
                 GraphSettings settings;
+                settings.wavelength.setText("1.5");  // which Q and d need
                 (settings.*row.member).setText(text);
                 EXPECT_EQ(checkGraphSettings(settings, DrawingKind::PatternPlot).ok(), taken) << text;
             }

@@ -23,6 +23,7 @@ std::string otherValue(const SettingDescriptor& setting)
     case SettingUnit::FigureHeight: return "0.21";
     case SettingUnit::Percent: return "12.5";
     case SettingUnit::Degrees: return "42.5";
+    case SettingUnit::Angstroms: return "1.5406";
     case SettingUnit::Factor: return "3";
     case SettingUnit::SquarePoints: return "4.5";
     case SettingUnit::LinePoints: return "0.9";

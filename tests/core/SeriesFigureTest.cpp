@@ -283,3 +283,33 @@ TEST(SeriesFigure, RangesFromTheKeptExtentsAreThoseOfAWalkOverEveryPoint)
                 }
             }
 }
+
+// Patterns of two wavelengths on one Q axis: each pattern's angles become their Q; d runs
+// descending, its profile reversed so that the drawing reads it ascending.
+TEST(SeriesFigure, MembersTakeTheXAxisQuantity)
+{
+    FigureSettings settings = figure();
+    settings.x_axis = {XQuantity::Q, 1.5406};
+    const auto q = buildSeriesFigure(members({{1, 90}, {2, 90}}), settings, SeriesSettings{}, PlotRanges{});
+    ASSERT_TRUE(q) << q.error().message();
+    EXPECT_DOUBLE_EQ(q->x_range.lower, settings.x_axis.fromAngle(10));
+    EXPECT_DOUBLE_EQ(q->x_range.upper, settings.x_axis.fromAngle(80));
+    EXPECT_EQ(q->x_title, "Q / Å$^{-1}$");
+    const SeriesProfile& first = *q->entries[0].member.profile;
+    ASSERT_EQ(first.angle.size(), 701u);
+    EXPECT_EQ(first.angle[100], settings.x_axis.fromAngle(20));
+    EXPECT_EQ(first.angleExtent.high, settings.x_axis.fromAngle(80));
+
+    settings.x_axis = {XQuantity::D, 1.5406};
+    PlotRanges ranges;
+    ranges.minAngle = 1.5;  // the smaller d, on the right
+    const auto d = buildSeriesFigure(members({{1, 90}}), settings, SeriesSettings{}, ranges);
+    ASSERT_TRUE(d) << d.error().message();
+    EXPECT_EQ(d->x_range, (AxisRange{settings.x_axis.fromAngle(10), 1.5}));
+    const SeriesProfile& reversed = *d->entries[0].member.profile;
+    EXPECT_TRUE(std::is_sorted(reversed.angle.begin(), reversed.angle.end()));
+    EXPECT_EQ(reversed.angle.front(), settings.x_axis.fromAngle(80));
+    // The peak at 40 degrees stays at its angle's d.
+    const auto top = std::max_element(reversed.value.begin(), reversed.value.end()) - reversed.value.begin();
+    EXPECT_NEAR(settings.x_axis.toAngle(reversed.angle[std::size_t(top)]), 40, 0.1);
+}
