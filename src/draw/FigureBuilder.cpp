@@ -214,6 +214,33 @@ void placeLegendForView(FigureCanvas& canvas, const ShownFigure& shown, PhaseLab
     showLegendAt(legend, placeLegend(scene, request, true), pad);
 }
 
+// On a square-root or log scale the y axis ticks at round percents of the intensity strip and,
+// below it, at round steps of the difference about its zero line; a linear one ticks as always.
+void useScaleTicks(FigureCanvas& canvas, const FigureModel& model)
+{
+    QCPAxis* axis = canvas.yAxis;
+    if (model.intensity_scale.scale == YScale::Linear)
+        return;
+    auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+    const double top = std::max(model.y_range.lower, model.y_range.upper);
+    for (const ScaleTick& tick : intensityTicks(model.intensity_scale, 0, top))
+        ticker->addTick(tick.height, QString::fromStdString(tick.label));
+    // The difference's ticks stop below the rows of marks, or below the strip without them.
+    double strip = 0;
+    for (const MarkGroup& group : model.marks)
+        strip = std::min(strip, group.bottom);
+    // Labels a line and a half of their text apart, in heights of the axes as laid out.
+    const double unitPixels = canvas.axesPixels().height() / std::abs(model.y_range.upper - model.y_range.lower);
+    const double labelPixels = 1.5 * pointsToFigurePixels(model.settings.font_size_ticks);
+    const RowFit& fit = model.rows;
+    if (fit.differenceLow <= fit.differenceHigh && unitPixels > 0)
+        for (const ScaleTick& tick :
+             differenceTicks(model.difference_offset, model.difference_offset + fit.differenceLow,
+                             model.difference_offset + fit.differenceHigh, strip, labelPixels / unitPixels))
+            ticker->addTick(tick.height, QString::fromStdString(tick.label));
+    axis->setTicker(ticker);
+}
+
 // Adjacent named rows closer in print than their names are high: what to say, said once.
 std::optional<std::string> closeRowsNote(const FigureModel& model, PhaseLabels& names)
 {
@@ -254,6 +281,8 @@ FigureLayout layOutFigure(FigureModel& model, FigureCanvas& canvas)
     FigureLayout laidOut;
     if (!model.has_pattern)
         return laidOut;
+    // Before the names are placed: those in the margin keep clear of the tick labels.
+    useScaleTicks(canvas, model);
 
     // The names first: where each has room, which go into the legend. The legend then keeps clear
     // of those beside their rows.
@@ -291,6 +320,7 @@ FigureLayout layOutFigure(FigureModel& model, FigureCanvas& canvas)
         applyRows(model, layOutRows(model.rows, laidOut.legend.raisedTop));
         names->setRows(model.marks);
         FigureCanvas::setOrientedRange(canvas.yAxis, model.y_range.lower, model.y_range.upper);
+        useScaleTicks(canvas, model);
         const std::vector<PlacedName> again = names->place(inLegend);
         const NameRequest now = names->request(inLegend);
         for (std::size_t i = 0; i < settled.size() && i < again.size(); ++i) {

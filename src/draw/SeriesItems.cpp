@@ -390,7 +390,7 @@ std::vector<WaterfallLabels::Written> WaterfallLabels::written(const QRect& axes
     for (auto it = model_->entries.rbegin(); it != model_->entries.rend(); ++it) {
         const std::vector<double>& values = it->member.profile->value;
         const auto end = std::find_if(values.rbegin(), values.rend(), [](double v) { return std::isfinite(v); });
-        const double py = end == values.rend() ? kNaN : pixelOf(*end * it->factor + it->offset);
+        const double py = end == values.rend() ? kNaN : pixelOf(model_->height(*it, *end));
         heights.push_back(py >= axes.top() && py <= axes.bottom() ? py : kNaN);
     }
     // Where they would touch, every n-th of them from the last pattern (the top curve) down, and
@@ -537,7 +537,7 @@ void drawSeriesFigure(SeriesFigureModel model, FigureCanvas& canvas, const Figur
         const auto shifted = [&](const std::vector<double>& values) {
             std::vector<double> y(values.size());
             for (std::size_t i = 0; i < values.size(); ++i)
-                y[i] = values[i] * entry.factor + entry.offset;
+                y[i] = model.height(entry, values[i]);
             return y;
         };
         // A curve too light to read on white is darkened as its label is.

@@ -29,13 +29,48 @@ struct Scaling {
     double factor = 1;  // 100 / the highest observed intensity
     double base = 0;
     std::optional<Magnification> magnification;
+    IntensityScale shape;  // of the observed and calculated curves; the difference stays linear
 
     double at(double x, double value) const
     {
         const double magnified = magnification && magnification->covers(x) ? magnification->factor : 1.0;
-        return value * factor * magnified + base;
+        return shape.height(value * factor * magnified) + base;
     }
 };
+
+// The smallest percent above zero of the curves as drawn, linearly: the bottom a log scale
+// reaches down to; infinite for none.
+double smallestPositive(std::span<const double> x, std::span<const double> values, const Scaling& linear)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < values.size() && i < x.size(); ++i)
+        if (const double y = linear.at(x[i], values[i]); y > 0 && std::isfinite(x[i]))
+            smallest = std::min(smallest, y);
+    return smallest;
+}
+
+// "3 observed points and 2 points of the calculated curve at or below 0 are not drawn on the log scale".
+std::optional<std::string> belowLogNote(std::span<const double> x, std::span<const double> observed,
+                                        std::span<const double> calculated, const Scaling& linear)
+{
+    const auto count = [&](std::span<const double> values) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < values.size() && i < x.size(); ++i)
+            if (const double y = linear.at(x[i], values[i]); y <= 0 && std::isfinite(x[i]))
+                ++n;
+        return n;
+    };
+    const std::size_t points = count(observed), curve = count(calculated);
+    if (points == 0 && curve == 0)
+        return std::nullopt;
+    std::string what;
+    if (points > 0)
+        what = std::to_string(points) + (points == 1 ? " observed point" : " observed points");
+    if (curve > 0)
+        what += (what.empty() ? "" : " and ") + std::to_string(curve) + (curve == 1 ? " point" : " points") +
+                " of the calculated curve";
+    return what + " at or below 0 " + (points + curve == 1 ? "is" : "are") + " not drawn on the log scale";
+}
 
 // The drawn values; anything not finite (or at a non-finite angle) becomes a gap. `drawn`
 // takes in the extent of the values drawn, so that they are not walked again for it.
@@ -210,11 +245,24 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     // A pattern that cannot be scaled is refused before it gets here; 1 keeps the arithmetic finite.
     const double iMax = observed.any() && observed.high > 0 ? observed.high : 1.0;
 
-    model.settings = settings;
+    model.settings = settings;  // before the curves' scale, which may take the rows' settings over
     model.cmpd = ranges.compound.empty() ? std::string(kDefaultCompound) : ranges.compound;
     const double minAngle = ranges.minAngle.value_or(angles.any() ? angles.low : 0);
     const double maxAngle = ranges.maxAngle.value_or(angles.any() ? angles.high : 0);
-    const Scaling curve{100.0 / iMax, 0, settings.magnification};
+    // The curves' heights on the chosen scale; the difference and the checks of its place stay linear.
+    const Scaling linear{100.0 / iMax, 0, settings.magnification};
+    const double smallest = settings.y_scale == YScale::Log
+                                ? std::min(smallestPositive(angle, pattern.intensity, linear),
+                                           smallestPositive(angle, pattern.intensity_ref, linear))
+                                : 0.0;
+    const Scaling curve{100.0 / iMax, 0, settings.magnification, fittedScale(settings.y_scale, smallest)};
+    model.intensity_scale = curve.shape;
+    if (settings.y_scale != YScale::Linear) {
+        // The difference and the rows go below the scaled strip, sized in print as auto sizes them.
+        model.settings.difference_offset.reset();
+        model.settings.row_pitch.reset();
+        model.settings.mark_length.reset();
+    }
 
     model.has_pattern = true;
     model.i_max = iMax;
@@ -260,16 +308,19 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
         model.notes.push_back(std::move(note));
     if (auto note = undrawableAnglesNote(undrawablePoints, undrawableMarks, axis.quantity))
         model.notes.push_back(std::move(*note));
+    if (settings.y_scale == YScale::Log)
+        if (auto note = belowLogNote(angle, pattern.intensity, pattern.intensity_ref, linear))
+            model.notes.push_back(std::move(*note));
 
     // What the rows, the difference curve's place and the automatic range are laid out from.
     RowFit& fit = model.rows;
-    askRows(settings, fit);
-    const FiniteExtent shown = shownDifference(angle, pattern.residual, curve, model.x_range);
+    askRows(model.settings, fit);
+    const FiniteExtent shown = shownDifference(angle, pattern.residual, linear, model.x_range);
     fit.lowestShownCurve = lowestShownCurve(model);
     fit.highestShownDifference = shown.any() ? shown.high : 0;
     if (observedDrawn.any())
         std::tie(fit.observedLow, fit.observedHigh) = std::pair{observedDrawn.low, observedDrawn.high};
-    const DifferenceExtent aboutBase = differenceAboutBase(angle, pattern.residual, curve);
+    const DifferenceExtent aboutBase = differenceAboutBase(angle, pattern.residual, linear);
     fit.lowestDifference = aboutBase.lowest;
     if (aboutBase.drawn.any())
         std::tie(fit.differenceLow, fit.differenceHigh) = std::pair{aboutBase.drawn.low, aboutBase.drawn.high};
@@ -282,7 +333,7 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     model.difference_offset = layout.offset;
     applyRows(model, layout);
     model.y_top_automatic = !ranges.maxIntensity;
-    if (settings.difference_offset && shown.any())
+    if (model.settings.difference_offset && shown.any())
         if (auto note =
                 differenceCrossingNote(model, layout.offset, layout.offset + shown.low, layout.offset + shown.high))
             model.notes.push_back(std::move(*note));

@@ -107,6 +107,7 @@ struct FigureModel {
     std::vector<MarkGroup> marks;                       // ascending phase
     RowFit rows;                                        // what the rows and the automatic range are made of
     double difference_offset = 0;                       // the difference curve's zero line as drawn
+    IntensityScale intensity_scale;                     // how the observed and calculated heights read
     std::string cmpd;                                   // legend label of the observed points
     std::vector<std::string> notes;                     // settings that draw nothing for this pattern, said to the user
 };

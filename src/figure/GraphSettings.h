@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FieldName.h"
+#include "figure/IntensityScale.h"
 #include "figure/XQuantity.h"
 
 #include <array>
@@ -132,6 +133,7 @@ struct FigureSettings {
     LegendPosition legend_position = LegendPosition::Auto;
     bool minus_sign = false;  // negative tick labels with U+2212, not the hyphen-minus
     XAxisQuantity x_axis;     // what the x axis shows of the angles
+    YScale y_scale = YScale::Linear;
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -171,6 +173,7 @@ struct GraphSettings {
     LiveSetting minus_sign;
     LiveSetting x_quantity;
     LiveSetting wavelength;  // empty for none
+    LiveSetting y_scale;
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

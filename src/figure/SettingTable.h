@@ -204,6 +204,12 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .unit = SettingUnit::Choice,
      .help = "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)",
      .words = kMinusSignWords, .defaultWord = kMinusSignWords.front().data(), .window = SettingWindow::PaperSettings},
+    {.name = {"Y Scale", "y_scale", "--y-scale"}, .member = &GraphSettings::y_scale, .unit = SettingUnit::Choice,
+     .help = "How the observed and calculated intensities stand on the y axis: linear, sqrt (square root) or log; "
+             "sqrt and log put the difference curve and the rows of marks below as auto does, the difference "
+             "linear on its own ticks, and label the intensity ticks in percent",
+     .words = kYScaleWords, .defaultWord = kYScaleWords.front().data(), .patternOnly = true,
+     .window = SettingWindow::PaperSettings},
     {.name = {"X Quantity", "x_quantity", "--x-quantity"}, .member = &GraphSettings::x_quantity,
      .unit = SettingUnit::Choice,
      .help = "What the x axis shows: 2theta in degrees, q = 4 pi sin(theta) / wavelength in 1/Angstrom, or d = "

@@ -123,6 +123,11 @@ std::vector<double> roundTicks(double low, double high, int most)
     return ticks;
 }
 
+double SeriesFigureModel::height(const SeriesEntry& entry, double value) const
+{
+    return scale.height(value * entry.factor) + entry.offset;
+}
+
 std::string colorBarTitle(const SeriesSettings& series)
 {
     const char* shown = "Intensity";
@@ -190,11 +195,33 @@ Result<SeriesFigureModel> buildSeriesFigure(std::vector<SeriesMember> members, c
         entry.factor = 100.0 / reference;
         entry.offset = series.kind == SeriesKind::Waterfall ? series.step * double(i) : 0;
         entry.color = model.colorMap->at(n > 1 ? double(i) / double(n - 1) : 0.5);
+        model.entries.push_back(std::move(entry));
+    }
+    if (series.kind == SeriesKind::Waterfall && settings.y_scale != YScale::Linear) {
+        // The curves on the square-root or log scale, a log one down to the decade of the
+        // weakest value above zero of any of them.
+        double smallest = std::numeric_limits<double>::infinity();
+        for (const SeriesEntry& entry : model.entries)
+            for (const std::vector<double>* column : {&entry.member.profile->value, &entry.member.profile->calculated})
+                for (double v : *column)
+                    if (v * entry.factor > 0)
+                        smallest = std::min(smallest, v * entry.factor);
+        model.scale = fittedScale(settings.y_scale, smallest);
+    }
+    for (const SeriesEntry& entry : model.entries) {
         const SeriesProfile& profile = *entry.member.profile;
+        if (model.scale.scale != YScale::Linear) {
+            // A walk over the heights: the scale keeps the order of values, not their extents' sums.
+            for (double v : profile.value)
+                drawn.include(model.height(entry, v));
+            if (series.kind == SeriesKind::Waterfall)
+                for (double v : profile.calculated)
+                    drawn.include(model.height(entry, v));
+            continue;
+        }
         takeColumn(drawn, profile.value, profile.valueExtent, entry.factor, entry.offset);
         if (series.kind == SeriesKind::Waterfall)
             takeColumn(drawn, profile.calculated, profile.calculatedExtent, entry.factor, entry.offset);
-        model.entries.push_back(std::move(entry));
     }
 
     if (series.kind == SeriesKind::Map) {

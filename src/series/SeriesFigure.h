@@ -43,11 +43,15 @@ struct SeriesFigureModel {
     std::vector<SeriesEntry> entries;  // in series order
     bool by_name = false;              // the patterns stand at their places in name order, not at their labels' values
     AxisRange levels;                  // the map's values (percent, or its root) at the colour map's ends
+    IntensityScale scale;              // how a waterfall's curves stand: linear, square root or log
     std::vector<std::string> notes;    // what the user should know, such as a waterfall too crowded to read
 
     // The map's colour-scale position of a value of an entry's curve: 0 to 1 within the levels,
     // beyond them outside; NaN for a gap.
     double level(const SeriesEntry& entry, double value) const;
+    // The height a waterfall draws a value of an entry's curve at: its percent on the scale,
+    // shifted up by the entry's offset; NaN for a gap, and for a value at or below 0 on a log scale.
+    double height(const SeriesEntry& entry, double value) const;
 };
 
 // The map's colour bar title: what the colours show and of what highest value their percent is:

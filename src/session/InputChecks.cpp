@@ -271,6 +271,7 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         *out = std::isnan(value) ? std::nullopt : std::optional(value);
     }
     f.legend_position = static_cast<LegendPosition>(*readChoice(settings, &GraphSettings::legend));
+    f.y_scale = static_cast<YScale>(*readChoice(settings, &GraphSettings::y_scale));
     const auto axis = readXAxisQuantity(settings);
     if (!axis)
         return axis.error();

@@ -313,3 +313,34 @@ TEST(SeriesFigure, MembersTakeTheXAxisQuantity)
     const auto top = std::max_element(reversed.value.begin(), reversed.value.end()) - reversed.value.begin();
     EXPECT_NEAR(settings.x_axis.toAngle(reversed.angle[std::size_t(top)]), 40, 0.1);
 }
+
+// A waterfall's curves take the y scale: each curve's percent by its root or logarithm, shifted up by
+// its step; a map keeps its own colour scale.
+TEST(SeriesFigure, AWaterfallTakesTheYScale)
+{
+    SeriesSettings waterfall;
+    waterfall.kind = SeriesKind::Waterfall;
+    waterfall.step = 50;
+    FigureSettings settings = figure();
+    settings.y_scale = YScale::Sqrt;
+    const auto root = buildSeriesFigure(members({{1, 90}, {2, 90}}), settings, waterfall, PlotRanges{});
+    ASSERT_TRUE(root) << root.error().message();
+    const SeriesEntry& second = root->entries[1];
+    // The background of 10 is 10 % of the highest point, 100: its root stands at 31.6, then 50 up.
+    EXPECT_DOUBLE_EQ(root->height(second, 10), 10 * std::sqrt(10.0) + 50);
+    EXPECT_DOUBLE_EQ(root->height(second, 100), 150);
+    // From the lowest calculated background (9 %) to the top of the highest curve, with room either side.
+    EXPECT_DOUBLE_EQ(root->y_range.lower, 10 * std::sqrt(9.0) - 5);
+    EXPECT_DOUBLE_EQ(root->y_range.upper, 150 + 5);
+
+    settings.y_scale = YScale::Log;
+    const auto log = buildSeriesFigure(members({{1, 90}}), settings, waterfall, PlotRanges{});
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->scale, (IntensityScale{YScale::Log, 0})) << "down to the decade of 9 %";
+    EXPECT_DOUBLE_EQ(log->height(log->entries[0], 100), 100);
+    EXPECT_TRUE(std::isnan(log->height(log->entries[0], 0)));
+
+    const auto map = buildSeriesFigure(members({{1, 90}}), settings, SeriesSettings{}, PlotRanges{});
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->scale, IntensityScale{});
+}
