@@ -226,7 +226,7 @@ std::optional<std::string> closeRowsNote(const FigureModel& model, PhaseLabels& 
 void setUpFrame(FigureCanvas& canvas, const FigureSettings& s, AxisRange x, AxisRange y, const std::string& xTitle,
                 const std::string& yTitle)
 {
-    canvas.setFigureSize(s.width_px, s.height_px);
+    canvas.setFigureSize(s.width_px, s.height_px, QSizeF(s.width_in, s.height_in));
     canvas.setAxesFraction(s.axes);
     canvas.setFont(figureFont(s.font_family, s.font_size_ticks));
 

@@ -32,9 +32,10 @@ FigureCanvas::FigureCanvas(QWidget* parent) : QCustomPlot(parent)
             qOverload<const QCPRange&>(&QCPAxis::setRange));
 }
 
-void FigureCanvas::setFigureSize(int widthPx, int heightPx)
+void FigureCanvas::setFigureSize(int widthPx, int heightPx, QSizeF printedInches)
 {
     figureSize_ = QSize(widthPx, heightPx);
+    printedInches_ = printedInches.isEmpty() ? QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi) : printedInches;
     fitWidget();
     setViewport(QRect(QPoint(0, 0), figureSize_));
     setAxesFraction(fraction_);

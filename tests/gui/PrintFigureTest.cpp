@@ -606,11 +606,18 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
 {
     PatternData pattern = phasesPattern(2);
     QTemporaryDir dir;
-    for (const bool preset : {false, true}) {
-        SCOPED_TRACE(preset ? "iucr-single" : "default");
+    // The page in points, as asked: 10 x 6 in; 88.5 x 65 mm; 89 x 65 mm, which whole pixels
+    // at the figure's resolution would round to 252 pt.
+    const struct {
+        const char* preset;
+        double width, height;
+    } pages[] = {{"", 720, 432}, {"iucr-single", 250.87, 184.25}, {"nature-single", 252.28, 184.25}};
+    for (const auto& page : pages) {
+        const bool preset = *page.preset != 0;
+        SCOPED_TRACE(preset ? page.preset : "default");
         Session session;
         if (preset) {
-            ASSERT_TRUE(session.applyPreset("iucr-single"));
+            ASSERT_TRUE(session.applyPreset(page.preset));
         }
         session.settings.diff_offset.setText("-40");
         const auto canvas = drawnFigure(pattern, session);
@@ -632,8 +639,8 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
         ASSERT_EQ(corners.size(), 4);
         const double width = corners[2].toDouble() - corners[0].toDouble();
         const double height = corners[3].toDouble() - corners[1].toDouble();
-        EXPECT_NEAR(width, canvas->figureSize().width() * kPointsPerInch / kFigureDpi, 0.005);
-        EXPECT_NEAR(height, canvas->figureSize().height() * kPointsPerInch / kFigureDpi, 0.005);
+        EXPECT_NEAR(width, page.width, 0.005);
+        EXPECT_NEAR(height, page.height, 0.005);
     }
 }
 
