@@ -19,6 +19,8 @@ FigureCanvas::FigureCanvas(QWidget* parent) : QCustomPlot(parent)
     setBackground(Qt::white);
     // In place of the plot's own legend, one that stays inside the axes.
     QCPLayoutInset* inset = axisRect()->insetLayout();
+    // Its margins are the legend's own (negative above the axes), not ones a layout pass computes.
+    inset->setAutoMargins(QCP::msNone);
     inset->remove(legend);
     legend_ = new FigureLegend;
     legend_->setVisible(false);
@@ -32,9 +34,10 @@ FigureCanvas::FigureCanvas(QWidget* parent) : QCustomPlot(parent)
             qOverload<const QCPRange&>(&QCPAxis::setRange));
 }
 
-void FigureCanvas::setFigureSize(int widthPx, int heightPx)
+void FigureCanvas::setFigureSize(int widthPx, int heightPx, QSizeF printedInches)
 {
     figureSize_ = QSize(widthPx, heightPx);
+    printedInches_ = printedInches.isEmpty() ? QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi) : printedInches;
     fitWidget();
     setViewport(QRect(QPoint(0, 0), figureSize_));
     setAxesFraction(fraction_);

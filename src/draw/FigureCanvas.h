@@ -24,8 +24,11 @@ public:
     explicit FigureCanvas(QWidget* parent = nullptr);
 
     using Fraction = AxesFraction;
-    void setFigureSize(int widthPx, int heightPx);
+    // The figure is laid out in whole pixels; `printedInches` is the size asked for, which a
+    // vector page takes exactly (the pixels' own size when none is given).
+    void setFigureSize(int widthPx, int heightPx, QSizeF printedInches = {});
     QSize figureSize() const { return figureSize_; }
+    QSizeF printedInches() const { return printedInches_; }
     // Shows the figure `scale` times its own pixels on the screen, text, lines and markers in
     // their proportions to it (the figure drawn at that many pixels per figure pixel); mouse
     // positions are taken back to the figure's pixels. What is written of it stays as it is.
@@ -77,6 +80,7 @@ private:
     double displayScale_ = 1.0;
     FigureLegend* legend_;
     QSize figureSize_;
+    QSizeF printedInches_;
     int vectorImageDpi_ = kLeastVectorImageDpi;
     std::function<void()> placeLegend_;
     Fraction fraction_ = kDefaultAxes;

@@ -118,7 +118,7 @@ Result<void> painted(bool done)
     return notWritten({});
 }
 
-Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
+Result<void> writeInto(FigureCanvas& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
 {
     switch (format) {
     case ImageFormat::Png:
@@ -139,7 +139,9 @@ Result<void> writeInto(QCustomPlot& plot, ImageFormat format, int widthPx, int h
             if (auto done = painted(paintVector(plot, writer, widthPx, heightPx, figureFontDpi() / kFigureDpi)); !done)
                 return done;
         }
-        fitPageToFigure(pdf, widthPx * kPointsPerInch / kFigureDpi, heightPx * kPointsPerInch / kFigureDpi);
+        // The page is the size asked for; the drawing, in whole pixels, ends within a pixel of it.
+        const QSizeF printed = plot.printedInches();
+        fitPageToFigure(pdf, printed.width() * kPointsPerInch, printed.height() * kPointsPerInch);
         if (file.write(pdf) != pdf.size())
             return notWritten(file.errorString());
         return {};

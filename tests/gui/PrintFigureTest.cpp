@@ -606,11 +606,18 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
 {
     PatternData pattern = phasesPattern(2);
     QTemporaryDir dir;
-    for (const bool preset : {false, true}) {
-        SCOPED_TRACE(preset ? "iucr-single" : "default");
+    // The page in points, as asked: 10 x 6 in; 88.5 x 65 mm; 89 x 65 mm, which whole pixels
+    // at the figure's resolution would round to 252 pt.
+    const struct {
+        const char* preset;
+        double width, height;
+    } pages[] = {{"", 720, 432}, {"iucr-single", 250.87, 184.25}, {"nature-single", 252.28, 184.25}};
+    for (const auto& page : pages) {
+        const bool preset = *page.preset != 0;
+        SCOPED_TRACE(preset ? page.preset : "default");
         Session session;
         if (preset) {
-            ASSERT_TRUE(session.applyPreset("iucr-single"));
+            ASSERT_TRUE(session.applyPreset(page.preset));
         }
         session.settings.diff_offset.setText("-40");
         const auto canvas = drawnFigure(pattern, session);
@@ -632,8 +639,8 @@ TEST(TypesetInPrint, MinusSignsAndThePageSize)
         ASSERT_EQ(corners.size(), 4);
         const double width = corners[2].toDouble() - corners[0].toDouble();
         const double height = corners[3].toDouble() - corners[1].toDouble();
-        EXPECT_NEAR(width, canvas->figureSize().width() * kPointsPerInch / kFigureDpi, 0.005);
-        EXPECT_NEAR(height, canvas->figureSize().height() * kPointsPerInch / kFigureDpi, 0.005);
+        EXPECT_NEAR(width, page.width, 0.005);
+        EXPECT_NEAR(height, page.height, 0.005);
     }
 }
 
@@ -671,4 +678,40 @@ TEST(LegendInPrint, APointOfWhiteBetweenTheFrameAndTheData)
         }
     }
     EXPECT_EQ(drawn, 0);
+}
+
+// A legend asked above the axes wraps its entries to the axes' width and takes the height it needs
+// from their top: at a column's width with every phase named, it stays whole inside the figure and
+// clear of the frame.
+TEST(LegendInPrint, ALegendAboveTheAxesStaysInsideTheFigure)
+{
+    Session session;
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    session.fields.compound = kNames[0];
+    session.settings.legend.setText("outside");
+    session.settings.magnify_from.setText("45");
+    session.settings.magnify_factor.setText("5");
+    for (int phase = 1; phase <= 3; ++phase)
+        session.settings.phase_names[phase] = std::string(kNames[phase - 1]) + " (a long name)";
+    std::vector<std::string> notes;
+    const auto canvas = drawnFigure(phasesPattern(3), session, &notes);
+    ASSERT_TRUE(canvas);
+    ASSERT_GE(canvas->legend->itemCount(), 4) << "names written in the legend, in more than one row";
+    const QRect frame = canvas->legend->outerRect();
+    const QRect axes = canvas->axesPixels();
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    EXPECT_LE(frame.right(), canvas->figureSize().width() - 1);
+    EXPECT_LT(frame.bottom(), axes.top()) << "above the frame, not across it";
+    EXPECT_GE(axes.height(), canvas->figureSize().height() / 4) << "the axes keep most of their height";
+    for (const std::string& note : notes)
+        EXPECT_EQ(note.find("beyond the figure's top"), std::string::npos) << note;
+
+    // Names too many for half the axes: the legend is cut, and the figure says so.
+    for (int phase = 4; phase <= 8; ++phase)
+        session.settings.phase_names[phase] = std::string(kNames[phase - 1]) + " (a long name)";
+    ASSERT_TRUE(drawnFigure(phasesPattern(8), session, &notes));
+    EXPECT_TRUE(std::ranges::any_of(notes, [](const std::string& note) {
+        return note.find("beyond the figure's top") != std::string::npos;
+    }));
 }
