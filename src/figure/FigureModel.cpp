@@ -317,6 +317,9 @@ FigureModel buildPatternFigure(const PatternData& pattern, const FigureSettings&
     askRows(model.settings, fit);
     const FiniteExtent shown = shownDifference(angle, pattern.residual, linear, model.x_range);
     fit.lowestShownCurve = lowestShownCurve(model);
+    // On a scaled axis the difference keeps to its own strip below the intensities' bottom, 0.
+    if (settings.y_scale != YScale::Linear)
+        fit.lowestShownCurve = std::min(fit.lowestShownCurve, 0.0);
     fit.highestShownDifference = shown.any() ? shown.high : 0;
     if (observedDrawn.any())
         std::tie(fit.observedLow, fit.observedHigh) = std::pair{observedDrawn.low, observedDrawn.high};

@@ -128,6 +128,11 @@ TEST(IntensityScale, TheFigureDrawsItsCurvesScaledAndCountsWhatLogCannotShow)
     EXPECT_TRUE(std::isnan(log.observed.y[4]));
     EXPECT_EQ(log.notes, (std::vector<std::string>{"2 observed points at or below 0 are not drawn on the log scale"}));
 
+    // However high the background stands, the difference keeps below the strip's bottom, 0.
+    const FigureModel high = build(pattern({10, 20, 30}, {400, 100, 100}, {400, 100, 100}), "sqrt");
+    EXPECT_EQ(high.observed.y, (std::vector<double>{100, 50, 50}));
+    EXPECT_LT(high.difference_offset, 0);
+
     const FigureModel linear = build(p, "linear");
     EXPECT_EQ(linear.observed.y, (std::vector<double>{100, 25, 1, 0, -2}));
     EXPECT_EQ(linear.difference_offset, kDefaultDifferenceOffset);

@@ -5,6 +5,7 @@
 
 #include "draw/FigureBuilder.h"
 #include "draw/FigureCanvas.h"
+#include "draw/FontResolver.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +59,13 @@ TEST(IntensityScaleDrawing, AQuarterOfTheTopStandsHalfWayUpOnASquareRootScale)
     const int column = qRound(canvas->xAxis->coordToPixel(50));
     // Half-way between the strip's bottom (0 %) and its top (100 %), measured in pixels.
     const int halfWay = qRound((row(0) + row(100)) / 2);
-    EXPECT_GT(countColor(image, Qt::black, QRect(column - 4, halfWay - 4, 9, 9), 100), 0);
-    // Not where a linear scale would put it, a quarter of the way up.
-    const int quarter = qRound(row(0) + (row(100) - row(0)) / 4);
-    EXPECT_EQ(countColor(image, Qt::black, QRect(column - 20, quarter - 3, 41, 7), 100), 0);
+    // The highest marker of the peak, not a quarter of the way up as a linear scale draws it.
+    int highest = -1;
+    for (int y = qRound(row(100)); y < qRound(row(0)) && highest < 0; ++y)
+        if (countColor(image, Qt::black, QRect(column - 4, y, 9, 1), 100) > 0)
+            highest = y;
+    // A "+" marker reaches half its size above its point.
+    EXPECT_NEAR(highest, halfWay - pointsToFigurePixels(std::sqrt(kDefaultMarkerArea)) / 2, 3);
 
     // The ticks: 0, 25 and 100 % in the strip, the difference's own below the rows' strip.
     auto ticker = canvas->yAxis->ticker().dynamicCast<QCPAxisTickerText>();
