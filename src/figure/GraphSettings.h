@@ -93,6 +93,10 @@ inline constexpr std::array<std::string_view, 1> kAutomaticRowWords{"auto"};
 // How a negative tick label is written: with the hyphen-minus of the keyboard ("-50"), or with
 // the minus sign typesetters use (U+2212, "−50").
 inline constexpr std::array<std::string_view, 2> kMinusSignWords{"hyphen", "minus"};
+// How the panels of a figure of several are labelled: "(a)", "a", "A", "(A)", or not at all.
+enum class PanelLabelStyle { ParenLower, Lower, Upper, ParenUpper, None };
+// The words of each style, in the order of the enum.
+inline constexpr std::array<std::string_view, 5> kPanelLabelWords{"(a)", "a", "A", "(A)", "none"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -120,6 +124,7 @@ struct FigureSettings {
     PhaseNames phase_names;
     LegendPosition legend_position = LegendPosition::Auto;
     bool minus_sign = false;  // negative tick labels with U+2212, not the hyphen-minus
+    PanelLabelStyle panel_labels = PanelLabelStyle::ParenLower;
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -157,6 +162,7 @@ struct GraphSettings {
     LiveSetting legend_difference;  // empty for no entry
     LiveSetting legend;
     LiveSetting minus_sign;
+    LiveSetting panel_labels;
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

@@ -86,6 +86,9 @@ struct SettingDescriptor {
     double FigureSettings::*number = nullptr;
     std::string FigureSettings::*text = nullptr;
     bool patternOnly = false;  // read only by the figure of a pattern: the empty plot leaves it unchecked
+    // The panel's own in a figure of several panels (velquin-render's --panel N:KEY=VALUE): each
+    // panel may take another value; the others are the whole figure's.
+    bool panelOwn = false;
     SettingWindow window;
     WindowPlace place = {};  // in Edit Graph; Paper Settings places its fields in the table's order
 };
@@ -151,14 +154,14 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .high = kDifferenceOffsetReach,
      .help = "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: "
              "the curve just below the lowest row of reflection marks",
-     .words = kAutomaticOffsetWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+     .words = kAutomaticOffsetWords, .patternOnly = true, .panelOwn = true, .window = SettingWindow::PaperSettings},
     {.name = {"Magnify From", "magnify_from", "--magnify FROM"}, .member = &GraphSettings::magnify_from,
      .unit = SettingUnit::Degrees, .defaultValue = kNoValue, .low = kNoLowerBound, .high = kNoUpperBound,
-     .help = "Angle from which the curves are magnified", .part = 0, .patternOnly = true,
+     .help = "Angle from which the curves are magnified", .part = 0, .patternOnly = true, .panelOwn = true,
      .window = SettingWindow::PaperSettings},
     {.name = {"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, .member = &GraphSettings::magnify_factor,
      .unit = SettingUnit::Factor, .defaultValue = 1, .low = 1, .high = kMaxMagnification,
-     .help = "Magnification of the curves from that angle on", .part = 1, .patternOnly = true,
+     .help = "Magnification of the curves from that angle on", .part = 1, .patternOnly = true, .panelOwn = true,
      .window = SettingWindow::PaperSettings},
     {.name = {"Row Pitch", "row_pitch", "--row-pitch"}, .member = &GraphSettings::row_pitch,
      .unit = SettingUnit::Percent, .defaultValue = kDefaultRowPitch, .low = kMinRowShare, .high = kMaxRowShare,
@@ -203,6 +206,11 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .unit = SettingUnit::Choice,
      .help = "How negative tick labels are written: hyphen (-50) or minus (the typeset minus sign U+2212)",
      .words = kMinusSignWords, .defaultWord = kMinusSignWords.front().data(), .window = SettingWindow::PaperSettings},
+    {.name = {"Panel Labels", "panel_labels", "--panel-labels"}, .member = &GraphSettings::panel_labels,
+     .unit = SettingUnit::Choice,
+     .help = "How the panels of a figure of several are labelled in their upper left corners, at the axis "
+             "titles' size: (a), a, A, (A) or none",
+     .words = kPanelLabelWords, .defaultWord = kPanelLabelWords.front().data(), .window = SettingWindow::PaperSettings},
 };
 // clang-format on
 
