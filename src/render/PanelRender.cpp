@@ -36,9 +36,9 @@ QString panelMessage(int index, const std::string& input, const QString& reason)
     const QString named = QString::fromStdString(shownText(input, kShownPathChars));
     const QString name = QString::fromStdString(shownFileName(input));
     QString text = reason;
-    if (text.startsWith(named))
+    if (text.startsWith(named + QLatin1Char(':')))
         text = text.mid(named.size());
-    else if (text.startsWith(name))
+    else if (text.startsWith(name + QLatin1Char(':')))
         text = text.mid(name.size());
     else
         text = QStringLiteral(": ") + text;
@@ -85,9 +85,11 @@ FigureModel drawPatternPanel(FigureModel model, PanelFigure& figure, int index,
     return kept;
 }
 
-// Draws a series' panel on its canvas; a pattern of it that cannot be read is said and left out.
+// Draws a series' panel on its canvas; a pattern of it that cannot be read is said as a failure
+// (`leftOut`) and left out, as a series drawn alone says it.
 Result<void> drawSeriesPanel(const Session& base, const RunPlan& plan, const PanelPlan& panel, PanelFigure& figure,
-                             int index, const std::function<void(const std::string&)>& warn)
+                             int index, const std::function<void(const std::string&)>& warn,
+                             const std::function<void(const std::string&)>& leftOut)
 {
     const auto settings = checkedFigureSettings(panel.settings, panel.fields, true);
     const auto ranges = checkRangeFields(panel.fields);
@@ -101,7 +103,7 @@ Result<void> drawSeriesPanel(const Session& base, const RunPlan& plan, const Pan
     const bool withCalculated = readsCalculated(base.seriesSettings);
     SeriesRead read = readSeries(*order, base.seriesSettings.value, withCalculated, seriesReaderThreads());
     for (const std::string& skipped : read.skipped)
-        warn(skipped + "; left out of the series");
+        leftOut(skipped + "; left out of the series");
     auto model =
         buildSeriesFigure(std::move(read.members), figure.settingsOf(index, *settings), base.seriesSettings, *ranges);
     if (!model)
@@ -151,7 +153,10 @@ Result<void> renderPanels(const Session& session, const RunPlan& plan, const QSt
         for (int index = 0; index < int(plan.panels.size()); ++index) {
             const PanelPlan& panel = plan.panels[std::size_t(index)];
             if (panel.series) {
-                if (auto drawn = drawSeriesPanel(session, plan, panel, figure, index, warnOf(index)); !drawn)
+                const auto leftOut = [&](const std::string& skipped) {
+                    fail(index, Error::plain(Error::Kind::Input, skipped));
+                };
+                if (auto drawn = drawSeriesPanel(session, plan, panel, figure, index, warnOf(index), leftOut); !drawn)
                     fail(index, drawn.error());
                 continue;
             }

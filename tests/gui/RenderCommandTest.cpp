@@ -1630,3 +1630,37 @@ TEST(RenderCommand, APanelsCommandLineThatCannotBeIsAUsageError)
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"*.png"}).size(), 0);
 }
+
+// With --series each folder is a series' panel; a member that cannot be drawn is named under its
+// panel and left out, as a series drawn alone leaves it out, and the figure is written.
+TEST(RenderCommand, SeriesFoldersArePanelsOfOneFigure)
+{
+    QTemporaryDir dir;
+    for (const char* run : {"one", "two"}) {
+        QDir(dir.path()).mkpath(run);
+        for (int i = 1; i <= 3; ++i)
+            writeFile(dir, QStringLiteral("%1/scan_%2.txt").arg(run).arg(i), samplePattern(60));
+    }
+    writeFile(dir, "two/scan_4.txt", "h\n10 5 5\n1e300 6 6\n");
+    const RenderRun run = render({"one", "two", "--series", "map", "--panels", "1x2", "-o", "maps.png"}, dir.path());
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    const QStringList messages = run.messages();
+    ASSERT_EQ(messages.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(messages[0].startsWith("velquin-render: panel 2, two: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("left out of the series")) << messages[0].toStdString();
+    const QImage image(dir.filePath("maps.png"));
+    ASSERT_EQ(image.size(), QSize(1000, 600));
+    // Both maps are drawn: each half mostly coloured.
+    for (const QRect half : {QRect(0, 0, 500, 600), QRect(500, 0, 500, 600)}) {
+        int coloured = 0;
+        for (int y = half.top(); y <= half.bottom(); ++y)
+            for (int x = half.left(); x <= half.right(); ++x)
+                coloured += image.pixelColor(x, y) != Qt::white;
+        EXPECT_GT(coloured, half.width() * half.height() / 4);
+    }
+    // --data writes the points of patterns, and a series has none of its own.
+    const RenderRun data =
+        render({"one", "two", "--series", "map", "--panels", "1x2", "--data", "d.csv", "-o", "maps.png"}, dir.path());
+    EXPECT_EQ(data.status, 2);
+    EXPECT_TRUE(data.err.contains("--data: a series writes no data")) << data.err.toStdString();
+}
