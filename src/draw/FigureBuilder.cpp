@@ -152,12 +152,13 @@ LegendRequest legendRequest(FigureCanvas& canvas, const FigureModel& model, cons
     return request;
 }
 
-void showLegendAt(FigureLegend* legend, const LegendLayout& layout, int pad)
+void showLegendAt(FigureCanvas& canvas, const LegendLayout& layout, int pad)
 {
+    FigureLegend* legend = canvas.figureLegend();
     switch (layout.place) {
     case LegendLayout::Place::Hidden: legend->setVisible(false); break;
     case LegendLayout::Place::Above:
-        legend->setEntriesInOneRow(true);
+        legend->setEntriesAcross(canvas.axesPixels().width());
         legend->placeAbove(pad);
         break;
     case LegendLayout::Place::Inside:
@@ -187,7 +188,7 @@ void placeLegendForView(FigureCanvas& canvas, const ShownFigure& shown, PhaseLab
     const AxisRange x{x0, x1}, y{y0, y1};
     FigureLegend* legend = canvas.figureLegend();
     if (x == shown.model.x_range && y == home.y_range) {
-        showLegendAt(legend, home, pad);
+        showLegendAt(canvas, home, pad);
         return;
     }
     const FigureModel& model = shown.model;
@@ -211,7 +212,7 @@ void placeLegendForView(FigureCanvas& canvas, const ShownFigure& shown, PhaseLab
                                           {placed[i].box.width, placed[i].box.height},
                                           names.row(i).bottom,
                                           names.row(i).top});
-    showLegendAt(legend, placeLegend(scene, request, true), pad);
+    showLegendAt(canvas, placeLegend(scene, request, true), pad);
 }
 
 // Adjacent named rows closer in print than their names are high: what to say, said once.
@@ -280,15 +281,36 @@ FigureLayout layOutFigure(FigureModel& model, FigureCanvas& canvas)
     fillLegend(legend, model, pens, legendRows);
     laidOut.request = legendRequest(canvas, model, pens, names, placed);
     laidOut.legend = placeLegend(model, laidOut.request);
-    showLegendAt(legend, laidOut.legend, qRound(laidOut.request.pad));
+    const int pad = qRound(laidOut.request.pad);
+    showLegendAt(canvas, laidOut.legend, pad);
     if (auto note = hiddenByLegendNote(laidOut.legend))
         laidOut.notes.push_back(std::move(*note));
-    std::vector<PlacedName> settled = placed;
+    bool rowsMoved = false;
     if (laidOut.legend.raisedTop) {
         // The range rose for the legend: rows sized in print are laid out again for it, and the
-        // difference curve goes below them where its place is automatic. The names are placed again
-        // for the rows' new heights; one that finds no room there keeps its place across its row.
+        // difference curve goes below them where its place is automatic.
         applyRows(model, layOutRows(model.rows, laidOut.legend.raisedTop));
+        rowsMoved = true;
+    }
+    if (laidOut.legend.place == LegendLayout::Place::Above) {
+        // The axes give up the top of their height to a legend above them that needs it; rows sized
+        // in print take the new height.
+        const int height = legend->naturalSize().height();
+        if (auto note = legendAboveCutNote(s, height, pad))
+            laidOut.notes.push_back(std::move(*note));
+        if (const auto lowered = axesLoweredForLegend(s, height, pad)) {
+            model.settings.axes = *lowered;
+            canvas.setAxesFraction(*lowered);
+            laidOut.request.axes = pixelBox(canvas.axesPixels());
+            askRows(model.settings, model.rows);
+            applyRows(model, layOutRows(model.rows));
+            rowsMoved = true;
+        }
+    }
+    std::vector<PlacedName> settled = placed;
+    if (rowsMoved) {
+        // The names are placed again for the rows' new heights; one that finds no room there keeps
+        // its place across its row.
         names->setRows(model.marks);
         FigureCanvas::setOrientedRange(canvas.yAxis, model.y_range.lower, model.y_range.upper);
         const std::vector<PlacedName> again = names->place(inLegend);

@@ -19,6 +19,8 @@ FigureCanvas::FigureCanvas(QWidget* parent) : QCustomPlot(parent)
     setBackground(Qt::white);
     // In place of the plot's own legend, one that stays inside the axes.
     QCPLayoutInset* inset = axisRect()->insetLayout();
+    // Its margins are the legend's own (negative above the axes), not ones a layout pass computes.
+    inset->setAutoMargins(QCP::msNone);
     inset->remove(legend);
     legend_ = new FigureLegend;
     legend_->setVisible(false);

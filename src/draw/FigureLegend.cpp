@@ -58,4 +58,15 @@ void FigureLegend::setEntriesInTwoColumns()
     setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
 }
 
+void FigureLegend::setEntriesAcross(int width)
+{
+    setEntriesInOneRow(true);
+    for (int columns = itemCount() - 1; columns > 1 && naturalSize().width() > width; --columns) {
+        setWrap(columns);
+        setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    }
+    if (naturalSize().width() > width)
+        setEntriesInOneRow(false);
+}
+
 }  // namespace velquin

@@ -25,6 +25,9 @@ public:
     void setEntriesInOneRow(bool oneRow);
     // Entries in two columns, filled row by row (inside, where one column finds no room).
     void setEntriesInTwoColumns();
+    // Entries side by side in as many columns as fit `width` pixels, row after row (above the
+    // axes, where one row is wider than they are).
+    void setEntriesAcross(int width);
     // The size the legend's items ask for, whatever room the axes leave.
     QSize naturalSize() const { return QCPLegend::minimumOuterSizeHint(); }
 };

@@ -52,6 +52,14 @@ constexpr long kTextWeight = 20;
 // beyond that the pattern would shrink too much, and the legend goes above the axes.
 constexpr double kMostRangeGrowth = 2.0;
 constexpr int kGrowthSteps = 30;
+// Fractions of a figure's height carry rounding errors far below a pixel.
+constexpr double kFractionSlack = 1e-9;
+
+// The pixels between the axes' top and the figure's.
+double roomAbove(double figureHeight, const AxesFraction& axes)
+{
+    return figureHeight * (1 - axes.bottom - axes.height);
+}
 
 // Maps plot units to pixels of the axes box; reversed ranges map naturally.
 struct PixelMap {
@@ -453,6 +461,29 @@ LegendLayout placeLegend(const LegendScene& model, const LegendRequest& request,
     else
         layout.hidesDrawing = true;
     return layout;
+}
+
+std::optional<AxesFraction> axesLoweredForLegend(const FigureSettings& settings, double height, double pad)
+{
+    const double figure = settings.height_px;
+    if (!(figure > 0) || !(height > 0))
+        return std::nullopt;
+    AxesFraction axes = settings.axes;
+    const double room = roomAbove(settings.height_px, axes);
+    const double needed = height + 2 * pad;
+    if (room >= needed - kFractionSlack)
+        return std::nullopt;
+    axes.height = std::max(axes.height / 2, axes.height - (needed - room) / figure);
+    return axes;
+}
+
+std::optional<std::string> legendAboveCutNote(const FigureSettings& settings, double height, double pad)
+{
+    const AxesFraction axes = axesLoweredForLegend(settings, height, pad).value_or(settings.axes);
+    if (roomAbove(settings.height_px, axes) >= height + 2 * pad - kFractionSlack)
+        return std::nullopt;
+    return "the legend above the axes reaches beyond the figure's top: it needs more than half the axes' height; "
+           "a taller figure or the legend inside the axes (--legend auto) gives it room";
 }
 
 std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout)

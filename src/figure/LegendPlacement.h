@@ -94,6 +94,15 @@ struct LegendLayout {
     bool hidesDrawing = false;        // placed automatically, it hides what no free place could spare
 };
 
+// The axes of a figure whose legend goes above them, their top lowered so that a legend `height`
+// pixels tall fits between it and the figure's top edge, `pad` pixels from each; none when it
+// fits as they are. They keep at least half their height: a legend taller than that reaches
+// beyond the figure's top.
+std::optional<AxesFraction> axesLoweredForLegend(const FigureSettings& settings, double height, double pad);
+// What to say of a legend above the axes that even the lowered axes leave no room for; nothing
+// when it is whole.
+std::optional<std::string> legendAboveCutNote(const FigureSettings& settings, double height, double pad);
+
 // What to say of a legend that hides part of the drawing; nothing when it hides none.
 std::optional<std::string> hiddenByLegendNote(const LegendLayout& layout);
 

@@ -627,6 +627,35 @@ TEST(LegendPlacement, TheSettingChoosesTheLegendsPlace)
     }
 }
 
+// A legend above the axes takes the room it needs from the axes' top, never more than half
+// their height, and nothing where it fits as they are.
+TEST(LegendPlacement, TheAxesGiveALegendAboveThemTheRoomItNeeds)
+{
+    FigureSettings s;
+    s.height_px = 200;
+    s.axes = {0.1, 0.1, 0.8, 0.8};  // 20 px above the axes
+    const struct {
+        double height, pad;
+        std::optional<double> axesHeight;
+    } cases[] = {
+        {10, 5, std::nullopt},  // 20 px fit exactly
+        {30, 5, 0.8 - 20.0 / 200},
+        {300, 5, 0.4},  // half the axes at most
+        {0, 5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const auto lowered = axesLoweredForLegend(s, c.height, c.pad);
+        ASSERT_EQ(lowered.has_value(), c.axesHeight.has_value());
+        if (lowered) {
+            EXPECT_NEAR(lowered->height, *c.axesHeight, 1e-12);
+            EXPECT_EQ(lowered->bottom, s.axes.bottom) << "the bottom stays";
+            EXPECT_EQ(lowered->left, s.axes.left);
+            EXPECT_EQ(lowered->width, s.axes.width);
+        }
+    }
+}
+
 TEST(LegendPlacement, AnAutomaticTopRisesJustEnoughToFreeAnUpperSpot)
 {
     const PatternData p = flatPattern();

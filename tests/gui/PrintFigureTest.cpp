@@ -679,3 +679,39 @@ TEST(LegendInPrint, APointOfWhiteBetweenTheFrameAndTheData)
     }
     EXPECT_EQ(drawn, 0);
 }
+
+// A legend asked above the axes wraps its entries to the axes' width and takes the height it needs
+// from their top: at a column's width with every phase named, it stays whole inside the figure and
+// clear of the frame.
+TEST(LegendInPrint, ALegendAboveTheAxesStaysInsideTheFigure)
+{
+    Session session;
+    ASSERT_TRUE(session.applyPreset("iucr-single"));
+    session.fields.compound = kNames[0];
+    session.settings.legend.setText("outside");
+    session.settings.magnify_from.setText("45");
+    session.settings.magnify_factor.setText("5");
+    for (int phase = 1; phase <= 3; ++phase)
+        session.settings.phase_names[phase] = std::string(kNames[phase - 1]) + " (a long name)";
+    std::vector<std::string> notes;
+    const auto canvas = drawnFigure(phasesPattern(3), session, &notes);
+    ASSERT_TRUE(canvas);
+    ASSERT_GE(canvas->legend->itemCount(), 4) << "names written in the legend, in more than one row";
+    const QRect frame = canvas->legend->outerRect();
+    const QRect axes = canvas->axesPixels();
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_GE(frame.top(), 0);
+    EXPECT_LE(frame.right(), canvas->figureSize().width() - 1);
+    EXPECT_LT(frame.bottom(), axes.top()) << "above the frame, not across it";
+    EXPECT_GE(axes.height(), canvas->figureSize().height() / 4) << "the axes keep most of their height";
+    for (const std::string& note : notes)
+        EXPECT_EQ(note.find("beyond the figure's top"), std::string::npos) << note;
+
+    // Names too many for half the axes: the legend is cut, and the figure says so.
+    for (int phase = 4; phase <= 8; ++phase)
+        session.settings.phase_names[phase] = std::string(kNames[phase - 1]) + " (a long name)";
+    ASSERT_TRUE(drawnFigure(phasesPattern(8), session, &notes));
+    EXPECT_TRUE(std::ranges::any_of(notes, [](const std::string& note) {
+        return note.find("beyond the figure's top") != std::string::npos;
+    }));
+}
