@@ -48,8 +48,9 @@ private:
     std::vector<Pending> pending_;
 };
 
-// The most files one command writes together.
-inline constexpr std::size_t kMaxFilesInBatch = 4;
+// The most files one command writes together: a figure of 26 panels and each panel's two data
+// files.
+inline constexpr std::size_t kMaxFilesInBatch = 53;
 
 // Whether `path` can name a file to write, looked at before anything is encoded; the refusal's
 // reason says why not ("is a folder, not a file"), without the name.

@@ -41,15 +41,64 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr int kJpegQuality = 95;
 constexpr int kTiffLzw = 1;  // the compression number Qt's TIFF writer takes for LZW
 
+// Whether the sheet is a figure drawn alone: one canvas filling it.
+bool isSingleCanvas(const FigureSheet& sheet)
+{
+    return sheet.canvases.size() == 1 && sheet.canvases.front().at == QPoint() &&
+           sheet.canvases.front().canvas->figureSize() == sheet.size;
+}
+
+// Each canvas at its place, in the painter's figure pixels.
+void paintCanvases(QCPPainter& painter, const FigureSheet& sheet)
+{
+    for (const PlacedCanvas& placed : sheet.canvases) {
+        const QSize size = placed.canvas->figureSize();
+        if (placed.at.isNull()) {
+            placed.canvas->toPainter(&painter, size.width(), size.height());
+            continue;
+        }
+        painter.save();
+        painter.translate(placed.at);
+        placed.canvas->toPainter(&painter, size.width(), size.height());
+        painter.restore();
+    }
+}
+
 // The figure's pixels drawn `scale` times larger on the device.
-bool paintVector(QCustomPlot& plot, QPaintDevice& device, int widthPx, int heightPx, double scale)
+bool paintVector(const FigureSheet& sheet, QPaintDevice& device, double scale)
 {
     QCPPainter painter;
     if (!painter.begin(&device))
         return false;
     painter.scale(scale, scale);
-    plot.toPainter(&painter, widthPx, heightPx);
+    paintCanvases(painter, sheet);
     return painter.end();
+}
+
+// The sheet at `scale` times its pixels on white, drawn as QCustomPlot draws one canvas into a
+// picture (QCustomPlot::toPixmap), which a figure drawn alone is.
+QImage rasterOf(const FigureSheet& sheet, double scale)
+{
+    if (isSingleCanvas(sheet))
+        return sheet.canvases.front()
+            .canvas->toPixmap(sheet.size.width(), sheet.size.height(), scale)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    QImage image(qRound(sheet.size.width() * scale), qRound(sheet.size.height() * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QCPPainter painter;
+    if (!painter.begin(&image))
+        return {};
+    painter.setMode(QCPPainter::pmNoCaching);
+    if (!qFuzzyCompare(scale, 1.0)) {
+        // Lines stay in proportion to the figure when it is drawn larger.
+        if (scale > 1.0)
+            painter.setMode(QCPPainter::pmNonCosmetic);
+        painter.scale(scale, scale);
+    }
+    paintCanvases(painter, sheet);
+    painter.end();
+    return image;
 }
 
 // Why an image could not be made, when the painter or encoder gives no reason of its own.
@@ -62,9 +111,11 @@ Error notWritten(const QString& reason)
 }
 
 // The figure at `dpi`: QCustomPlot draws the same layout through a painter scaled by dpi/100.
-Result<void> writeRaster(QCustomPlot& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
+Result<void> writeRaster(const FigureSheet& sheet, ImageFormat format, int dpi, QIODevice& file)
 {
-    QImage image = plot.toPixmap(widthPx, heightPx, dpi / kFigureDpi).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage image = rasterOf(sheet, dpi / kFigureDpi);
+    if (image.isNull())
+        return notWritten({});
     image.setDotsPerMeterX(qRound(dpi / kMetresPerInch));
     image.setDotsPerMeterY(qRound(dpi / kMetresPerInch));
     if (format == ImageFormat::Png)
@@ -118,12 +169,13 @@ Result<void> painted(bool done)
     return notWritten({});
 }
 
-Result<void> writeInto(FigureCanvas& plot, ImageFormat format, int widthPx, int heightPx, int dpi, QIODevice& file)
+Result<void> writeInto(const FigureSheet& sheet, ImageFormat format, int dpi, QIODevice& file)
 {
+    const int widthPx = sheet.size.width(), heightPx = sheet.size.height();
     switch (format) {
     case ImageFormat::Png:
     case ImageFormat::Jpeg:
-    case ImageFormat::Tiff: return writeRaster(plot, format, widthPx, heightPx, dpi, file);
+    case ImageFormat::Tiff: return writeRaster(sheet, format, dpi, file);
     case ImageFormat::Pdf: {
         QByteArray pdf;
         QBuffer written(&pdf);
@@ -136,11 +188,11 @@ Result<void> writeInto(FigureCanvas& plot, ImageFormat format, int widthPx, int 
             writer.setResolution(figureFontDpi());
             writer.setPageSize(QPageSize(QSizeF(widthPx / kFigureDpi, heightPx / kFigureDpi), QPageSize::Inch));
             writer.setPageMargins(QMarginsF());
-            if (auto done = painted(paintVector(plot, writer, widthPx, heightPx, figureFontDpi() / kFigureDpi)); !done)
+            if (auto done = painted(paintVector(sheet, writer, figureFontDpi() / kFigureDpi)); !done)
                 return done;
         }
         // The page is the size asked for; the drawing, in whole pixels, ends within a pixel of it.
-        const QSizeF printed = plot.printedInches();
+        const QSizeF printed = sheet.printed;
         fitPageToFigure(pdf, printed.width() * kPointsPerInch, printed.height() * kPointsPerInch);
         if (file.write(pdf) != pdf.size())
             return notWritten(file.errorString());
@@ -158,7 +210,7 @@ Result<void> writeInto(FigureCanvas& plot, ImageFormat format, int widthPx, int 
         svg.setViewBox(QRect(0, 0, widthPx, heightPx));
         svg.setResolution(dpi);
         svg.setTitle(QStringLiteral("Velquin figure"));
-        return painted(paintVector(plot, svg, widthPx, heightPx, 1.0));
+        return painted(paintVector(sheet, svg, 1.0));
     }
     case ImageFormat::Unknown: break;
     }
@@ -178,9 +230,18 @@ Result<void> exportFigure(FigureCanvas& canvas, const std::string& path, int dpi
     return {};
 }
 
+FigureSheet sheetOf(FigureCanvas& canvas)
+{
+    return {{{&canvas, QPoint()}}, canvas.figureSize(), canvas.printedInches()};
+}
+
 Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string& localPath, int dpi)
 {
-    const int widthPx = canvas.figureSize().width(), heightPx = canvas.figureSize().height();
+    return addFigure(batch, sheetOf(canvas), localPath, dpi);
+}
+
+Result<void> addFigure(FileBatch& batch, const FigureSheet& sheet, const std::string& localPath, int dpi)
+{
     const std::string named = shownText(localPath, kShownPathChars);
     // The refusal as the export's: the file named, then why.
     const auto refused = [&](const Error& error) { return Error::plain(error.kind, named + ": " + error.message()); };
@@ -194,8 +255,9 @@ Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     // Pictures inside a vector drawing at the resolution asked, and never coarser than print takes.
-    canvas.setVectorImageDpi(std::max(kLeastVectorImageDpi, dpi));
-    if (auto drawn = writeInto(canvas, *format, widthPx, heightPx, dpi, buffer); !drawn)
+    for (const PlacedCanvas& placed : sheet.canvases)
+        placed.canvas->setVectorImageDpi(std::max(kLeastVectorImageDpi, dpi));
+    if (auto drawn = writeInto(sheet, *format, dpi, buffer); !drawn)
         return refused(drawn.error().reason.empty() ? notWritten({}) : drawn.error());
     buffer.close();
     if (auto written = batch.add(localPath, std::string_view(encoded.constData(), std::size_t(encoded.size())));

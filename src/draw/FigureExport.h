@@ -7,11 +7,32 @@
 #include "figure/GraphSettings.h"
 #include "session/ExportPlan.h"
 
+#include <QPoint>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
+
+#include <vector>
 
 namespace velquin {
 
 class FigureCanvas;
+
+// A canvas painted at its place in a file: the whole figure, or one panel at its cell.
+struct PlacedCanvas {
+    FigureCanvas* canvas = nullptr;
+    QPoint at;
+};
+
+// What one file shows: its canvases, its size in figure pixels and the inches it is printed at.
+struct FigureSheet {
+    std::vector<PlacedCanvas> canvases;
+    QSize size;
+    QSizeF printed;
+};
+
+// The sheet of a figure drawn on one canvas.
+FigureSheet sheetOf(FigureCanvas& canvas);
 
 // The rules of ExportPlan.h for names as the toolkit holds them.
 ImageFormat imageFormatForPath(const QString& path);
@@ -27,5 +48,7 @@ Result<void> exportFigure(FigureCanvas& canvas, const std::string& path, int dpi
 
 // The same written into a batch, put in place with the batch's other files.
 Result<void> addFigure(FileBatch& batch, FigureCanvas& canvas, const std::string& path, int dpi = int(kFigureDpi));
+// A sheet of several canvases written likewise, as one image: each canvas painted at its place.
+Result<void> addFigure(FileBatch& batch, const FigureSheet& sheet, const std::string& path, int dpi = int(kFigureDpi));
 
 }  // namespace velquin

@@ -105,6 +105,10 @@ inline constexpr std::array<std::string_view, 1> kAutomaticRowWords{"auto"};
 // How a negative tick label is written: with the hyphen-minus of the keyboard ("-50"), or with
 // the minus sign typesetters use (U+2212, "−50").
 inline constexpr std::array<std::string_view, 2> kMinusSignWords{"hyphen", "minus"};
+// How the panels of a figure of several are labelled: "(a)", "a", "A", "(A)", or not at all.
+enum class PanelLabelStyle { ParenLower, Lower, Upper, ParenUpper, None };
+// The words of each style, in the order of the enum.
+inline constexpr std::array<std::string_view, 5> kPanelLabelWords{"(a)", "a", "A", "(A)", "none"};
 
 // Settings as a drawing reads them, every value checked.
 struct FigureSettings {
@@ -134,6 +138,7 @@ struct FigureSettings {
     bool minus_sign = false;  // negative tick labels with U+2212, not the hyphen-minus
     XAxisQuantity x_axis;     // what the x axis shows of the angles
     YScale y_scale = YScale::Linear;
+    PanelLabelStyle panel_labels = PanelLabelStyle::ParenLower;
 };
 
 // Shortest decimal text that converts back to the same double, with ".0" after a whole number.
@@ -174,6 +179,7 @@ struct GraphSettings {
     LiveSetting x_quantity;
     LiveSetting wavelength;  // empty for none
     LiveSetting y_scale;
+    LiveSetting panel_labels;
     std::string initial_font{font_options.front()};
     PhaseNames phase_names;
 

@@ -2,6 +2,7 @@
 
 #include "figure/SettingTable.h"
 
+#include "base/Blanks.h"
 #include "base/WordMatch.h"
 
 #include <algorithm>
@@ -67,6 +68,10 @@ std::span<const std::string_view> choiceWords(const SettingDescriptor& setting)
 
 std::optional<std::size_t> wordIndex(const SettingDescriptor& setting, std::string_view text)
 {
+    // Words that differ in case alone (the panel labels' "a" and "A") are told apart by it.
+    for (std::size_t i = 0; i < setting.words.size(); ++i)
+        if (trimBlanks(text) == setting.words[i])
+            return i;
     for (std::size_t i = 0; i < setting.words.size(); ++i)
         if (namesWord(text, setting.words[i]))
             return i;

@@ -87,6 +87,9 @@ struct SettingDescriptor {
     double FigureSettings::*number = nullptr;
     std::string FigureSettings::*text = nullptr;
     bool patternOnly = false;  // read only by the figure of a pattern: the empty plot leaves it unchecked
+    // The panel's own in a figure of several panels (velquin-render's --panel N:KEY=VALUE): each
+    // panel may take another value; the others are the whole figure's.
+    bool panelOwn = false;
     SettingWindow window;
     WindowPlace place = {};  // in Edit Graph; Paper Settings places its fields in the table's order
 };
@@ -152,14 +155,14 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .high = kDifferenceOffsetReach,
      .help = "Height of the difference curve's zero line, in percent of the highest observed intensity, or auto: "
              "the curve just below the lowest row of reflection marks",
-     .words = kAutomaticOffsetWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+     .words = kAutomaticOffsetWords, .patternOnly = true, .panelOwn = true, .window = SettingWindow::PaperSettings},
     {.name = {"Magnify From", "magnify_from", "--magnify FROM"}, .member = &GraphSettings::magnify_from,
      .unit = SettingUnit::Degrees, .defaultValue = kNoValue, .low = kNoLowerBound, .high = kNoUpperBound,
-     .help = "Angle (or Q or d, as --x-quantity says) from which the curves are magnified", .part = 0, .patternOnly = true,
+     .help = "Angle (or Q or d, as --x-quantity says) from which the curves are magnified", .part = 0, .patternOnly = true, .panelOwn = true,
      .window = SettingWindow::PaperSettings},
     {.name = {"Magnify Factor", "magnify_factor", "--magnify FACTOR"}, .member = &GraphSettings::magnify_factor,
      .unit = SettingUnit::Factor, .defaultValue = 1, .low = 1, .high = kMaxMagnification,
-     .help = "Magnification of the curves from that angle on", .part = 1, .patternOnly = true,
+     .help = "Magnification of the curves from that angle on", .part = 1, .patternOnly = true, .panelOwn = true,
      .window = SettingWindow::PaperSettings},
     {.name = {"Row Pitch", "row_pitch", "--row-pitch"}, .member = &GraphSettings::row_pitch,
      .unit = SettingUnit::Percent, .defaultValue = kDefaultRowPitch, .low = kMinRowShare, .high = kMaxRowShare,
@@ -222,6 +225,11 @@ inline constexpr SettingDescriptor kSettingTable[] = {
      .help = "Wavelength of the pattern in Angstrom, or the name of a line: CuKa1 1.5405929, CuKa 1.5418711, "
              "MoKa1 0.70931715, CoKa1 1.7889965, AgKa1 0.55942178; empty for none",
      .words = kWavelengthWords, .patternOnly = true, .window = SettingWindow::PaperSettings},
+    {.name = {"Panel Labels", "panel_labels", "--panel-labels"}, .member = &GraphSettings::panel_labels,
+     .unit = SettingUnit::Choice,
+     .help = "How the panels of a figure of several are labelled in their upper left corners, at the axis "
+             "titles' size: (a), a, A, (A) or none",
+     .words = kPanelLabelWords, .defaultWord = kPanelLabelWords.front().data(), .window = SettingWindow::PaperSettings},
 };
 // clang-format on
 

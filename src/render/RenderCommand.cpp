@@ -6,14 +6,17 @@
 #include "cli/PathText.h"
 #include "draw/FontResolver.h"
 #include "figure/FontTwins.h"
+#include "figure/PanelGrid.h"
 #include "render/BatchPlan.h"
 #include "render/Interruption.h"
+#include "render/PanelRender.h"
 #include "render/ProgressLine.h"
 #include "render/RenderBatch.h"
 #include "render/RenderMessages.h"
 #include "render/RenderOptions.h"
 #include "render/SeriesRender.h"
 #include "render/ShareProcess.h"
+#include "session/DataExport.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
 
@@ -105,6 +108,33 @@ Result<void> drawSeries(const RenderCommandLine& line, const Session& session, R
     return renderSeries(session, plan.seriesSettings, *order, output, plan.dpi, ahead);
 }
 
+// Draws the figure of panels, once its files are known to be neither inputs nor unwritable.
+Result<void> drawPanels(const RenderCommandLine& line, const Session& session, ReadAhead* ahead)
+{
+    const RunPlan& plan = line.plan;
+    std::vector<ReadFile> reads = plan.otherInputs();
+    for (const PanelPlan& panel : plan.panels)
+        reads.push_back({panel.series ? "a series of a panel" : "a panel's pattern", panel.input});
+    const QString output = qtPath(imagePathWithExtension(plan.image));
+    const QString data = line.data ? qtPath(dataPathWithExtension(plan.data)) : QString();
+    std::vector<BatchJob> written{{qtPath(plan.panels.front().input), output, {}, {}}};
+    for (int index = 0; !data.isEmpty() && index < int(plan.panels.size()); ++index) {
+        const std::string points = panelDataPath(localPath(data), panelLetter(index));
+        written.push_back(
+            {qtPath(plan.panels[std::size_t(index)].input), {}, qtPath(points), qtPath(reflectionsPathFor(points))});
+    }
+    for (const BatchJob& job : written)
+        for (const QString* path : {&job.output, &job.data, &job.reflections})
+            if (!path->isEmpty())
+                if (auto notAnInput = checkNotAnInput(localPath(*path), reads); !notAnInput)
+                    return said(Error::plain(Error::Kind::Usage, (path == &job.output ? "-o: " : "--data: ") +
+                                                                     notAnInput.error().message() +
+                                                                     "; nothing written"));
+    if (auto writable = checkWritable(written); !writable)
+        return writable;
+    return renderPanels(session, plan, output, data, ahead);
+}
+
 // Draws the batch: this process the first share, one more process of this program each other
 // share. Each figure not written is said as its share finds it.
 Result<void> drawBatch(const RenderCommandLine& line, const Session& session, ReadAhead* ahead)
@@ -185,7 +215,9 @@ Result<void> render(const RenderCommandLine& line, ReadAhead* ahead)
         return said(Error::plain(Error::Kind::Input, skipped));
     Result<void> drawn;
     if (line.image)
-        drawn = plan.drawsSeries() ? drawSeries(line, session, ahead) : drawBatch(line, session, ahead);
+        drawn = plan.drawsPanels()   ? drawPanels(line, session, ahead)
+                : plan.drawsSeries() ? drawSeries(line, session, ahead)
+                                     : drawBatch(line, session, ahead);
     // The project once its figure is written: it never names a figure that failed.
     if (drawn && !plan.saveProject.empty())
         if (auto written = writeProjectFile(plan.saveProject, *plan.projectToSave()); !written)
@@ -246,10 +278,16 @@ Result<std::optional<RenderCommandLine>> readRenderCommandLine(const QStringList
     line.image = std::move(image).value();
     if (line.image && line.plan.drawsSeries() && line.image->hasFields())
         return said(Error::plain(Error::Kind::Usage, "-o: a series is one figure; its name takes no {fields}"));
+    if (line.image && line.plan.drawsPanels() && line.image->hasFields())
+        return said(
+            Error::plain(Error::Kind::Usage, "-o: a figure of panels is one figure; its name takes no {fields}"));
     auto data = templateOf(line.plan.data, optionFlag(run.data));
     if (!data)
         return said(data.error());
     line.data = std::move(data).value();
+    if (line.data && line.plan.drawsPanels() && line.data->hasFields())
+        return said(Error::plain(Error::Kind::Usage, "--data: a figure of panels names its panels' data by their "
+                                                     "letters; its name takes no {fields}"));
     return std::optional(std::move(line));
 }
 

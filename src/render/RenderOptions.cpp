@@ -171,6 +171,8 @@ ProgramReference renderReference(const RunOptions& run, const GraphSettings& def
         options.push_back({{optionName(option.option), withDefault(option.help, given), parts.join(QLatin1Char(','))}});
     }
     options.push_back({run.phaseName});
+    options.push_back({run.panels});
+    options.push_back({run.panel});
     const SeriesSettings seriesDefaults;
     for (const SeriesSettingDescriptor& setting : seriesSettingTable()) {
         QString help = QString::fromLatin1(setting.help);
@@ -266,6 +268,11 @@ Result<RunRequest> requestOf(const QCommandLineParser& parser, const RunOptions&
     for (const QString& named : parser.values(run.phaseName))
         if (auto phase = givePhaseName(given, named.toStdString()); !phase)
             return phase.error();
+    if (parser.isSet(run.panels))
+        request.panels = parser.value(run.panels).toStdString();
+    for (const QString& value : parser.values(run.panel))
+        if (auto taken = givePanelValue(request.panelGiven, value.toStdString()); !taken)
+            return taken.error();
     if (parser.isSet(optionName(kFontName)))
         given.font = parser.value(optionName(kFontName)).toStdString();
     for (const ColorDescriptor& color : kColorTable)

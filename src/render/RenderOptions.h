@@ -72,6 +72,19 @@ struct RunOptions {
                               QStringLiteral("Ends with status 1 when anything was warned about (a skipped key or "
                                              "section, a stand-in font, a phase name moved, an overlap), once "
                                              "everything is written, so that a script notices.")};
+    QCommandLineOption panels{QStringLiteral("panels"),
+                              QStringLiteral("Draws the patterns given (with --series, the series' folders) as the "
+                                             "panels of one figure of ROWS rows and COLUMNS columns, in the order "
+                                             "given, filling rows first: 2x1, 3x1, 2x2 (at most 26 panels). The "
+                                             "figure's width is shared by the columns and each row is the figure's "
+                                             "height; the panels' axes line up. With --data, FILE-a.csv, "
+                                             "FILE-a-reflections.csv, … for each panel, written all together or none."),
+                              QStringLiteral("ROWSxCOLUMNS")};
+    QCommandLineOption panel{QStringLiteral("panel"),
+                             QStringLiteral("A value of panel N (from 1) of --panels alone, over the figure's: "
+                                            "N:KEY=VALUE, KEY one of %1 (N:phase_name=P=TEXT). Repeatable.")
+                                 .arg(QString::fromStdString(panelKeyList())),
+                             QStringLiteral("N:KEY=VALUE")};
     QCommandLineOption phaseName{QStringLiteral("phase-name"),
                                  QStringLiteral("Name written beside the reflection marks of phase N, with the "
                                                 "compound's math notation (LaB$_6$). Repeatable."),

@@ -95,6 +95,15 @@ std::string reflectionsPathFor(std::string_view dataPath)
     return std::string(folder) + stem + std::string(kReflectionsSuffix) + extension;
 }
 
+std::string panelDataPath(std::string_view dataPath, char letter)
+{
+    const std::string name = fileNameOfPath(dataPath);
+    const std::string_view folder = dataPath.substr(0, dataPath.size() - name.size());
+    const std::string stem = hasExtension(name) ? stemOfPath(name) : name;
+    const std::string extension = hasExtension(name) ? name.substr(stem.size()) : std::string(kDataExtension);
+    return std::string(folder) + stem + '-' + letter + extension;
+}
+
 Error batchWriteFailure(const std::string& path, const Error& reason)
 {
     // The whole path as given: a folder that refuses is then named too.

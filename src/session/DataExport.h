@@ -34,6 +34,10 @@ std::string dataPathWithExtension(const std::string& path);
 // a name without an extension gets "-reflections.csv".
 std::string reflectionsPathFor(std::string_view dataPath);
 
+// The data file of one panel of a figure of several, by its letter: "out/fig.csv" and 'b' ->
+// "out/fig-b.csv" (its reflections then "out/fig-b-reflections.csv").
+std::string panelDataPath(std::string_view dataPath, char letter);
+
 // Writes both tables of a pattern's figure into the batch, the points at `dataPath` and the
 // marks beside it; they are put in place with the batch's other files. A figure without a
 // pattern has no data and is refused; a failed write names its file and the system's reason.

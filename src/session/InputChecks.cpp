@@ -256,6 +256,7 @@ Result<FigureSettings> checkGraphSettings(const GraphSettings& settings, Drawing
         !r)
         return r.error();
     f.minus_sign = *readChoice(settings, &GraphSettings::minus_sign) == 1;
+    f.panel_labels = static_cast<PanelLabelStyle>(*readChoice(settings, &GraphSettings::panel_labels));
     if (!pattern) {
         // The empty plot has no legend; its text size is kept for the figure that follows.
         f.font_size_legend = settings.font_size_legend.value().value_or(kDefaultFontPoints);

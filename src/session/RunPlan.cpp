@@ -2,10 +2,12 @@
 
 #include "session/RunPlan.h"
 
+#include "base/Blanks.h"
 #include "base/PathKind.h"
 #include "base/ShownText.h"
 #include "base/TextLines.h"
 #include "pattern/FileBytes.h"
+#include "pattern/NumberParse.h"
 #include "series/LabelsFile.h"
 #include "series/SeriesFigure.h"
 #include "series/SeriesFolder.h"
@@ -79,6 +81,58 @@ Result<void> takeProjectSource(const std::string& path, const Project& project, 
     return {};
 }
 
+// The panels of a figure of several: the inputs in order, each with the figure's values and its
+// own over them, every value checked.
+Result<void> planPanels(const RunRequest& request, RunPlan& plan)
+{
+    auto grid = readPanelGrid(request.panels);
+    if (!grid)
+        return usage("--panels: " + quotedText(request.panels) + " " + grid.error().reason);
+    const int given = int(request.inputs.size());
+    if (given > grid->cells())
+        return usage("--panels " + request.panels + " holds " + std::to_string(grid->cells()) + " panel" +
+                     (grid->cells() == 1 ? "" : "s") + "; " + std::to_string(given) + " inputs were given");
+    for (const auto& [number, values] : request.panelGiven)
+        if (number > given)
+            return usage("--panel " + std::to_string(number) + ": the figure has " + std::to_string(given) + " panel" +
+                         (given == 1 ? "" : "s"));
+    if (!request.saveProject.empty())
+        return usage("--save-project: a project keeps a figure of one panel; this run draws " + std::to_string(given) +
+                     " panels");
+    if (!plan.data.empty() && request.series)
+        return usage(std::string("--data: ") + kSeriesWritesNoData);
+    plan.grid = *grid;
+    for (int number = 1; number <= given; ++number) {
+        PanelPlan panel;
+        panel.input = request.inputs[std::size_t(number - 1)];
+        if (request.series) {
+            if (pathKind(panel.input) != PathKind::Folder)
+                return usage("--panels with --series: each series is a folder; " +
+                             quotedText(shownText(panel.input, kShownPathChars)) + " is not one");
+            panel.series = SeriesSource{{}, panel.input};
+        }
+        panel.settings = plan.settings;
+        panel.fields = plan.fields;
+        if (const auto own = request.panelGiven.find(number); own != request.panelGiven.end()) {
+            for (const auto& [field, text] : own->second.fields)
+                panel.fields.*field->member = text;
+            for (const auto& [setting, text] : own->second.graph)
+                (panel.settings.*setting->member).setText(text);
+            for (const auto& [phase, name] : own->second.phaseNames) {
+                if (name.empty())
+                    panel.settings.phase_names.erase(phase);
+                else
+                    panel.settings.phase_names[phase] = name;
+            }
+        }
+        if (auto checked = checkedFigureSettings(panel.settings, panel.fields, panel.series.has_value()); !checked)
+            return Error::plain(checked.error().kind,
+                                "panel " + std::to_string(number) + ": " + checked.error().message());
+        plan.panels.push_back(std::move(panel));
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void> giveParts(SettingsGiven& given, const CompositeOption& option, const std::string& text)
@@ -121,6 +175,52 @@ Result<void> givePhaseName(SettingsGiven& given, const std::string& text)
                                 std::to_string(kFirstNamedPhase) + " to " + std::to_string(kLastNamedPhase));
     given.phaseNames[named->first] = named->second;
     return {};
+}
+
+std::string panelKeyList()
+{
+    std::string keys;
+    const auto add = [&keys](const char* key) { keys += (keys.empty() ? "" : ", ") + std::string(key); };
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        add(field.name.styleKey);
+    for (const SettingDescriptor& setting : kSettingTable)
+        if (setting.panelOwn)
+            add(setting.name.styleKey);
+    add(kPanelPhaseNameKey);
+    return keys;
+}
+
+Result<void> givePanelValue(std::map<int, PanelGiven>& given, const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    const std::size_t equals = colon == std::string::npos ? std::string::npos : text.find('=', colon);
+    const auto panel = colon == std::string::npos ? std::nullopt
+                                                  : parseInteger(trimBlanks(std::string_view(text).substr(0, colon)));
+    if (!panel || equals == std::string::npos || *panel < 1 || *panel > kMaxPanels)
+        return usage("--panel: " + quotedText(text) + " must be N:KEY=VALUE with N a panel number from 1 to " +
+                     std::to_string(kMaxPanels));
+    const std::string key(trimBlanks(std::string_view(text).substr(colon + 1, equals - colon - 1)));
+    const std::string value = text.substr(equals + 1);
+    for (const MainFieldDescriptor& field : kMainFieldTable)
+        if (field.name.styleKey && key == field.name.styleKey) {
+            given[*panel].fields.emplace_back(&field, value);
+            return {};
+        }
+    for (const SettingDescriptor& setting : kSettingTable)
+        if (setting.panelOwn && setting.name.styleKey && key == setting.name.styleKey) {
+            given[*panel].graph.emplace_back(&setting, value);
+            return {};
+        }
+    if (key == kPanelPhaseNameKey) {
+        SettingsGiven named;
+        if (auto taken = givePhaseName(named, value); !taken)
+            return Error::plain(Error::Kind::Input,
+                                "--panel " + std::to_string(*panel) + ": " + taken.error().message());
+        for (auto& [phase, name] : named.phaseNames)
+            given[*panel].phaseNames[phase] = std::move(name);
+        return {};
+    }
+    return usage("--panel: " + quotedText(key) + " is no panel's own setting; a panel takes " + panelKeyList());
 }
 
 std::string exportFormatOfPath(const std::string& path)
@@ -250,7 +350,16 @@ Result<RunPlan> planRun(const RunRequest& request, const GraphSettings& defaults
                 plan.series = SeriesSource{request.inputs, {}};
         }
     }
-    if (request.series && !plan.series)
+    const bool panels = !request.panels.empty();
+    if (panels && projectGiven)
+        return usage("--panels: the panels are patterns or series' folders, not a project");
+    if (panels && std::find(request.inputs.begin(), request.inputs.end(), kStandardInputName) != request.inputs.end())
+        return usage("--panels: standard input (-) is drawn alone, not as a panel");
+    if (!panels && !request.panelGiven.empty())
+        return usage("--panel: a panel's values are for a figure of --panels");
+    if (panels)
+        plan.series.reset();
+    else if (request.series && !plan.series)
         plan.series = SeriesSource{plan.patterns, {}};
     if (!request.seriesLabels.empty())
         plan.seriesLabels = request.seriesLabels;
@@ -273,8 +382,18 @@ Result<RunPlan> planRun(const RunRequest& request, const GraphSettings& defaults
         return figure.error();
     if (auto colors = checkPlotColors(plan.colors); !colors)
         return colors.error();
+    if (panels)
+        if (auto planned = planPanels(request, plan); !planned)
+            return planned.error();
     if (!plan.image.empty()) {
-        auto dpi = exportResolution(imageFormatForPath(plan.image), plan.resolution, *figure);
+        // The resolution's pixels are those of the whole figure, every row of panels.
+        FigureSettings whole = *figure;
+        if (plan.grid) {
+            const SheetSize sheet = sheetSize(*plan.grid, *figure);
+            whole.height_px = sheet.height;
+            whole.height_in = sheet.heightInches;
+        }
+        auto dpi = exportResolution(imageFormatForPath(plan.image), plan.resolution, whole);
         // A resolution the project gave is named by it, not by the option.
         if (!dpi && !request.resolution)
             return Error::plain(dpi.error().kind, shownText(plan.project, kShownPathChars) + ": [export] resolution " +
@@ -285,6 +404,7 @@ Result<RunPlan> planRun(const RunRequest& request, const GraphSettings& defaults
     }
     if (plan.series && !plan.data.empty())
         return usage(std::string("--data: ") + kSeriesWritesNoData);
+
     if (!request.saveProject.empty()) {
         plan.saveProject = isProjectPath(request.saveProject) ? request.saveProject
                                                               : request.saveProject + std::string(kProjectExtension);

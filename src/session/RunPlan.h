@@ -4,6 +4,7 @@
 
 #include "base/Result.h"
 #include "figure/GraphSettings.h"
+#include "figure/PanelGrid.h"
 #include "figure/PlotColors.h"
 #include "figure/SettingTable.h"
 #include "series/SeriesOrder.h"
@@ -48,6 +49,26 @@ Result<void> giveParts(SettingsGiven& given, const CompositeOption& option, cons
 // Gives a phase's name from "N=TEXT"; refused naming --phase-name.
 Result<void> givePhaseName(SettingsGiven& given, const std::string& text);
 
+// The values a panel of a figure of several takes as its own, over the figure's: its range
+// fields and compound name, the settings the table marks as a panel's own, its phases' names.
+struct PanelGiven {
+    std::vector<std::pair<const MainFieldDescriptor*, std::string>> fields;
+    std::vector<std::pair<const SettingDescriptor*, std::string>> graph;
+    std::map<int, std::string> phaseNames;  // an empty name takes the figure's name of the phase away
+};
+
+// The key of a panel's phase name in "N:phase_name=P=TEXT".
+inline constexpr const char* kPanelPhaseNameKey = "phase_name";
+
+// Gives one panel's value from "N:KEY=VALUE" (N from 1): KEY is a range field's or a panel's own
+// setting's key, or phase_name with P=TEXT. Refused as a usage error naming --panel when it is
+// not of that form or the key is no panel's own; a phase name that cannot be, as --phase-name's.
+// Whether the figure has panel N is the plan's to check.
+Result<void> givePanelValue(std::map<int, PanelGiven>& given, const std::string& text);
+
+// The keys a panel takes, as a refusal lists them: "compound, min_angle, …".
+std::string panelKeyList();
+
 // What is asked: the inputs as given, the values given over them, the files to write.
 struct RunRequest {
     std::vector<std::string> inputs;  // patterns, a series' files or folder, a project alone, or "-"
@@ -58,7 +79,17 @@ struct RunRequest {
     std::string data;         // the data's name, likewise; empty: none
     std::string saveProject;  // the project to write; empty: none
     std::optional<std::string> resolution;
-    bool onScreen = false;  // the window's: the figure is drawn on screen, nothing is written
+    bool onScreen = false;                 // the window's: the figure is drawn on screen, nothing is written
+    std::string panels;                    // "2x1": the inputs are the panels of one figure; empty: none
+    std::map<int, PanelGiven> panelGiven;  // by panel number, from 1
+};
+
+// One panel of a figure of several: what it draws and the values in force for it.
+struct PanelPlan {
+    std::string input;                   // the pattern, or the series' folder
+    std::optional<SeriesSource> series;  // set for a series panel
+    GraphSettings settings;              // the figure's, with the panel's own over them
+    MainFields fields;
 };
 
 struct RunPlan {
@@ -83,8 +114,13 @@ struct RunPlan {
     // What was skipped or stands in (a project's or style file's unknown keys), one line each,
     // already saying where: "fig.velquin, line 7: unknown key 'x' in [graph]; skipped".
     std::vector<std::string> warnings;
+    // A figure of panels: its grid, and its panels in the order given, filling rows first. The
+    // figure's own settings are `settings`; none when the run draws figures of one pattern each.
+    std::optional<PanelGrid> grid;
+    std::vector<PanelPlan> panels;
 
     bool drawsSeries() const { return series.has_value(); }
+    bool drawsPanels() const { return grid.has_value(); }
     // The files the run reads besides its patterns: the project, the style and labels files.
     std::vector<ReadFile> otherInputs() const;
     // The series' patterns in their order, as the window's series takes them.

@@ -115,3 +115,117 @@ TEST_F(RunPlanTest, TheFormatKeptIsTheTypesOwnWord)
     EXPECT_EQ(withFormat("figs/fig.png", "PDF"), "figs/fig.pdf");
     EXPECT_EQ(withFormat("figs.d/fig", "svg"), "figs.d/fig.svg");
 }
+
+// The inputs become the panels of one figure in the order given, each with the figure's values
+// and its own over them.
+TEST_F(RunPlanTest, PanelsTakeTheFiguresValuesAndTheirOwnOverThem)
+{
+    write("p.txt", "h\n1 2 3\n");
+    write("q.txt", "h\n1 2 3\n");
+    RunRequest request{{path("p.txt"), path("q.txt")}};
+    request.image = path("fig.png");
+    request.panels = "2x1";
+    request.given.fields.emplace_back(&describe(&MainFields::compound), "NaCl");
+    request.given.graph.emplace_back(&row("figure_width"), "3.5");
+    request.given.phaseNames[1] = "NaCl";
+    for (const char* value : {"2:compound=Fe$_3$O$_4$", "2:max_angle=60", "1:diff_offset=auto", "2:phase_name=1=Fe3O4",
+                              "2:phase_name=2=Al"})
+        ASSERT_TRUE(givePanelValue(request.panelGiven, value)) << value;
+    auto planned = plan(request);
+    ASSERT_TRUE(planned) << planned.error().message();
+    ASSERT_TRUE(planned->drawsPanels());
+    EXPECT_FALSE(planned->drawsSeries());
+    EXPECT_EQ(*planned->grid, (PanelGrid{2, 1}));
+    ASSERT_EQ(planned->panels.size(), 2u);
+    const PanelPlan& first = planned->panels[0];
+    const PanelPlan& second = planned->panels[1];
+    EXPECT_EQ(first.input, path("p.txt"));
+    EXPECT_EQ(second.input, path("q.txt"));
+    EXPECT_EQ(first.fields.compound, "NaCl");
+    EXPECT_EQ(second.fields.compound, "Fe$_3$O$_4$");
+    EXPECT_EQ(first.fields.maxAngle, "");
+    EXPECT_EQ(second.fields.maxAngle, "60");
+    EXPECT_EQ(first.settings.diff_offset.text(), "auto");
+    EXPECT_EQ(second.settings.diff_offset.text(), planned->settings.diff_offset.text());
+    EXPECT_EQ(first.settings.phase_names, (PhaseNames{{1, "NaCl"}}));
+    EXPECT_EQ(second.settings.phase_names, (PhaseNames{{1, "Fe3O4"}, {2, "Al"}}));
+    // The figure's own values are every panel's.
+    EXPECT_EQ(second.settings.size_x.text(), "3.5");
+}
+
+TEST_F(RunPlanTest, APanelsRequestThatCannotBeIsRefusedBeforeAnythingIsRead)
+{
+    write("p.txt", "h\n1 2 3\n");
+    write("fig.velquin", "[project]\nversion = 1\n[figure]\npattern = p.txt\n");
+    const auto request = [&](std::vector<std::string> inputs, const char* panels,
+                             std::vector<std::string> values = {}) {
+        RunRequest r{std::move(inputs)};
+        r.image = path("fig.png");
+        r.panels = panels;
+        for (const std::string& value : values)
+            EXPECT_TRUE(givePanelValue(r.panelGiven, value)) << value;
+        return r;
+    };
+    RunRequest saved = request({path("p.txt"), path("p.txt")}, "2x1");
+    saved.saveProject = path("out.velquin");
+    RunRequest seriesOfFiles = request({path("p.txt")}, "1x1");
+    seriesOfFiles.series = true;
+    RunRequest valuesWithoutPanels{{path("p.txt")}};
+    valuesWithoutPanels.image = path("fig.png");
+    ASSERT_TRUE(givePanelValue(valuesWithoutPanels.panelGiven, "1:compound=A"));
+    struct Case {
+        RunRequest request;
+        Error::Kind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {request({path("p.txt"), path("p.txt"), path("p.txt")}, "2x1"), Error::Kind::Usage,
+         "--panels 2x1 holds 2 panels; 3 inputs were given"},
+        {request({path("p.txt")}, "27x1"), Error::Kind::Usage,
+         "--panels: '27x1' makes 27 panels; a figure holds at most 26"},
+        {request({path("p.txt")}, "two"), Error::Kind::Usage, "must be ROWSxCOLUMNS"},
+        {request({path("p.txt")}, "2x1", {"3:compound=A"}), Error::Kind::Usage, "--panel 3: the figure has 1 panel"},
+        {request({path("fig.velquin")}, "1x1"), Error::Kind::Usage, "not a project"},
+        {request({"-"}, "1x1"), Error::Kind::Usage, "standard input (-) is drawn alone"},
+        {saved, Error::Kind::Usage, "--save-project: a project keeps a figure of one panel"},
+        {seriesOfFiles, Error::Kind::Usage, "each series is a folder"},
+        {valuesWithoutPanels, Error::Kind::Usage, "--panel: a panel's values are for a figure of --panels"},
+        {request({path("p.txt"), path("p.txt")}, "1x2", {"2:min_angle=abc"}), Error::Kind::Input,
+         "panel 2: Minimum Angle / deg: 'abc' is not a number"},
+        {request({path("p.txt")}, "1x1", {"1:magnify_factor=1000"}), Error::Kind::Input,
+         "panel 1: Magnify Factor: '1000' must be between 1 and 100"},
+    };
+    for (const Case& c : cases) {
+        auto refused = plan(c.request);
+        ASSERT_FALSE(refused) << c.message;
+        EXPECT_EQ(refused.error().kind, c.kind) << refused.error().message();
+        EXPECT_NE(refused.error().message().find(c.message), std::string::npos) << refused.error().message();
+    }
+}
+
+// A panel's value is N:KEY=VALUE with a key that is a panel's own; the refusal lists them.
+TEST_F(RunPlanTest, APanelsValueNamesAPanelAndOneOfItsOwnKeys)
+{
+    std::map<int, PanelGiven> given;
+    for (const char* wrong : {"compound=A", "0:compound=A", "27:compound=A", "x:compound=A", "1:compound",
+                              "1:figure_width=3", "1:font=Arial"}) {
+        auto refused = givePanelValue(given, wrong);
+        ASSERT_FALSE(refused) << wrong;
+        EXPECT_EQ(refused.error().kind, Error::Kind::Usage) << wrong;
+        EXPECT_EQ(refused.error().message().rfind("--panel: ", 0), 0u) << refused.error().message();
+    }
+    EXPECT_NE(givePanelValue(given, "1:figure_width=3")
+                  .error()
+                  .message()
+                  .find("a panel takes compound, min_angle, max_angle, min_intensity, max_intensity, diff_offset, "
+                        "magnify_from, magnify_factor, phase_name"),
+              std::string::npos);
+    auto badPhase = givePanelValue(given, "2:phase_name=0=A");
+    ASSERT_FALSE(badPhase);
+    EXPECT_NE(badPhase.error().message().find("--panel 2: --phase-name"), std::string::npos)
+        << badPhase.error().message();
+    // A value may hold '=' and ':' of its own.
+    ASSERT_TRUE(givePanelValue(given, " 2 :compound=a=b:c"));
+    EXPECT_EQ(given[2].fields.back().second, "a=b:c");
+    EXPECT_EQ(given.count(1), 0u);
+}

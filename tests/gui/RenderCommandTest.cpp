@@ -1424,3 +1424,243 @@ TEST(RenderCommand, PointsLeftOutAreCountedAndDataIsSafeInASpreadsheet)
     EXPECT_TRUE(bytesOf(dir.filePath("a-reflections.csv")).contains("1,11.5,\"'=HYPERLINK(\"\"x\"\")\"\n"))
         << bytesOf(dir.filePath("a-reflections.csv")).toStdString();
 }
+
+namespace {
+
+// Ink of the axes' frame and of text: darker than the curves' light colours.
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
+
+// The column of the left side of the axes in a panel's cell: the first, from the left, dark over
+// most of the rows the axes span in a figure of the default axes rectangle.
+int axesLeftEdge(const QImage& image, const QRect& cell)
+{
+    const int top = cell.top() + cell.height() * 15 / 100, bottom = cell.top() + cell.height() * 70 / 100;
+    for (int x = cell.left(); x < cell.center().x(); ++x) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            dark += isDark(image.pixel(x, y)) ? 1 : 0;
+        if (dark > (bottom - top) / 2)
+            return x;
+    }
+    return -1;
+}
+
+// The row of the bottom side of the axes in a panel's cell, found likewise from the bottom.
+int axesBottomEdge(const QImage& image, const QRect& cell)
+{
+    const int left = cell.left() + cell.width() * 25 / 100, right = cell.left() + cell.width() * 90 / 100;
+    for (int y = cell.bottom(); y > cell.center().y(); --y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += isDark(image.pixel(x, y)) ? 1 : 0;
+        if (dark > (right - left) / 2)
+            return y;
+    }
+    return -1;
+}
+
+// The leftmost ink in the rows of the axes' middle: the y title, as far out as the tick labels push it.
+int leftmostInk(const QImage& image, const QRect& cell)
+{
+    for (int x = cell.left(); x < cell.right(); ++x)
+        for (int y = cell.top() + cell.height() / 4; y < cell.top() + cell.height() * 3 / 4; ++y)
+            if (isDark(image.pixel(x, y)))
+                return x;
+    return -1;
+}
+
+// Two patterns of other heights and angles than samplePattern's.
+QStringList twoPatterns(const QTemporaryDir& dir)
+{
+    return {writeFile(dir, "p.txt", samplePattern(400)), writeFile(dir, "q.txt", samplePattern(900, {2, 1}))};
+}
+
+}  // namespace
+
+// A figure of one panel is the figure drawn alone, and each panel of a column is the figure of its
+// pattern drawn alone at the cell's size, pixel for pixel.
+TEST(RenderCommand, APanelIsTheFigureOfItsPatternDrawnAlone)
+{
+    QTemporaryDir dir;
+    const QStringList patterns = twoPatterns(dir);
+    for (const QString& name : {"alone.png", "alone-q.png"}) {
+        const RenderRun alone =
+            render({patterns[name == QStringLiteral("alone.png") ? 0 : 1], "-o", dir.filePath(name)});
+        ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
+    }
+    const RenderRun one = render({patterns[0], "--panels", "1x1", "-o", dir.filePath("one.png")});
+    ASSERT_EQ(one.status, 0) << one.err.toStdString();
+    const RenderRun two =
+        render({patterns[0], patterns[1], "--panels", "2x1", "--panel-labels", "none", "-o", dir.filePath("two.png")});
+    ASSERT_EQ(two.status, 0) << two.err.toStdString();
+    const QImage alone(dir.filePath("alone.png"));
+    ASSERT_EQ(alone.size(), QSize(1000, 600));
+    EXPECT_EQ(QImage(dir.filePath("one.png")), alone);
+    const QImage column(dir.filePath("two.png"));
+    ASSERT_EQ(column.size(), QSize(1000, 1200));
+    EXPECT_EQ(column.copy(0, 0, 1000, 600), alone);
+    EXPECT_EQ(column.copy(0, 600, 1000, 600), QImage(dir.filePath("alone-q.png")));
+}
+
+// The axes of a column start at one column of pixels and those of a row end at one row of
+// pixels, though their tick labels are of other widths.
+TEST(RenderCommand, PanelsAlignTheirAxesWhateverTheWidthOfTheirTickLabels)
+{
+    QTemporaryDir dir;
+    const QStringList patterns = twoPatterns(dir);
+    const RenderRun run =
+        render({patterns[0], patterns[1], patterns[1], patterns[0], "--panels", "2x2", "--panel",
+                "2:min_intensity=-1000", "--panel", "3:max_intensity=50000", "--panel", "4:max_angle=40", "--preset",
+                "iucr-double", "--dpi", "300", "-o", dir.filePath("grid.png")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage grid(dir.filePath("grid.png"));
+    ASSERT_FALSE(grid.isNull());
+    const int w = grid.width() / 2, h = grid.height() / 2;
+    const QRect cells[] = {{0, 0, w, h}, {grid.width() - w, 0, w, h}, {0, h, w, h}, {grid.width() - w, h, w, h}};
+    int left[4], bottom[4];
+    for (int i = 0; i < 4; ++i) {
+        left[i] = axesLeftEdge(grid, cells[i]);
+        bottom[i] = axesBottomEdge(grid, cells[i]);
+        ASSERT_GT(left[i], cells[i].left()) << i;
+        ASSERT_GT(bottom[i], cells[i].center().y()) << i;
+    }
+    // The labels differ: the y title of the wider ones stands further out.
+    EXPECT_LT(leftmostInk(grid, cells[2]), leftmostInk(grid, cells[0]) - 5);
+    EXPECT_NEAR(left[0], left[2], 1);
+    EXPECT_NEAR(left[1], left[3], 1);
+    EXPECT_NEAR(bottom[0], bottom[1], 1);
+    EXPECT_NEAR(bottom[2], bottom[3], 1);
+    // The second column's axes are the first's, one cell over.
+    EXPECT_NEAR(left[1] - cells[1].left(), left[0], 1);
+}
+
+// Each panel's label is text in a vector drawing and ink inside its own panel, outside its axes,
+// where no data is drawn; none names no panel.
+TEST(RenderCommand, PanelLabelsAreTextInTheirPanelsAndClearOfTheData)
+{
+    QTemporaryDir dir;
+    const QStringList patterns = twoPatterns(dir);
+    const QStringList both{patterns[0], patterns[1], "--panels", "2x1"};
+    for (const auto& [style, name] : {std::pair{"(a)", "a.png"}, std::pair{"none", "none.png"}}) {
+        const RenderRun run = render(both + QStringList{"--panel-labels", style, "-o", dir.filePath(name)});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    const QImage labelled(dir.filePath("a.png")), bare(dir.filePath("none.png"));
+    ASSERT_EQ(labelled.size(), QSize(1000, 1200));
+    ASSERT_EQ(bare.size(), labelled.size());
+    for (int panel = 0; panel < 2; ++panel) {
+        const QRect cell(0, 600 * panel, 1000, 600);
+        // The default axes: from 0.18 of the width, up to 0.91 of the height.
+        const QRect axes(180, cell.top() + 54, 780, 408);
+        int differing = 0;
+        for (int y = 0; y < labelled.height(); ++y)
+            for (int x = 0; x < labelled.width(); ++x)
+                if (cell.contains(x, y) && labelled.pixel(x, y) != bare.pixel(x, y)) {
+                    ++differing;
+                    EXPECT_FALSE(axes.contains(x, y)) << panel << ": " << x << "," << y;
+                }
+        EXPECT_GT(differing, 20) << panel;
+    }
+    for (const auto& [style, first, second] :
+         {std::tuple{"(a)", "(a)", "(b)"}, std::tuple{"A", "A", "B"}, std::tuple{"(A)", "(A)", "(B)"}}) {
+        const RenderRun run = render(both + QStringList{"--panel-labels", style, "-o", dir.filePath("f.svg")});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        QStringList texts;
+        for (const PrintedText& text : svgTexts(bytesOf(dir.filePath("f.svg"))))
+            texts << text.text;
+        EXPECT_EQ(texts.count(first), 1) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.count(second), 1) << texts.join('|').toStdString();
+    }
+}
+
+// A panel that cannot be read is named with its file and why; the figure is written with the
+// others, and the data, which goes with every panel or none, is not.
+TEST(RenderCommand, APanelThatCannotBeReadIsNamedAndTheOthersAreDrawn)
+{
+    QTemporaryDir dir;
+    const QStringList patterns = twoPatterns(dir);
+    const QString missing = dir.filePath("missing.txt");
+    const RenderRun failed = render(
+        {patterns[0], missing, "--panels", "1x2", "--data", dir.filePath("fig.csv"), "-o", dir.filePath("fig.png")});
+    EXPECT_EQ(failed.status, 1);
+    const QStringList messages = failed.messages();
+    ASSERT_EQ(messages.size(), 2) << failed.err.toStdString();
+    EXPECT_TRUE(messages[0].startsWith("velquin-render: panel 2, " + missing + ": ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("no data written")) << messages[1].toStdString();
+    const QImage figure(dir.filePath("fig.png"));
+    ASSERT_EQ(figure.size(), QSize(1000, 600));
+    EXPECT_GT(inkPixels(figure.copy(0, 0, 500, 600)), 1000);
+    EXPECT_EQ(inkPixels(figure.copy(500, 0, 500, 600)), 0);  // the unread panel's cell stays white
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv"}).size(), 0);
+
+    const RenderRun drawn = render(
+        {patterns[0], patterns[1], "--panels", "1x2", "--data", dir.filePath("fig"), "-o", dir.filePath("fig.png")});
+    ASSERT_EQ(drawn.status, 0) << drawn.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.csv"}),
+              (QStringList{"fig-a-reflections.csv", "fig-a.csv", "fig-b-reflections.csv", "fig-b.csv"}));
+    EXPECT_EQ(bytesOf(dir.filePath("fig-a.csv")).count('\n'), 401);
+    EXPECT_EQ(bytesOf(dir.filePath("fig-b.csv")).count('\n'), 901);
+}
+
+TEST(RenderCommand, APanelsCommandLineThatCannotBeIsAUsageError)
+{
+    QTemporaryDir dir;
+    const QStringList patterns = twoPatterns(dir);
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--panels", "27x1"}, "--panels: '27x1' makes 27 panels; a figure holds at most 26"},
+        {{"--panels", "2x1", "--panel", "1:figure_width=3"}, "--panel: 'figure_width' is no panel's own setting"},
+        {{"--panels", "2x1", "--panel", "3:compound=A"}, "--panel 3: the figure has 2 panels"},
+        {{"--panels", "1x1"}, "--panels 1x1 holds 1 panel; 2 inputs were given"},
+        {{"--panels", "2x1", "-o", dir.filePath("{stem}.png")}, "-o: a figure of panels is one figure"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = patterns + c.arguments;
+        if (!arguments.contains("-o"))
+            arguments << "-o" << dir.filePath("x.png");
+        const RenderRun run = render(arguments);
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.png"}).size(), 0);
+}
+
+// With --series each folder is a series' panel; a member that cannot be drawn is named under its
+// panel and left out, as a series drawn alone leaves it out, and the figure is written.
+TEST(RenderCommand, SeriesFoldersArePanelsOfOneFigure)
+{
+    QTemporaryDir dir;
+    for (const char* run : {"one", "two"}) {
+        QDir(dir.path()).mkpath(run);
+        for (int i = 1; i <= 3; ++i)
+            writeFile(dir, QStringLiteral("%1/scan_%2.txt").arg(run).arg(i), samplePattern(60));
+    }
+    writeFile(dir, "two/scan_4.txt", "h\n10 5 5\n1e300 6 6\n");
+    const RenderRun run = render({"one", "two", "--series", "map", "--panels", "1x2", "-o", "maps.png"}, dir.path());
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    const QStringList messages = run.messages();
+    ASSERT_EQ(messages.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(messages[0].startsWith("velquin-render: panel 2, two: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("left out of the series")) << messages[0].toStdString();
+    const QImage image(dir.filePath("maps.png"));
+    ASSERT_EQ(image.size(), QSize(1000, 600));
+    // Both maps are drawn: each half mostly coloured.
+    for (const QRect half : {QRect(0, 0, 500, 600), QRect(500, 0, 500, 600)}) {
+        int coloured = 0;
+        for (int y = half.top(); y <= half.bottom(); ++y)
+            for (int x = half.left(); x <= half.right(); ++x)
+                coloured += image.pixelColor(x, y) != Qt::white;
+        EXPECT_GT(coloured, half.width() * half.height() / 4);
+    }
+    // --data writes the points of patterns, and a series has none of its own.
+    const RenderRun data =
+        render({"one", "two", "--series", "map", "--panels", "1x2", "--data", "d.csv", "-o", "maps.png"}, dir.path());
+    EXPECT_EQ(data.status, 2);
+    EXPECT_TRUE(data.err.contains("--data: a series writes no data")) << data.err.toStdString();
+}
