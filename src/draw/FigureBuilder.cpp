@@ -186,7 +186,6 @@ void placeLegendForView(FigureCanvas& canvas, const ShownFigure& shown, PhaseLab
     const auto [x0, x1] = FigureCanvas::orientedRange(canvas.xAxis);
     const auto [y0, y1] = FigureCanvas::orientedRange(canvas.yAxis);
     const AxisRange x{x0, x1}, y{y0, y1};
-    FigureLegend* legend = canvas.figureLegend();
     if (x == shown.model.x_range && y == home.y_range) {
         showLegendAt(canvas, home, pad);
         return;

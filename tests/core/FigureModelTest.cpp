@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ColumnsPattern.h"
 #include "figure/FigureModel.h"
 #include "figure/LegendPlacement.h"
 #include "figure/RowLayout.h"
@@ -13,21 +14,11 @@
 #include <limits>
 
 using namespace velquin;
+using velquin::test::makePattern;
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-PatternData makePattern(std::vector<double> angle, std::vector<double> obs, std::vector<double> calc)
-{
-    PatternData p;
-    p.angle = std::move(angle);
-    p.intensity = std::move(obs);
-    p.intensity_ref = std::move(calc);
-    for (std::size_t i = 0; i < p.angle.size(); ++i)
-        p.residual.push_back(p.intensity[i] - p.intensity_ref[i]);
-    return p;
-}
 
 FigureModel build(const PatternData& p, const MainFields& fields = {}, GraphSettings settings = {})
 {

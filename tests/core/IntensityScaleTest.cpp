@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "ColumnsPattern.h"
 #include "figure/IntensityScale.h"
 #include "session/InputChecks.h"
 #include "session/Session.h"
@@ -10,19 +11,9 @@
 #include <cmath>
 
 using namespace velquin;
+using velquin::test::makePattern;
 
 namespace {
-
-PatternData pattern(std::vector<double> angle, std::vector<double> obs, std::vector<double> calc)
-{
-    PatternData p;
-    p.angle = std::move(angle);
-    p.intensity = std::move(obs);
-    p.intensity_ref = std::move(calc);
-    for (std::size_t i = 0; i < p.angle.size(); ++i)
-        p.residual.push_back(p.intensity[i] - p.intensity_ref[i]);
-    return p;
-}
 
 FigureModel build(const PatternData& p, const char* scale)
 {
@@ -110,7 +101,7 @@ TEST(IntensityScale, TicksStandAtRoundPercents)
 TEST(IntensityScale, TheFigureDrawsItsCurvesScaledAndCountsWhatLogCannotShow)
 {
     // 400 is the top; 100 of it is 25 %, 4 is 1 %, 0 and -8 have no logarithm.
-    const PatternData p = pattern({10, 20, 30, 40, 50}, {400, 100, 4, 0, -8}, {400, 100, 4, 4, 4});
+    const PatternData p = makePattern({10, 20, 30, 40, 50}, {400, 100, 4, 0, -8}, {400, 100, 4, 4, 4});
     const FigureModel root = build(p, "sqrt");
     EXPECT_EQ(root.observed.y, (std::vector<double>{100, 50, 10, 0, -std::sqrt(2.0) * 10}));
     // The difference stays linear, below the strip, as auto places it.
@@ -129,7 +120,7 @@ TEST(IntensityScale, TheFigureDrawsItsCurvesScaledAndCountsWhatLogCannotShow)
     EXPECT_EQ(log.notes, (std::vector<std::string>{"2 observed points at or below 0 are not drawn on the log scale"}));
 
     // However high the background stands, the difference keeps below the strip's bottom, 0.
-    const FigureModel high = build(pattern({10, 20, 30}, {400, 100, 100}, {400, 100, 100}), "sqrt");
+    const FigureModel high = build(makePattern({10, 20, 30}, {400, 100, 100}, {400, 100, 100}), "sqrt");
     EXPECT_EQ(high.observed.y, (std::vector<double>{100, 50, 50}));
     EXPECT_LT(high.difference_offset, 0);
 

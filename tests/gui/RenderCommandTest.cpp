@@ -1486,7 +1486,7 @@ TEST(RenderCommand, APanelIsTheFigureOfItsPatternDrawnAlone)
 {
     QTemporaryDir dir;
     const QStringList patterns = twoPatterns(dir);
-    for (const QString& name : {"alone.png", "alone-q.png"}) {
+    for (const QString name : {"alone.png", "alone-q.png"}) {
         const RenderRun alone =
             render({patterns[name == QStringLiteral("alone.png") ? 0 : 1], "-o", dir.filePath(name)});
         ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
